@@ -1,0 +1,84 @@
+#include "quiz/Guid.h"
+
+namespace Quiz {
+
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+}  // namespace
+
+std::optional<Guid> Guid::Parse(std::string_view text) {
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
+        text = text.substr(1, 36);
+    }
+    std::string digits;
+    if (text.size() == 36) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            if (dash != (text[i] == '-')) {
+                return std::nullopt;
+            }
+            if (!dash) {
+                digits += text[i];
+            }
+        }
+    } else if (text.size() == 32) {
+        digits = std::string(text);
+    } else {
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, 16> bytes{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int hi = HexValue(digits[2 * i]);
+        const int lo = HexValue(digits[2 * i + 1]);
+        if (hi < 0 || lo < 0) {
+            return std::nullopt;
+        }
+        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    return Guid(bytes);
+}
+
+std::string Guid::ToString() const {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(36);
+    for (std::size_t i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            text += '-';
+        }
+        text += HEX[bytes_[i] >> 4];
+        text += HEX[bytes_[i] & 0xF];
+    }
+    return text;
+}
+
+std::array<std::uint8_t, 16> Guid::ToMixedEndian() const {
+    std::array<std::uint8_t, 16> out{};
+    static constexpr int ORDER[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (std::size_t i = 0; i < 16; ++i) {
+        out[i] = bytes_[static_cast<std::size_t>(ORDER[i])];
+    }
+    return out;
+}
+
+Guid Guid::FromMixedEndian(const std::uint8_t* sixteen) {
+    std::array<std::uint8_t, 16> text{};
+    static constexpr int ORDER[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (std::size_t i = 0; i < 16; ++i) {
+        text[static_cast<std::size_t>(ORDER[i])] = sixteen[i];
+    }
+    return Guid(text);
+}
+
+}  // namespace Quiz

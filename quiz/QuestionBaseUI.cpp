@@ -1,0 +1,94 @@
+#include "quiz/QuestionBaseUI.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace Quiz {
+
+QuestionBaseUI::QuestionBaseUI() {
+    RegisterOperation(FUNT_NAME_ANIM_SHOW, [this] { StartQuestion(); });
+    RegisterOperation(FUNC_NAME_ANIM_RESPONSE, [this] { AnimResponse(); });
+    RegisterOperation(FUNT_NAME_ANIM_HIDE, [this] { HideQuestion(); });
+}
+
+void QuestionBaseUI::OnEnable() {
+    if (onTimerTimeout) {
+        onTimerTimeout->Event += Delegate<>::Bind<&QuestionBaseUI::OnTimeOut>(this);
+    }
+}
+
+void QuestionBaseUI::OnDisable() {
+    if (onTimerTimeout) {
+        onTimerTimeout->Event -= Delegate<>::Bind<&QuestionBaseUI::OnTimeOut>(this);
+    }
+}
+
+void QuestionBaseUI::InitQuestion(const AwsApi::Questions::QuestionPtr& config) {
+    if (state != State::Idle) {
+        return;
+    }
+    state = State::Intro;
+    gameObject().SetActive(true);
+    questionConfig = config;
+    if (timmerTime) {
+        timmerTime->Value(questionTime);
+    }
+    onShow.Invoke();
+    Invoke(FUNT_NAME_ANIM_SHOW, animationIntroTime);
+}
+
+void QuestionBaseUI::StartQuestion() {
+    state = State::Ingame;
+    onStart.Invoke();
+}
+
+void QuestionBaseUI::Response(QuestionResult::Type type) {
+    if (state != State::Ingame) {
+        return;
+    }
+    state = State::Response;
+    const float p = timmerProgress ? timmerProgress->Value() : 1.0f;
+    auto made = std::make_shared<QuestionResult>();
+    made->Result = type;
+    made->Question = questionConfig;
+    made->RelativeTime = p;
+    made->TotalTime = static_cast<float>(questionTime);
+    made->TimeLeft = p * static_cast<float>(questionTime);
+    result = made;
+    onStop.Invoke();
+    Invoke(FUNC_NAME_ANIM_RESPONSE, type == QuestionResult::Type::Incorrect ? animationIncorrectWait
+                                                                           : animationCorrectWait);
+}
+
+void QuestionBaseUI::OnTimeOut() {
+    state = State::Outro;
+    auto made = std::make_shared<QuestionResult>();
+    made->Result = QuestionResult::Type::TimeOut;
+    made->Question = questionConfig;
+    made->RelativeTime = 0;
+    made->TotalTime = static_cast<float>(questionTime);
+    made->TimeLeft = 0;
+    result = made;
+    onStop.Invoke();
+    AnimResponse();
+}
+
+void QuestionBaseUI::AnimResponse() {
+    onResult.Invoke(result);
+    Invoke(FUNT_NAME_ANIM_HIDE, animationOutroTime);
+}
+
+void QuestionBaseUI::HideQuestion() {
+    state = State::Idle;
+    onHide.Invoke();
+    gameObject().SetActive(false);
+}
+
+void QuestionBaseUI::HideImd() {
+    // Steps still pending from the question just hidden would otherwise run later
+    // and leave the presenter out of Idle, so the next question could not start.
+    CancelInvoke();
+    state = State::Idle;
+    gameObject().SetActive(false);
+}
+
+}  // namespace Quiz
