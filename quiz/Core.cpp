@@ -33,9 +33,9 @@ void Core::BuildPresenterMap() {
 void Core::OnEnable() {
     SetState(State::Idle);
     if (questionListInit) {
-        questionListInit->ValueSet += Delegate<AwsApi::Questions::QuestionSequencePtr,
-                                               AwsApi::Questions::QuestionSequencePtr>::
-            Bind<&Core::InitGame>(this);
+        questionListInit->ValueSet +=
+            Delegate<AwsApi::Questions::QuestionSequencePtr,
+                     AwsApi::Questions::QuestionSequencePtr>::Bind<&Core::InitGame>(this);
     }
     if (onResultHide) {
         onResultHide->Event += Delegate<>::Bind<&Core::OnResultUIHide>(this);
@@ -44,9 +44,9 @@ void Core::OnEnable() {
 
 void Core::OnDisable() {
     if (questionListInit) {
-        questionListInit->ValueSet -= Delegate<AwsApi::Questions::QuestionSequencePtr,
-                                               AwsApi::Questions::QuestionSequencePtr>::
-            Bind<&Core::InitGame>(this);
+        questionListInit->ValueSet -=
+            Delegate<AwsApi::Questions::QuestionSequencePtr,
+                     AwsApi::Questions::QuestionSequencePtr>::Bind<&Core::InitGame>(this);
     }
     if (onResultHide) {
         onResultHide->Event -= Delegate<>::Bind<&Core::OnResultUIHide>(this);
@@ -100,13 +100,13 @@ void Core::InitGame(const AwsApi::Questions::QuestionSequencePtr& questionList,
         // Only the quiz that asked is ended, even if it ended some other way meanwhile.
         std::weak_ptr<int> alive = alive_;
         const std::uint64_t quiz = quizNumber_;
-        Invoker::Delayed(Invokable([this, alive, quiz] {
-                             if (!alive.expired() && quiz == quizNumber_ &&
-                                 CurrentState() == State::InGame) {
-                                 EndQuiz();
-                             }
-                         }),
-                         1.0f, 1, UpdateMode::Normal);
+        Invoker::Delayed(
+            Invokable([this, alive, quiz] {
+                if (!alive.expired() && quiz == quizNumber_ && CurrentState() == State::InGame) {
+                    EndQuiz();
+                }
+            }),
+            1.0f, 1, UpdateMode::Normal);
     }
 }
 

@@ -8,7 +8,7 @@
 namespace Quiz {
 
 class DevicePreferences {
-public:
+  public:
     struct Backend {
         std::function<void(const std::string&, const std::string&)> setString;
         std::function<std::optional<std::string>(const std::string&)> getString;

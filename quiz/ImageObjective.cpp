@@ -21,7 +21,9 @@ struct ImageObjective::Loaded {
     std::shared_ptr<DecodedPicture> picture;
 };
 
-ImageObjective::~ImageObjective() { ReapWorkers(true); }
+ImageObjective::~ImageObjective() {
+    ReapWorkers(true);
+}
 
 void ImageObjective::OnDestroy() {
     ForgetHolder();
@@ -64,7 +66,8 @@ void ImageObjective::InitQuestion(const AwsApi::Questions::QuestionPtr& config) 
         imagePath = std::make_shared<ImagePathHolder>();
     }
     if (imagePath->Value().empty()) {
-        imagePath->ValueChange += Delegate<std::string>::Bind<&ImageObjective::LoadImageLocal>(this);
+        imagePath->ValueChange +=
+            Delegate<std::string>::Bind<&ImageObjective::LoadImageLocal>(this);
     } else {
         LoadImageLocal(imagePath->Value());
     }
@@ -163,7 +166,9 @@ void ImageObjective::ShowLoaded(const Loaded& loaded) {
     }
 }
 
-void ImageObjective::Update() { ReapWorkers(false); }
+void ImageObjective::Update() {
+    ReapWorkers(false);
+}
 
 void ImageObjective::ReapWorkers(bool wait) {
     for (auto it = workers_.begin(); it != workers_.end();) {

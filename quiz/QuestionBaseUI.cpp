@@ -55,8 +55,8 @@ void QuestionBaseUI::Response(QuestionResult::Type type) {
     made->TimeLeft = p * static_cast<float>(questionTime);
     result = made;
     onStop.Invoke();
-    Invoke(FUNC_NAME_ANIM_RESPONSE, type == QuestionResult::Type::Incorrect ? animationIncorrectWait
-                                                                           : animationCorrectWait);
+    Invoke(FUNC_NAME_ANIM_RESPONSE,
+           type == QuestionResult::Type::Incorrect ? animationIncorrectWait : animationCorrectWait);
 }
 
 void QuestionBaseUI::OnTimeOut() {

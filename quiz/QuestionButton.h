@@ -13,7 +13,7 @@
 namespace Quiz {
 
 class QuestionButton : public engine::Component {
-public:
+  public:
     static constexpr const char* NORMAL_TRIGGER = "Normal";
 
     // The clickable control, its label and its animator, as one widget binding.
@@ -41,7 +41,7 @@ public:
     void Press();
     bool buttonEnabled() const { return enabled_; }
 
-private:
+  private:
     bool enabled_ = true;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

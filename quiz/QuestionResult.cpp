@@ -37,7 +37,8 @@ std::string FormatFixed(float value, int decimals) {
     }
     const double scaled = std::round(std::fabs(static_cast<double>(value)) * scale);
     char digits[64];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
+    auto [end, ec] =
+        std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
     std::string text = ec == std::errc() ? std::string(digits, end) : std::string("0");
     if (static_cast<int>(text.size()) <= decimals) {
         text.insert(0, static_cast<std::size_t>(decimals + 1) - text.size(), '0');

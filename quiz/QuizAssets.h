@@ -6,15 +6,15 @@
 #include "framework/DomainVariable.h"
 #include "framework/SubscriberList.h"
 #include "framework/Variables.h"
-#include "quiz/Questions.h"
 #include "quiz/QuestionResult.h"
+#include "quiz/Questions.h"
 
 // Framework assets (no namespace, like the other variable and event assets).
 
 // Event asset carrying the main and spare question lists of a new quiz. The
 // lists are handed over, not copied; either may be absent (null).
 class QuestionList {
-public:
+  public:
     SubscriberList<AwsApi::Questions::QuestionSequencePtr, AwsApi::Questions::QuestionSequencePtr>
         ValueSet;
     void SetLists(const AwsApi::Questions::QuestionSequencePtr& questionList,
@@ -25,7 +25,7 @@ public:
 
 // Event asset raised with each result and the list of the results before it.
 class QuizProgressionVar {
-public:
+  public:
     SubscriberList<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr> OnRise;
     void Rise(const Quiz::QuestionResultPtr& currentQuestion,
               const Quiz::QuestionResultListPtr& answeredQuestions) const {
@@ -34,14 +34,13 @@ public:
 };
 
 class QuestionResultVar : public DomainVariable<Quiz::QuestionResultPtr> {
-public:
+  public:
     using DomainVariable::DomainVariable;
     using DomainVariable::operator=;
 };
 
 class QuizResultVar : public ObjectVar<Quiz::QuizResult> {
-public:
+  public:
     using ObjectVar::ObjectVar;
     using ObjectVar::operator=;
 };
-

@@ -3,8 +3,12 @@
 #include "engine/platform/Log.h"
 
 namespace {
-std::int32_t Read(const IntVar* v) { return v ? v->Value() : 0; }
-float Read(const FloatVar* v) { return v ? v->Value() : 0.0f; }
+std::int32_t Read(const IntVar* v) {
+    return v ? v->Value() : 0;
+}
+float Read(const FloatVar* v) {
+    return v ? v->Value() : 0.0f;
+}
 void Write(IntVar* v, std::int32_t value) {
     if (v) {
         v->Value(value);
@@ -15,7 +19,9 @@ void Write(FloatVar* v, float value) {
         v->Value(value);
     }
 }
-float Ratio(float part, float whole) { return whole == 0 ? 0.0f : part / whole; }
+float Ratio(float part, float whole) {
+    return whole == 0 ? 0.0f : part / whole;
+}
 }  // namespace
 
 void Statistics::QuestionsCaterogires::Init() {

@@ -35,8 +35,12 @@ void Timmer::OnStartWithTime(std::int32_t initialTime) {
     SetFill();
 }
 
-void Timmer::OnInit() { stopped = false; }
-void Timmer::OnStop() { stopped = true; }
+void Timmer::OnInit() {
+    stopped = false;
+}
+void Timmer::OnStop() {
+    stopped = true;
+}
 
 void Timmer::SetTime() {
     const auto whole = static_cast<std::int32_t>(count);  // truncates toward zero

@@ -37,8 +37,8 @@ std::string SafePathSegment(std::string_view segment) {
     out.reserve(segment.size());
     for (const char ch : segment) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool encode = c < 0x20 || c == 0x7F || c == '/' || c == '\\' ||
-                            (onlyDots && c == '.');
+        const bool encode =
+            c < 0x20 || c == 0x7F || c == '/' || c == '\\' || (onlyDots && c == '.');
         if (encode) {
             out += '%';
             out += HEX[c >> 4];

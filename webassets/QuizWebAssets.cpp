@@ -63,8 +63,8 @@ void QuizWebAssets::SetupImageInDictionary(const std::string& id, const std::str
     }
     const auto local = LocalPath(id, imageUrl);
     if (!local) {
-        engine::Log::Warning("Question " + id + " has a picture address without a usable file name: " +
-                             imageUrl);
+        engine::Log::Warning("Question " + id +
+                             " has a picture address without a usable file name: " + imageUrl);
         return;
     }
     std::error_code ec;

@@ -15,7 +15,7 @@
 namespace Quiz {
 
 class QuizWebAssets : public engine::Component, public PictureRegistry {
-public:
+  public:
     static constexpr const char* CACHE_FOLDER = "/web_assets/";
 
     std::unordered_map<std::string, std::shared_ptr<ImagePathHolder>> imagesDictionary;
@@ -35,7 +35,7 @@ public:
     // address has no file name or would lead outside the cache.
     std::optional<std::string> LocalPath(const std::string& id, const std::string& imageUrl) const;
 
-private:
+  private:
     bool Ready(const std::optional<std::string>& url) const;
 };
 
