@@ -28,8 +28,8 @@ struct Recorder : engine::Component {
 };
 
 TEST(WorldLifecycle, HooksRunInOrderAndPassesFollowLateUpdate) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world(Stepped());
-    std::vector<std::string> log;
     auto& obj = world.CreateObject("A");
     obj.AddComponent<Recorder>(&log, "a");
     world.AddPass(200, [&] { log.push_back("pass200"); });
@@ -45,8 +45,8 @@ TEST(WorldLifecycle, HooksRunInOrderAndPassesFollowLateUpdate) {
 }
 
 TEST(WorldLifecycle, InactiveParentDefersAwakeAndPropagates) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world(Stepped());
-    std::vector<std::string> log;
     auto& parent = world.CreateObject("P");
     parent.SetActive(false);
     auto& child = parent.CreateChild("C");
@@ -86,8 +86,8 @@ TEST(WorldLifecycle, ComponentRemovesItselfAtEndOfFrame) {
 }
 
 TEST(WorldScenes, AdditiveAsyncLoadUnloadAndKeepAlive) {
+    std::vector<std::string> log;  // outlives the world, whose teardown still logs
     World world(Stepped());
-    std::vector<std::string> log;
     engine::Component* kept = nullptr;
     world.RegisterScene("Main", [&](engine::Scene& scene) {
         auto& a = scene.CreateObject("Stays");
