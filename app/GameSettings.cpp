@@ -32,7 +32,8 @@ std::filesystem::path DefaultSettingsFile(const std::filesystem::path& dataFolde
 GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile,
                                     const engine::Settings::Environment& environment) {
     std::filesystem::path dataFolder = engine::DataFolder::DefaultPath();
-    if (auto it = environment.find("NUV_DATA_DIR"); it != environment.end() && !it->second.empty()) {
+    if (auto it = environment.find("NUV_DATA_DIR");
+        it != environment.end() && !it->second.empty()) {
         dataFolder = it->second;
     }
     const std::filesystem::path file =

@@ -20,13 +20,15 @@ inline std::uintptr_t NextAnonymousOperation() {
 
 template <class... Args>
 class Delegate {
-public:
+  public:
     using Function = std::function<void(const Args&...)>;
 
     Delegate() = default;
     // A subscriber identified by a target and an operation key of the caller's choice.
     Delegate(const void* target, const void* operation, Function fn)
-        : target_(target), operation_(reinterpret_cast<std::uintptr_t>(operation)), fn_(std::move(fn)) {}
+        : target_(target),
+          operation_(reinterpret_cast<std::uintptr_t>(operation)),
+          fn_(std::move(fn)) {}
     // An anonymous subscriber: only a copy of this delegate matches it.
     explicit Delegate(Function fn)
         : operation_(detail::NextAnonymousOperation()), fn_(std::move(fn)) {}
@@ -48,7 +50,7 @@ public:
         }
     }
 
-private:
+  private:
     const void* target_ = nullptr;
     std::uintptr_t operation_ = 0;
     Function fn_;

@@ -9,7 +9,7 @@
 #include "framework/Variables.h"
 
 class IntPtrVar : public VariableGeneric<std::intptr_t> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 
@@ -46,7 +46,7 @@ public:
         throw std::bad_cast();
     }
 
-private:
+  private:
     struct HolderBase {
         virtual ~HolderBase() = default;
         virtual void* Object() const = 0;
@@ -58,7 +58,9 @@ private:
     template <class T>
     struct Holder final : HolderBase {
         explicit Holder(std::shared_ptr<T> o) : obj(std::move(o)) {}
-        void* Object() const override { return const_cast<void*>(static_cast<const void*>(obj.get())); }
+        void* Object() const override {
+            return const_cast<void*>(static_cast<const void*>(obj.get()));
+        }
         const std::type_info& Type() const override { return typeid(T); }
         std::shared_ptr<void> Owner() const override { return obj; }
         void ThrowPointer() const override {

@@ -17,7 +17,7 @@ class SceneObject;
 
 template <class T, class Equal = std::equal_to<T>>
 class VariableGeneric {
-public:
+  public:
     SubscriberList<T> ValueSet;
     SubscriberList<T> ValueChange;
 
@@ -48,66 +48,64 @@ public:
     }
     operator const T&() const { return _value; }
 
-protected:
+  protected:
     T _value{};
 };
 
 // Exact float equality in which NaN equals NaN.
 struct FloatEqual {
-    bool operator()(float a, float b) const {
-        return a == b || (std::isnan(a) && std::isnan(b));
-    }
+    bool operator()(float a, float b) const { return a == b || (std::isnan(a) && std::isnan(b)); }
 };
 
 using DateTime = std::chrono::system_clock::time_point;
 
 class IntVar : public VariableGeneric<std::int32_t> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class FloatVar : public VariableGeneric<float, FloatEqual> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class StringVar : public VariableGeneric<std::string> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class BoolVar : public VariableGeneric<bool> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class ColorVar : public VariableGeneric<engine::Color> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class DateTimeVar : public VariableGeneric<DateTime> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class SceneObjectVar : public VariableGeneric<engine::SceneObject*> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class Vector3Var : public VariableGeneric<engine::Vector3> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class GradientVar : public VariableGeneric<engine::Gradient> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
 class AnimationCurveVar : public VariableGeneric<engine::AnimationCurve> {
-public:
+  public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 };
@@ -116,7 +114,7 @@ public:
 // player objects travel in these (AWSAPIObj, NuvPlayerObj, QuizResultVar, …).
 template <class T>
 class ObjectVar : public VariableGeneric<std::shared_ptr<T>> {
-public:
+  public:
     using VariableGeneric<std::shared_ptr<T>>::VariableGeneric;
     using VariableGeneric<std::shared_ptr<T>>::operator=;
 };

@@ -21,12 +21,12 @@ namespace engine {
 
 // Progress of an asynchronous scene load or unload.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return scene_; }
 
-private:
+  private:
     friend class World;
     std::string scene_;
     bool unload_ = false;
@@ -36,7 +36,7 @@ private:
 };
 
 class World {
-public:
+  public:
     explicit World(std::unique_ptr<TimeSource> time = std::make_unique<RealTimeSource>());
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -82,7 +82,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class Component;
     friend class SceneObject;
 

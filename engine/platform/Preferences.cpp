@@ -32,8 +32,10 @@ bool FromHex(const std::string& hex, std::string& out) {
         return false;
     }
     auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
         return -1;
     };
     out.clear();
@@ -164,7 +166,9 @@ void Preferences::SetString(const std::string& key, const std::string& value) {
     entries_[key] = value;
     dirty_ = true;
 }
-bool Preferences::HasKey(const std::string& key) const { return entries_.count(key) != 0; }
+bool Preferences::HasKey(const std::string& key) const {
+    return entries_.count(key) != 0;
+}
 void Preferences::DeleteKey(const std::string& key) {
     if (entries_.erase(key)) {
         dirty_ = true;

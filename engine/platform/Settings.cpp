@@ -176,7 +176,9 @@ Settings Settings::Load(const std::vector<SettingDef>& schema,
     return s;
 }
 
-bool Settings::Has(const std::string& key) const { return values_.count(key) != 0; }
+bool Settings::Has(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);
@@ -206,8 +208,8 @@ std::string Settings::Source(const std::string& key) const {
 std::vector<std::string> Settings::Describe() const {
     std::vector<std::string> lines;
     for (const auto& [key, v] : values_) {
-        lines.push_back(key + " = " + (v.secret ? std::string("(set)") : v.text) + " [" +
-                        v.source + "]");
+        lines.push_back(key + " = " + (v.secret ? std::string("(set)") : v.text) + " [" + v.source +
+                        "]");
     }
     return lines;
 }

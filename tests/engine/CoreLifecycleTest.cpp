@@ -37,10 +37,9 @@ TEST(WorldLifecycle, HooksRunInOrderAndPassesFollowLateUpdate) {
     world.Frame();
     obj.Destroy();
     world.Frame();
-    const std::vector<std::string> expected{
-        "a:Awake",      "a:OnEnable", "a:Start",   "a:Update",      "a:LateUpdate",
-        "pass100",      "pass200",    "pass100",   "pass200",       "a:OnDisable",
-        "a:OnDestroy"};
+    const std::vector<std::string> expected{"a:Awake",      "a:OnEnable",  "a:Start",    "a:Update",
+                                            "a:LateUpdate", "pass100",     "pass200",    "pass100",
+                                            "pass200",      "a:OnDisable", "a:OnDestroy"};
     EXPECT_EQ(log, expected);
 }
 
@@ -135,7 +134,9 @@ TEST(WorldScenes, UnknownSceneFailsThroughErrorHandler) {
 
 struct Caller : engine::Component {
     int calls = 0;
-    void Awake() override { RegisterOperation("Tick", [this] { ++calls; }); }
+    void Awake() override {
+        RegisterOperation("Tick", [this] { ++calls; });
+    }
 };
 
 TEST(NamedCalls, DelayedRepeatingCancelAndPending) {
@@ -172,7 +173,8 @@ TEST(Clock, TimeScaleAffectsScaledDeltaOnly) {
 TEST(MainThreadQueue, WorkerResultsRunInTheNextFrame) {
     World world(Stepped());
     std::thread::id ranOn;
-    std::thread worker([&] { world.mainThread().Post([&] { ranOn = std::this_thread::get_id(); }); });
+    std::thread worker(
+        [&] { world.mainThread().Post([&] { ranOn = std::this_thread::get_id(); }); });
     worker.join();
     EXPECT_EQ(ranOn, std::thread::id());
     world.Frame();

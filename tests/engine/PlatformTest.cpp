@@ -22,7 +22,7 @@ using engine::LogLevel;
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         path_ = fs::temp_directory_path() /
                 ("nuv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
@@ -35,7 +35,7 @@ public:
     }
     const fs::path& path() const { return path_; }
 
-private:
+  private:
     fs::path path_;
     static inline int counter_ = 0;
 };
@@ -46,7 +46,8 @@ void WriteText(const fs::path& p, const std::string& text) {
 
 const std::vector<engine::SettingDef> kSchema = {
     {"region", "AWS_REGION", engine::SettingType::String, false, "us-east-1", ""},
-    {"secretAccessKey", "AWS_SECRET_ACCESS_KEY", engine::SettingType::String, true, std::nullopt, ""},
+    {"secretAccessKey", "AWS_SECRET_ACCESS_KEY", engine::SettingType::String, true, std::nullopt,
+     ""},
     {"probeAddress", "NUV_PROBE_ADDRESS", engine::SettingType::String, false, "8.8.8.8", ""},
     {"retries", "NUV_RETRIES", engine::SettingType::Integer, false, "3", ""},
     {"volume", "NUV_VOLUME", engine::SettingType::Number, false, "0.5", ""},
@@ -100,7 +101,8 @@ TEST(Settings, BadInputNamesFileKeyAndExpectation) {
                  engine::SettingsError);
     EXPECT_THROW(engine::Settings::Load(kSchema, (dir.path() / "none.json").string(), true, {}),
                  engine::SettingsError);
-    EXPECT_NO_THROW(engine::Settings::Load(kSchema, (dir.path() / "none.json").string(), false, {}));
+    EXPECT_NO_THROW(
+        engine::Settings::Load(kSchema, (dir.path() / "none.json").string(), false, {}));
 }
 
 TEST(Preferences, RoundTripThroughFileIncludingNonUtf8Text) {
@@ -192,7 +194,8 @@ TEST(Resources, RegisteredThenFoldersAndUnsafeNamesRefused) {
     EXPECT_EQ(std::string(loaded->begin(), loaded->end()), "from-folder");
     engine::Resources::Register("questions", {'x'});
     EXPECT_EQ(engine::Resources::Load("questions")->size(), 1u);
-    const std::vector<std::string> unsafe = {"../etc/passwd", "/etc/passwd", "a\\b", std::string("a\0b", 3), ""};
+    const std::vector<std::string> unsafe = {"../etc/passwd", "/etc/passwd", "a\\b",
+                                             std::string("a\0b", 3), ""};
     for (const std::string& bad : unsafe) {
         EXPECT_FALSE(engine::Resources::Load(bad)) << bad;
     }

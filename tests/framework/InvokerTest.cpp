@@ -6,7 +6,7 @@
 namespace {
 
 class InvokerTest : public ::testing::Test {
-protected:
+  protected:
     engine::World world{std::make_unique<engine::SteppedTimeSource>(1.0 / 60.0)};
     std::vector<std::uint64_t> callFrames;
     int owner = 0;
@@ -71,7 +71,8 @@ TEST_F(InvokerTest, CancelByFunctionSparesPendingItemsCancelByItemDoesNot) {
 
 TEST_F(InvokerTest, CallScheduledFromACallWaitsForTheNextPass) {
     int owner2 = 0;
-    Invokable inner{&owner2, nullptr, [this] { callFrames.push_back(1000 + world.clock().frameCount()); }};
+    Invokable inner{&owner2, nullptr,
+                    [this] { callFrames.push_back(1000 + world.clock().frameCount()); }};
     Invokable outer{&owner, nullptr, [&] {
                         callFrames.push_back(world.clock().frameCount());
                         Invoker::Delayed(inner, 0, 1, UpdateMode::Normal);

@@ -24,7 +24,8 @@ TEST(ValueChangeGeneric, EqualIsSilentAbsentNeverEqual) {
 
     ValueChangeGeneric<std::optional<std::string>> text;
     int textRaised = 0;
-    text.ValueChange += DelegateGeneric<std::optional<std::string>>([&](const auto&) { ++textRaised; });
+    text.ValueChange +=
+        DelegateGeneric<std::optional<std::string>>([&](const auto&) { ++textRaised; });
     text = std::nullopt;
     text = std::nullopt;
     text = std::string("a");
@@ -66,9 +67,12 @@ TEST(IntComparison, AllThreeEventsInOrderWithDynamicOperands) {
     engine::World world(std::make_unique<engine::SteppedTimeSource>());
     auto& cmp = world.CreateObject("C").AddComponent<IntComparison>();
     std::vector<std::string> log;
-    cmp.onEquals.AddListener([&](const bool& v) { log.push_back(std::string("eq:") + (v ? "1" : "0")); });
-    cmp.onGreater.AddListener([&](const bool& v) { log.push_back(std::string("gt:") + (v ? "1" : "0")); });
-    cmp.onLesser.AddListener([&](const bool& v) { log.push_back(std::string("lt:") + (v ? "1" : "0")); });
+    cmp.onEquals.AddListener(
+        [&](const bool& v) { log.push_back(std::string("eq:") + (v ? "1" : "0")); });
+    cmp.onGreater.AddListener(
+        [&](const bool& v) { log.push_back(std::string("gt:") + (v ? "1" : "0")); });
+    cmp.onLesser.AddListener(
+        [&](const bool& v) { log.push_back(std::string("lt:") + (v ? "1" : "0")); });
     cmp.aStatic = 7;
     cmp.bStatic = 7;
     cmp.Compare();
@@ -88,8 +92,10 @@ TEST(IntVarListener, SetOnEveryAssignmentChangeOnlyOnChangeUntilDestroyed) {
     auto& listener = obj.AddComponent<IntVarListener>();
     listener.intVar = &var;
     std::vector<std::string> log;
-    listener.onSetValue.AddListener([&](const int& v) { log.push_back("set:" + std::to_string(v)); });
-    listener.onChangeValue.AddListener([&](const int& v) { log.push_back("change:" + std::to_string(v)); });
+    listener.onSetValue.AddListener(
+        [&](const int& v) { log.push_back("set:" + std::to_string(v)); });
+    listener.onChangeValue.AddListener(
+        [&](const int& v) { log.push_back("change:" + std::to_string(v)); });
     obj.SetActive(true);  // created (awake) now
     var = 3;
     var = 4;
