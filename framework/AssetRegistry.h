@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 class AssetRegistry {
-  public:
+public:
     template <class A>
     A& Get(const std::string& name) {
         auto it = assets_.find(name);
@@ -25,7 +25,7 @@ class AssetRegistry {
     }
     bool Has(const std::string& name) const { return assets_.count(name) != 0; }
 
-  private:
+private:
     struct Entry {
         std::type_index type;
         std::shared_ptr<void> asset;

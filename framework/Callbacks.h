@@ -3,14 +3,14 @@
 #include "framework/SubscriberList.h"
 
 class Callback {
-  public:
+public:
     SubscriberList<> Event;
     void Rise() const { Event.Raise(); }
 };
 
 template <class T>
 class CallbackGeneric {
-  public:
+public:
     SubscriberList<T> Event;
     void Rise(const T& val) const { Event.Raise(val); }
 };

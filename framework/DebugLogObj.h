@@ -5,7 +5,7 @@
 #include "engine/platform/Log.h"
 
 class DebugLogObj {
-  public:
+public:
     void Log(const std::string& message) const { engine::Log::Info(message); }
     void LogWarning(const std::string& message) const { engine::Log::Warning(message); }
     void LogError(const std::string& message) const { engine::Log::Error(message); }

@@ -20,7 +20,7 @@ inline std::uintptr_t NextAnonymousOperation() {
 
 template <class... Args>
 class Delegate {
-  public:
+public:
     using Function = std::function<void(const Args&...)>;
 
     Delegate() = default;
@@ -50,7 +50,7 @@ class Delegate {
         }
     }
 
-  private:
+private:
     const void* target_ = nullptr;
     std::uintptr_t operation_ = 0;
     Function fn_;

@@ -4,7 +4,7 @@
 
 template <class X>
 class DomainVariable {
-  public:
+public:
     SubscriberList<X> ValueSet;
 
     DomainVariable() = default;
@@ -26,6 +26,6 @@ class DomainVariable {
     }
     operator const X&() const { return _value; }
 
-  protected:
+protected:
     X _value{};
 };

@@ -8,17 +8,17 @@
 #include "engine/core/Component.h"
 
 class FrameSkipper : public engine::Component {
-  public:
+public:
     using Callback = std::function<void()>;
 
     class Iten : public std::enable_shared_from_this<Iten> {
-      public:
+    public:
         Callback Finish;
         std::uint64_t Frames = 0;
         std::uint64_t Remaining = 0;
         void Cancel();
 
-      private:
+    private:
         friend class FrameSkipper;
         bool cancelled_ = false;
     };
@@ -38,11 +38,11 @@ class FrameSkipper : public engine::Component {
 
     void Process();
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     std::uint64_t pass_ = 0;
     bool walking_ = false;
     bool cancelledDuringWalk_ = false;

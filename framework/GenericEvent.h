@@ -7,20 +7,20 @@
 #include "framework/SceneEvent.h"
 
 class GenericEvent : public engine::Component {
-  public:
+public:
     SceneEvent<> sceneEvent;
     SceneEvent<> sceneEventOnEnable;
     SceneEvent<> sceneEventOnDisable;
 
     void Invoke() { sceneEvent.Invoke(); }
 
-  protected:
+protected:
     void OnEnable() override { sceneEventOnEnable.Invoke(); }
     void OnDisable() override { sceneEventOnDisable.Invoke(); }
 };
 
 class GenericEventList : public engine::Component {
-  public:
+public:
     std::vector<GenericEvent*> genericEvents;
     int currentIndex = 0;
 

@@ -9,7 +9,7 @@
 #include "framework/Variables.h"
 
 class IntPtrVar : public VariableGeneric<std::intptr_t> {
-  public:
+public:
     using VariableGeneric::VariableGeneric;
     using VariableGeneric::operator=;
 
@@ -46,7 +46,7 @@ class IntPtrVar : public VariableGeneric<std::intptr_t> {
         throw std::bad_cast();
     }
 
-  private:
+private:
     struct HolderBase {
         virtual ~HolderBase() = default;
         virtual void* Object() const = 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 class IntToString {
-  public:
+public:
     static constexpr char num[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 
     explicit IntToString(int capacity);
@@ -15,7 +15,7 @@ class IntToString {
     std::string_view ToString(int val);
     static std::string_view GarbageFreeString(const std::string& builder) { return builder; }
 
-  private:
+private:
     std::vector<char> chars;
     std::string builder;
 };

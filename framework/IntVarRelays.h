@@ -6,22 +6,22 @@
 
 // Listens from creation to destruction, not just while active.
 class IntVarListener : public engine::Component {
-  public:
+public:
     IntVar* intVar = nullptr;
     SceneEvent<int> onSetValue;
     SceneEvent<int> onChangeValue;
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     void OnSet(const std::int32_t& value) { onSetValue.Invoke(value); }
     void OnChange(const std::int32_t& value) { onChangeValue.Invoke(value); }
 };
 
 class IntComparison : public engine::Component {
-  public:
+public:
     std::int32_t aStatic = 0;
     IntVar* aDynamic = nullptr;
     SceneEvent<bool> onEquals;

@@ -15,7 +15,7 @@
 class InternetConnectionVar;
 
 class InternetConnectivity : public engine::Component {
-  public:
+public:
     enum class Connection : std::int32_t { Online = 0, BadConnection = 1, Offline = 2 };
 
     static constexpr float PROBE_WAIT = 5.0f;
@@ -41,13 +41,13 @@ class InternetConnectivity : public engine::Component {
     float waitTime = 0;
     Connection backStatus = Connection::Offline;
 
-  protected:
+protected:
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     void StartProbe();
 
     static InternetConnectivity* instance_;
@@ -56,7 +56,7 @@ class InternetConnectivity : public engine::Component {
 };
 
 class InternetConnectionVar : public VariableGeneric<InternetConnectivity::Connection> {
-  public:
+public:
     InternetConnectionVar() : VariableGeneric(InternetConnectivity::Connection::Offline) {}
     using VariableGeneric::operator=;
 };

@@ -14,7 +14,7 @@ enum class UpdateMode : std::int32_t { Normal = 0, UnescaledTime = 1 };
 using Invokable = DelegateVoid;
 
 class InvokableItem : public std::enable_shared_from_this<InvokableItem> {
-  public:
+public:
     Invokable function;
     float time = 0;
     float remainingTime = 0;
@@ -26,7 +26,7 @@ class InvokableItem : public std::enable_shared_from_this<InvokableItem> {
 };
 
 class Invoker : public engine::Component {
-  public:
+public:
     static constexpr std::size_t ACTIVE_CAPACITY = 512;
     static constexpr std::size_t SIDE_CAPACITY = 256;
 
@@ -49,10 +49,10 @@ class Invoker : public engine::Component {
 
     static constexpr int PASS_ORDER = 100;
 
-  protected:
+protected:
     void Awake() override;
     void OnDestroy() override;
 
-  private:
+private:
     std::uint64_t pass_ = 0;
 };

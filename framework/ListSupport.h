@@ -7,7 +7,7 @@
 #include <utility>
 
 class ListSupport {
-  public:
+public:
     template <class List>
     static void Shuffle(List& list) {
         auto& rng = Generator();

@@ -8,9 +8,9 @@
 #include "framework/Delegate.h"
 
 class QueuedActionManager {
-  public:
+public:
     class Action : public std::enable_shared_from_this<Action> {
-      public:
+    public:
         std::intptr_t data = 0;
         DelegateGeneric<std::intptr_t, DelegateVoid> onReady;
         DelegateGeneric<std::shared_ptr<Action>> onComplete;

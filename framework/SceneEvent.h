@@ -7,7 +7,7 @@
 
 template <class... Args>
 class SceneEvent {
-  public:
+public:
     using Entry = std::function<void(const Args&...)>;
 
     void AddListener(Entry entry) { entries_.push_back(std::move(entry)); }
@@ -21,6 +21,6 @@ class SceneEvent {
         }
     }
 
-  private:
+private:
     std::vector<Entry> entries_;
 };

@@ -11,7 +11,7 @@
 
 template <class... Args>
 class SubscriberList {
-  public:
+public:
     using Subscriber = Delegate<Args...>;
     using List = std::vector<Subscriber>;
 
@@ -90,6 +90,6 @@ class SubscriberList {
         return snapshot ? snapshot->size() : 0;
     }
 
-  private:
+private:
     std::atomic<std::shared_ptr<const List>> list_;
 };

@@ -21,7 +21,7 @@ struct IsNullable<T*> : std::true_type {};
 
 template <class T>
 class ValueChangeGeneric {
-  public:
+public:
     SubscriberList<T> ValueChange;
 
     ValueChangeGeneric() = default;
@@ -51,6 +51,6 @@ class ValueChangeGeneric {
         return *this;
     }
 
-  private:
+private:
     T _value{};
 };

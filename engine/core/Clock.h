@@ -8,7 +8,7 @@
 namespace engine {
 
 class TimeSource {
-  public:
+public:
     virtual ~TimeSource() = default;
     // Seconds of real time since the source was made.
     virtual double Now() = 0;
@@ -17,19 +17,19 @@ class TimeSource {
 };
 
 class RealTimeSource final : public TimeSource {
-  public:
+public:
     RealTimeSource() : start_(std::chrono::steady_clock::now()) {}
     double Now() override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
-  private:
+private:
     std::chrono::steady_clock::time_point start_;
 };
 
 // Advances by a fixed step every frame, so runs are repeatable and fast.
 class SteppedTimeSource final : public TimeSource {
-  public:
+public:
     explicit SteppedTimeSource(double step = 1.0 / 60.0) : step_(step) {}
     double Now() override { return now_; }
     void BeginFrame() override { now_ += step_; }
@@ -38,13 +38,13 @@ class SteppedTimeSource final : public TimeSource {
     // Moves time on without a frame, as a long stall would.
     void Advance(double seconds) { now_ += seconds; }
 
-  private:
+private:
     double step_;
     double now_ = 0;
 };
 
 class Clock {
-  public:
+public:
     explicit Clock(std::unique_ptr<TimeSource> source);
 
     void BeginFrame();
@@ -62,7 +62,7 @@ class Clock {
     // A stalled frame (debugger, swapped out) counts at most this much.
     static constexpr float MAX_DELTA = 1.0f / 3.0f;
 
-  private:
+private:
     std::unique_ptr<TimeSource> source_;
     double last_ = 0;
     float delta_ = 0;

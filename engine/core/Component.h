@@ -18,7 +18,7 @@ class World;
 using RoutineId = std::uint64_t;
 
 class Component {
-  public:
+public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -51,7 +51,7 @@ class Component {
     // Removes this component at the end of the frame.
     void RemoveSelf();
 
-  protected:
+protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -60,7 +60,7 @@ class Component {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-  private:
+private:
     friend class SceneObject;
     friend class World;
 

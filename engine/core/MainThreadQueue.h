@@ -8,13 +8,13 @@
 namespace engine {
 
 class MainThreadQueue {
-  public:
+public:
     void Post(std::function<void()> work);
     // Runs everything posted before the call; work posted meanwhile waits a frame.
     void Drain();
     bool Empty() const;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
     std::vector<std::function<void()>> running_;

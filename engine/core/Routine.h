@@ -13,7 +13,7 @@ namespace engine {
 class Clock;
 
 class Routine {
-  public:
+public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -78,7 +78,7 @@ class Routine {
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{release(), {}}; }
 
-  private:
+private:
     void Reset() {
         if (handle_) {
             handle_.destroy();

@@ -12,7 +12,7 @@ namespace engine {
 class World;
 
 class Scene {
-  public:
+public:
     Scene(World& world, std::string name) : world_(world), name_(std::move(name)) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -23,7 +23,7 @@ class Scene {
     SceneObject* Find(std::string_view path) const;
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
 
-  private:
+private:
     friend class World;
     World& world_;
     std::string name_;

@@ -13,7 +13,7 @@ class Scene;
 class World;
 
 class SceneObject {
-  public:
+public:
     SceneObject(World& world, Scene* scene, std::string name, SceneObject* parent);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -57,7 +57,7 @@ class SceneObject {
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-  private:
+private:
     friend class World;
     friend class Scene;
 

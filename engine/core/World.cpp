@@ -392,26 +392,30 @@ void CollectComponents(SceneObject& o, std::vector<Component*>& out) {
 }
 }  // namespace
 
+void World::RunTeardown(Component& c) {
+    c.destroyed_ = true;
+    if (c.live_) {
+        c.live_ = false;
+        try {
+            c.OnDisable();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+    if (c.awoken_) {
+        try {
+            c.OnDestroy();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+}
+
 void World::FinishDestroy(SceneObject& object) {
     std::vector<Component*> doomed;
     CollectComponents(object, doomed);
     for (Component* c : doomed) {
-        c->destroyed_ = true;
-        if (c->live_) {
-            c->live_ = false;
-            try {
-                c->OnDisable();
-            } catch (...) {
-                Fail(std::current_exception());
-            }
-        }
-        if (c->awoken_) {
-            try {
-                c->OnDestroy();
-            } catch (...) {
-                Fail(std::current_exception());
-            }
-        }
+        RunTeardown(*c);
     }
 }
 
@@ -422,21 +426,7 @@ void World::DestroyPending() {
         objectsToDestroy_.clear();
         componentsToDestroy_.clear();
         for (Component* c : components) {
-            if (c->live_) {
-                c->live_ = false;
-                try {
-                    c->OnDisable();
-                } catch (...) {
-                    Fail(std::current_exception());
-                }
-            }
-            if (c->awoken_) {
-                try {
-                    c->OnDestroy();
-                } catch (...) {
-                    Fail(std::current_exception());
-                }
-            }
+            RunTeardown(*c);
         }
         for (SceneObject* o : objects) {
             FinishDestroy(*o);

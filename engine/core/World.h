@@ -21,12 +21,12 @@ namespace engine {
 
 // Progress of an asynchronous scene load or unload.
 class AsyncOperation {
-  public:
+public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     const std::string& sceneName() const { return scene_; }
 
-  private:
+private:
     friend class World;
     std::string scene_;
     bool unload_ = false;
@@ -36,7 +36,7 @@ class AsyncOperation {
 };
 
 class World {
-  public:
+public:
     explicit World(std::unique_ptr<TimeSource> time = std::make_unique<RealTimeSource>());
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -82,7 +82,7 @@ class World {
         }
     }
 
-  private:
+private:
     friend class Component;
     friend class SceneObject;
 
@@ -116,6 +116,7 @@ class World {
     void RunNamedCalls();
     void RunRoutines();
     void DestroyPending();
+    void RunTeardown(Component& c);
     void FinishDestroy(SceneObject& object);
     void DestroyScene(std::unique_ptr<Scene> scene);
 

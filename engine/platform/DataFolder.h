@@ -5,7 +5,7 @@
 namespace engine {
 
 class DataFolder {
-  public:
+public:
     // $XDG_DATA_HOME/nuvquiz, else ~/.local/share/nuvquiz, else ./nuvquiz-data.
     static std::filesystem::path DefaultPath();
     static void Set(const std::filesystem::path& path);

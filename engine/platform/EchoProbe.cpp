@@ -28,13 +28,13 @@ struct ProbeState {
 };
 
 class ThreadedProbe final : public EchoProbe {
-  public:
+public:
     explicit ThreadedProbe(std::shared_ptr<ProbeState> s) : state_(std::move(s)) {}
     bool IsDone() const override { return state_->done.load(); }
     bool Answered() const override { return state_->answered.load(); }
     int RoundTripMs() const override { return state_->rttMs.load(); }
 
-  private:
+private:
     std::shared_ptr<ProbeState> state_;
 };
 

@@ -11,7 +11,7 @@ namespace engine {
 enum class EchoMethod { IcmpDatagram, IcmpRaw, TcpConnect };
 
 class EchoProbe {
-  public:
+public:
     virtual ~EchoProbe() = default;
     virtual bool IsDone() const = 0;
     // True when an answer came back before the time-out.

@@ -17,13 +17,13 @@ struct LogEntry {
 };
 
 class LogSink {
-  public:
+public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
 class Log {
-  public:
+public:
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -39,7 +39,7 @@ const char* LogLevelName(LogLevel level);
 
 // Collects every line written while it exists.
 class LogCapture final : public LogSink {
-  public:
+public:
     explicit LogCapture(bool quietConsole = true);
     ~LogCapture() override;
     LogCapture(const LogCapture&) = delete;
@@ -53,7 +53,7 @@ class LogCapture final : public LogSink {
     std::size_t Count(LogLevel level) const;
     void Clear();
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<LogEntry> entries_;
     bool quieted_;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Preferences {
-  public:
+public:
     // Empty path: memory only.
     explicit Preferences(std::filesystem::path file = {});
 
@@ -38,7 +38,7 @@ class Preferences {
 
     static constexpr const char* FILE_NAME = "preferences.json";
 
-  private:
+private:
     void Load();
 
     using Entry = std::variant<std::int32_t, float, std::string>;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Resources {
-  public:
+public:
     static void Register(const std::string& name, std::vector<std::uint8_t> bytes);
     static void AddSearchFolder(const std::filesystem::path& folder);
     static void Clear();

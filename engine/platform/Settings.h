@@ -23,12 +23,12 @@ struct SettingDef {
 };
 
 class SettingsError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class Settings {
-  public:
+public:
     using Environment = std::map<std::string, std::string>;
 
     // Reads the file (when given and present; a missing file that was asked for by
@@ -48,7 +48,7 @@ class Settings {
     // One line per setting that has a value; secrets show as "(set)".
     std::vector<std::string> Describe() const;
 
-  private:
+private:
     struct Value {
         SettingType type;
         std::string text;

@@ -22,7 +22,7 @@ using engine::LogLevel;
 namespace {
 
 class TempDir {
-  public:
+public:
     TempDir() {
         path_ = fs::temp_directory_path() /
                 ("nuv-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
@@ -35,7 +35,7 @@ class TempDir {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
     static inline int counter_ = 0;
 };

@@ -18,7 +18,7 @@ struct FakeProbe : engine::EchoProbe {
 };
 
 class ConnectivityTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         InternetConnectivity::SetProbeFactory([this](const std::string& address) {
             probedAddresses.push_back(address);

@@ -18,7 +18,7 @@ struct Updater : engine::Component {
 };
 
 class FrameSkipperTest : public ::testing::Test {
-  protected:
+protected:
     engine::World world{std::make_unique<engine::SteppedTimeSource>()};
     std::vector<std::uint64_t> calls;
     void Mark() { calls.push_back(world.clock().frameCount()); }

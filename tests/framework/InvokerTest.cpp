@@ -6,7 +6,7 @@
 namespace {
 
 class InvokerTest : public ::testing::Test {
-  protected:
+protected:
     engine::World world{std::make_unique<engine::SteppedTimeSource>(1.0 / 60.0)};
     std::vector<std::uint64_t> callFrames;
     int owner = 0;
