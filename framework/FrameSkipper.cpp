@@ -10,7 +10,9 @@ namespace {
 FrameSkipper* g_instance = nullptr;
 }
 
-void FrameSkipper::Iten::Cancel() { FrameSkipper::Cancel(shared_from_this()); }
+void FrameSkipper::Iten::Cancel() {
+    FrameSkipper::Cancel(shared_from_this());
+}
 
 FrameSkipper& FrameSkipper::Instance() {
     if (!g_instance || g_instance->destroyed()) {

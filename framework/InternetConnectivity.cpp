@@ -20,7 +20,9 @@ std::function<bool()>& Reachable() {
 }
 }  // namespace
 
-void InternetConnectivity::SetProbeFactory(ProbeFactory factory) { Factory() = std::move(factory); }
+void InternetConnectivity::SetProbeFactory(ProbeFactory factory) {
+    Factory() = std::move(factory);
+}
 void InternetConnectivity::SetReachability(std::function<bool()> reachable) {
     Reachable() = std::move(reachable);
 }

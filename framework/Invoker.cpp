@@ -10,7 +10,9 @@ namespace {
 Invoker* g_instance = nullptr;
 }
 
-void InvokableItem::Cancel() { Invoker::Cancel(shared_from_this()); }
+void InvokableItem::Cancel() {
+    Invoker::Cancel(shared_from_this());
+}
 
 Invoker::Invoker() {
     invokeList.reserve(ACTIVE_CAPACITY);
@@ -44,7 +46,7 @@ void Invoker::OnDestroy() {
 }
 
 std::shared_ptr<InvokableItem> Invoker::Delayed(Invokable function, float time, int repeats,
-                                               UpdateMode updateMode) {
+                                                UpdateMode updateMode) {
     auto item = std::make_shared<InvokableItem>();
     item->function = std::move(function);
     item->time = time;

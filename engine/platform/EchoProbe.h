@@ -19,7 +19,8 @@ public:
     virtual int RoundTripMs() const = 0;
 
     // Starts a real probe; gives up after timeoutSeconds.
-    static std::unique_ptr<EchoProbe> Start(const std::string& address, double timeoutSeconds = 5.0);
+    static std::unique_ptr<EchoProbe> Start(const std::string& address,
+                                            double timeoutSeconds = 5.0);
     // The method real probes use on this machine (found once, logged once).
     static EchoMethod Method();
 };
