@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/platform/Log.h"
-#include "quiz/DevicePreferences.h"
+#include "engine/platform/Preferences.h"
 
 using Theme = QuestionThemes::Theme;
 
@@ -97,12 +97,16 @@ std::shared_ptr<Theme> QuestionThemes::FindTheme(const Quiz::Guid& guid) const {
 void QuestionThemes::LoadThemeRecords(const std::vector<ThemeRecord>& records) {
     for (const auto& record : records) {
         const std::string id = record.Id.value_or(std::string());
-        Quiz::DevicePreferences::SetString("T" + id, record.Name.value_or(std::string()));
+        engine::Preferences::Shared().SetString("T" + id, record.Name.value_or(std::string()));
         if (auto found = FindTheme(record.Id)) {
             found->name = record.Name;
         } else {
             themes.push_back(std::make_shared<Theme>(record.Id, record.Name));
         }
+    }
+    // The names must outlive the run: the save blob reads them back at the next login.
+    if (!records.empty()) {
+        engine::Preferences::Shared().SaveIfDirty();
     }
     Sort();
 }
@@ -188,8 +192,7 @@ void QuestionThemes::FromByteArray(const std::vector<std::uint8_t>& bytes, std::
         auto theme = FindTheme(guid);
         if (!theme) {
             theme = std::make_shared<Theme>(guid);
-            theme->name =
-                Quiz::DevicePreferences::GetString("T" + theme->guidString).value_or(std::string());
+            theme->name = engine::Preferences::Shared().GetString("T" + theme->guidString);
             themes.push_back(theme);
         }
         theme->total = GetInt16(bytes, position + 16);

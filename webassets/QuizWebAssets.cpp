@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
-#include "webassets/DataFolder.h"
 #include "webassets/PicturePath.h"
 
 namespace Quiz {
@@ -12,7 +12,7 @@ using AwsApi::Questions::BasicQuestion;
 using AwsApi::Questions::CardsQuestion;
 using AwsApi::Questions::ImageQuestion;
 
-QuizWebAssets::QuizWebAssets() : path(PersistentDataFolder() + CACHE_FOLDER) {
+QuizWebAssets::QuizWebAssets() : path(engine::DataFolder::Path().string() + CACHE_FOLDER) {
     Instance = this;
     PictureRegistry::SetCurrent(this);
 }

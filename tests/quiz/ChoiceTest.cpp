@@ -13,7 +13,7 @@ namespace {
 using namespace quiztest;
 
 class Choice : public ::testing::Test {
-  protected:
+protected:
     QuizRig rig;
     engine::LogCapture logs;
     std::vector<Quiz::QuestionResultPtr> results;
@@ -190,7 +190,7 @@ TEST_F(Choice, EmptyTextsAndMissingAnswersStillPlay) {
 }
 
 class Picture : public Choice {
-  protected:
+protected:
     std::filesystem::path dir;
     Quiz::QuizWebAssets* assets = nullptr;
 

@@ -8,7 +8,7 @@ using namespace quiztest;
 using State = Quiz::QuestionBaseUI::State;
 
 class Presenter : public ::testing::Test {
-  protected:
+protected:
     QuizRig rig;
     std::vector<Quiz::QuestionResultPtr> results;
     void SetUp() override {

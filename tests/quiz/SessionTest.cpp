@@ -9,7 +9,7 @@ using namespace quiztest;
 
 // A registry where only the listed questions' pictures are missing.
 class FakeRegistry : public Quiz::PictureRegistry {
-  public:
+public:
     std::vector<const BasicQuestion*> missing;
     FakeRegistry() { SetCurrent(this); }
     bool QuestionAssetsReady(const BasicQuestion& q) const override {
@@ -21,7 +21,7 @@ class FakeRegistry : public Quiz::PictureRegistry {
 };
 
 class Session : public ::testing::Test {
-  protected:
+protected:
     QuizRig rig;
     FakeRegistry registry;
 

@@ -2,7 +2,7 @@
 
 #include "QuizRig.h"
 #include "engine/platform/Log.h"
-#include "quiz/DevicePreferences.h"
+#include "engine/platform/Preferences.h"
 #include "quiz/QuestionThemes.h"
 #include "quiz/ResultUI.h"
 #include "quiz/Statistics.h"
@@ -64,7 +64,7 @@ TEST(ResultFeedback, PicksOneEventPerOutcome) {
 }
 
 class StatisticsFixture : public ::testing::Test {
-  protected:
+protected:
     Callback loaded;
     QuizResultVar quizResult;
     IntVar answered, correct;
@@ -151,14 +151,14 @@ TEST_F(StatisticsFixture, RecomputesWhenSavedDataArrives) {
 }
 
 class ThemesFixture : public ::testing::Test {
-  protected:
+protected:
     QuizResultVar quizResult;
     IntPtrVar pointer, best, worst;
     engine::World world{std::make_unique<engine::SteppedTimeSource>()};
     QuestionThemes* themes = nullptr;
 
     void SetUp() override {
-        Quiz::DevicePreferences::ClearMemory();
+        engine::Preferences::Shared().DeleteAll();
         auto& object = world.CreateObject("Themes");
         object.SetActive(false);
         themes = &object.AddComponent<QuestionThemes>();
@@ -192,7 +192,7 @@ class ThemesFixture : public ::testing::Test {
 TEST_F(ThemesFixture, LoadsNamesSortsAndRemembersThemInPreferences) {
     EXPECT_EQ(pointer.Get<QuestionThemes>().get(), themes);
     EXPECT_EQ(Order(), "abc");  // unanswered themes in identifier order
-    EXPECT_EQ(Quiz::DevicePreferences::GetString(std::string("T") + THEME_B), "Balcão");
+    EXPECT_EQ(engine::Preferences::Shared().GetString(std::string("T") + THEME_B), "Balcão");
     EXPECT_EQ(themes->FindTheme(std::string(THEME_A))->name, "Atendimento");
     EXPECT_FALSE(themes->FindTheme(std::string("00000000-0000-0000-0000-00000000000A")));
     EXPECT_FALSE(themes->FindTheme(std::optional<std::string>()));

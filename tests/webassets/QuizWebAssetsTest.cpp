@@ -5,8 +5,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
-#include "webassets/DataFolder.h"
 #include "webassets/PicturePath.h"
 #include "webassets/QuizWebAssets.h"
 
@@ -65,7 +65,7 @@ TEST(PictureCachePath, KeepsEveryPathInsideTheCache) {
 }
 
 class Registry : public ::testing::Test {
-  protected:
+protected:
     fs::path dir;
     engine::LogCapture logs;
     engine::World world{std::make_unique<engine::SteppedTimeSource>()};
@@ -108,11 +108,12 @@ class Registry : public ::testing::Test {
 TEST_F(Registry, IsTheLiveInstanceUnderTheDataFolder) {
     EXPECT_EQ(Quiz::QuizWebAssets::Instance, assets);
     EXPECT_EQ(Quiz::PictureRegistry::Current(), assets);
-    Quiz::SetPersistentDataFolder("/tmp/nuv-data");
+    const auto previous = engine::DataFolder::Path();
+    engine::DataFolder::Set("/tmp/nuv-data");
     auto& second = world.CreateObject("Second").AddComponent<Quiz::QuizWebAssets>();
     EXPECT_EQ(second.path, "/tmp/nuv-data/web_assets/");
     EXPECT_EQ(Quiz::QuizWebAssets::Instance, &second);
-    Quiz::SetPersistentDataFolder("");
+    engine::DataFolder::Set(previous);
 }
 
 TEST_F(Registry, PicturesFromAnEarlierRunAreReadyAtOnce) {
