@@ -26,12 +26,18 @@ bool ReadLittle(ByteView in, std::size_t& pos, U& value) {
 }
 }  // namespace
 
-void WriteByte(Bytes& out, std::uint8_t value) { out.push_back(value); }
-void WriteFloat(Bytes& out, float value) { WriteLittle(out, std::bit_cast<std::uint32_t>(value)); }
+void WriteByte(Bytes& out, std::uint8_t value) {
+    out.push_back(value);
+}
+void WriteFloat(Bytes& out, float value) {
+    WriteLittle(out, std::bit_cast<std::uint32_t>(value));
+}
 void WriteInt64(Bytes& out, std::int64_t value) {
     WriteLittle(out, static_cast<std::uint64_t>(value));
 }
-void WriteUInt16(Bytes& out, std::uint16_t value) { WriteLittle(out, value); }
+void WriteUInt16(Bytes& out, std::uint16_t value) {
+    WriteLittle(out, value);
+}
 
 bool ReadByte(ByteView in, std::size_t& pos, std::uint8_t& value) {
     return ReadLittle(in, pos, value);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <fstream>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
-#include <nlohmann/json.hpp>
 
 namespace GameData {
 
@@ -44,13 +44,13 @@ constexpr const char* ID_TEXT = "a plain ASCII id (letters, digits, '_', '-', '.
 
 // Walks one file, refusing with the file name, the place and what was expected.
 class FileReader {
-public:
+  public:
     explicit FileReader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Refuse(const std::string& path, const std::string& expected,
                              const json* found = nullptr) const {
-        std::string message = file_ + ": " + (path.empty() ? std::string("(top)") : path) +
-                              ": expected " + expected;
+        std::string message =
+            file_ + ": " + (path.empty() ? std::string("(top)") : path) + ": expected " + expected;
         if (found != nullptr) {
             message += ", found " + Describe(*found);
         }
@@ -75,7 +75,8 @@ public:
             if (!key.empty() && key[0] == '_') {
                 continue;  // notes for the people who edit the file
             }
-            if (std::none_of(keys.begin(), keys.end(), [&key](const char* k) { return key == k; })) {
+            if (std::none_of(keys.begin(), keys.end(),
+                             [&key](const char* k) { return key == k; })) {
                 std::string list;
                 for (const char* k : keys) {
                     list += (list.empty() ? "" : ", ") + std::string(k);
@@ -149,8 +150,8 @@ public:
         if (!value.is_number_integer()) {
             Refuse(Join(path, key), expected, &value);
         }
-        if (value.is_number_unsigned() && value.get<unsigned long long>() >
-                                              static_cast<unsigned long long>(max)) {
+        if (value.is_number_unsigned() &&
+            value.get<unsigned long long>() > static_cast<unsigned long long>(max)) {
             Refuse(Join(path, key), expected, &value);
         }
         const long long v = value.get<long long>();
@@ -210,7 +211,7 @@ public:
 
     const std::string& file() const { return file_; }
 
-private:
+  private:
     std::string file_;
 };
 
@@ -227,8 +228,8 @@ void ReadBadges(const FileReader& r, const std::string& text, GameContent& conte
     std::set<std::string> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string path = Index("badges", i);
-        const json& b = r.Object(list[i], path, {"assetName", "badgeName", "badgeSprite",
-                                                 "badgeCardTexture"});
+        const json& b =
+            r.Object(list[i], path, {"assetName", "badgeName", "badgeSprite", "badgeCardTexture"});
         auto badge = std::make_shared<Badge>();
         badge->assetName = r.Id(b, path, "assetName");
         if (!seen.insert(badge->assetName).second) {
@@ -242,16 +243,17 @@ void ReadBadges(const FileReader& r, const std::string& text, GameContent& conte
 }
 
 PortraitType ReadPortrait(const FileReader& r, const json& obj, const std::string& path) {
-    return r.Enum<PortraitType>(obj, path, "portrait",
-                                {{"Full", PortraitType::Full},
-                                 {"SmallCircle", PortraitType::SmallCircle}});
+    return r.Enum<PortraitType>(
+        obj, path, "portrait",
+        {{"Full", PortraitType::Full}, {"SmallCircle", PortraitType::SmallCircle}});
 }
 
 // Reads an area and its stages. Stage ids must be unique within `stageIds`.
 std::shared_ptr<Area> ReadArea(const FileReader& r, const json& value, const std::string& path,
                                const GameContent& content, std::set<std::string>& stageIds) {
-    const json& a = r.Object(value, path, {"name", "ID", "databaseId", "primaryColor",
-                                           "secondaryColor", "portrait", "stages"});
+    const json& a = r.Object(
+        value, path,
+        {"name", "ID", "databaseId", "primaryColor", "secondaryColor", "portrait", "stages"});
     auto area = std::make_shared<Area>();
     area->name = r.String(a, path, "name");
     area->ID = r.Id(a, path, "ID");
@@ -263,9 +265,9 @@ std::shared_ptr<Area> ReadArea(const FileReader& r, const json& value, const std
     const json& list = r.Array(a, path, "stages", 1, ContentLoader::BYTE_LIMIT, "stages");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string sp = Index(stagesPath, i);
-        const json& s = r.Object(list[i], sp, {"stageName", "ID", "sequenceID", "backgroundID",
-                                               "badge", "questionsEasy", "questionsMedium",
-                                               "questionsHard"});
+        const json& s = r.Object(list[i], sp,
+                                 {"stageName", "ID", "sequenceID", "backgroundID", "badge",
+                                  "questionsEasy", "questionsMedium", "questionsHard"});
         auto stage = std::make_shared<Stage>();
         stage->stageName = r.String(s, sp, "stageName");
         stage->ID = r.Id(s, sp, "ID");
@@ -285,8 +287,9 @@ std::shared_ptr<Area> ReadArea(const FileReader& r, const json& value, const std
         stage->questionsMedium = static_cast<std::int32_t>(r.Int(s, sp, "questionsMedium", 0, 255));
         stage->questionsHard = static_cast<std::int32_t>(r.Int(s, sp, "questionsHard", 0, 255));
         if (stage->TotalQuestions() == 0) {
-            r.Refuse(sp, "at least one question in the stage (questionsEasy, questionsMedium, "
-                         "questionsHard are all 0)");
+            r.Refuse(sp,
+                     "at least one question in the stage (questionsEasy, questionsMedium, "
+                     "questionsHard are all 0)");
         }
         area->stages.push_back(std::move(stage));
     }
@@ -323,15 +326,16 @@ long long CheckAreaPoints(const FileReader& r, const Area& area, const Points3& 
 void ReadLevels(const FileReader& r, const std::string& text, GameContent& content) {
     const json doc = r.Parse(text);
     r.Object(doc, "", {"levels"});
-    const json& list = r.Array(doc, "", "levels", ContentLoader::LEVEL_COUNT,
-                               ContentLoader::LEVEL_COUNT,
-                               "levels (three regular levels, then the event level)");
+    const json& list =
+        r.Array(doc, "", "levels", ContentLoader::LEVEL_COUNT, ContentLoader::LEVEL_COUNT,
+                "levels (three regular levels, then the event level)");
     std::set<std::string> levelIds;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string path = Index("levels", i);
-        const json& l = r.Object(list[i], path, {"assetName", "levelName", "questionEasyPoints",
-                                                 "questionMedumPoints", "questionHardPoints",
-                                                 "pointZonePass", "progressionType", "areas"});
+        const json& l =
+            r.Object(list[i], path,
+                     {"assetName", "levelName", "questionEasyPoints", "questionMedumPoints",
+                      "questionHardPoints", "pointZonePass", "progressionType", "areas"});
         auto level = std::make_shared<Level>();
         level->assetName = r.Id(l, path, "assetName");
         if (!levelIds.insert(level->assetName).second) {
@@ -343,11 +347,11 @@ void ReadLevels(const FileReader& r, const std::string& text, GameContent& conte
         level->questionMedumPoints = static_cast<std::int32_t>(p.medium);
         level->questionHardPoints = static_cast<std::int32_t>(p.hard);
         level->pointZonePass = r.Fraction(l, path, "pointZonePass", 0.65f);
-        level->progressionType = r.Enum<ProgressionType>(
-            l, path, "progressionType",
-            {{"None", ProgressionType::None},
-             {"SceneProgression", ProgressionType::SceneProgression},
-             {"Event", ProgressionType::Event}});
+        level->progressionType =
+            r.Enum<ProgressionType>(l, path, "progressionType",
+                                    {{"None", ProgressionType::None},
+                                     {"SceneProgression", ProgressionType::SceneProgression},
+                                     {"Event", ProgressionType::Event}});
         const bool eventLevel = i == ContentLoader::LEVEL_COUNT - 1;
         if (eventLevel != (level->progressionType == ProgressionType::Event)) {
             r.Refuse(Join(path, "progressionType"),
@@ -373,8 +377,8 @@ void ReadLevels(const FileReader& r, const std::string& text, GameContent& conte
         }
         if (total <= 0 || total > ContentLoader::MAX_LEVEL_POINTS) {
             r.Refuse(path, "a level worth from 1 to " +
-                               std::to_string(ContentLoader::MAX_LEVEL_POINTS) +
-                               " points, found " + std::to_string(total));
+                               std::to_string(ContentLoader::MAX_LEVEL_POINTS) + " points, found " +
+                               std::to_string(total));
         }
         // A missed pass mark repacks the earned points from the first stage on and
         // marks the partly filled stage complete; if that could be the level's last
@@ -383,12 +387,12 @@ void ReadLevels(const FileReader& r, const std::string& text, GameContent& conte
         const long long last = StagePoints(*level->areas.back()->stages.back(), p);
         if (static_cast<double>(level->pointZonePass) * static_cast<double>(total) >
             static_cast<double>(total - last)) {
-            r.Refuse(Join(path, "pointZonePass"),
-                     "a pass mark the stages before the last can hold: at most " +
-                         std::to_string(static_cast<double>(total - last) /
-                                        static_cast<double>(total)) +
-                         " for this level",
-                     &l.at("pointZonePass"));
+            r.Refuse(
+                Join(path, "pointZonePass"),
+                "a pass mark the stages before the last can hold: at most " +
+                    std::to_string(static_cast<double>(total - last) / static_cast<double>(total)) +
+                    " for this level",
+                &l.at("pointZonePass"));
         }
         content.levels.push_back(std::move(level));
     }

@@ -11,7 +11,9 @@ namespace GameData {
 
 namespace {
 
-int LastIndex(std::size_t size) { return static_cast<int>(size) - 1; }
+int LastIndex(std::size_t size) {
+    return static_cast<int>(size) - 1;
+}
 
 // The stage at `index`, clamped into the area with a warning; null for an area
 // without stages.
@@ -68,7 +70,8 @@ void GameProgression::OnEnable() {
         return;
     }
     if (onPostQuizEndUpdates) {
-        onPostQuizEndUpdates->Event += DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
+        onPostQuizEndUpdates->Event +=
+            DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
     }
     for (auto& level : levels) {
         level->Configure();
@@ -93,7 +96,8 @@ void GameProgression::OnDisable() {
     }
     subscribed_ = false;
     if (onPostQuizEndUpdates) {
-        onPostQuizEndUpdates->Event -= DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
+        onPostQuizEndUpdates->Event -=
+            DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
     }
     if (onDataLoaded) {
         onDataLoaded->Event -= DelegateVoid::Bind<&GameProgression::OnLoadData>(this);
@@ -422,6 +426,8 @@ void GameProgression::PublishPointProgress() {
     currentLevelPointProgress->Value(level ? level->PointProgress() : 1.0f);
 }
 
-void GameProgression::PublishTotalPoints() { points->Value(TotalPointsOfAllLevels()); }
+void GameProgression::PublishTotalPoints() {
+    points->Value(TotalPointsOfAllLevels());
+}
 
 }  // namespace GameData

@@ -13,7 +13,9 @@ namespace chr = std::chrono;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr std::int64_t DAYS_TO_UNIX_EPOCH = 719'162;
 
-std::int64_t DayNumber(std::int64_t ticks) { return ticks / LocalDateTime::TICKS_PER_DAY; }
+std::int64_t DayNumber(std::int64_t ticks) {
+    return ticks / LocalDateTime::TICKS_PER_DAY;
+}
 
 chr::year_month_day Civil(std::int64_t ticks) {
     return chr::year_month_day{chr::sys_days{chr::days{DayNumber(ticks) - DAYS_TO_UNIX_EPOCH}}};
@@ -46,9 +48,10 @@ LocalDateTime LocalDateTime::Now() {
     const auto now = chr::system_clock::now();
     const auto sinceEpoch = now.time_since_epoch();
     const auto seconds = chr::floor<chr::seconds>(sinceEpoch);
-    const auto subTicks = chr::duration_cast<chr::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
-                              sinceEpoch - seconds)
-                              .count();
+    const auto subTicks =
+        chr::duration_cast<chr::duration<std::int64_t, std::ratio<1, 10'000'000>>>(sinceEpoch -
+                                                                                   seconds)
+            .count();
     const std::time_t t = static_cast<std::time_t>(seconds.count());
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -87,7 +90,9 @@ std::optional<LocalDateTime> LocalDateTime::ParseDayMonthYear(std::string_view t
     return FromCivil(year, month, day);
 }
 
-int LocalDateTime::Year() const { return static_cast<int>(Civil(ticks_).year()); }
+int LocalDateTime::Year() const {
+    return static_cast<int>(Civil(ticks_).year());
+}
 int LocalDateTime::Month() const {
     return static_cast<int>(static_cast<unsigned>(Civil(ticks_).month()));
 }

@@ -43,7 +43,8 @@ void StoreCleanManager::OnEnable() {
         quizEnd->Event += DelegateVoid::Bind<&StoreCleanManager::OnQuizEnd>(this);
     }
     if (currentLevel != nullptr) {
-        currentLevel->ValueSet += Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this);
+        currentLevel->ValueSet +=
+            Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this);
     }
 }
 
@@ -56,7 +57,8 @@ void StoreCleanManager::OnDisable() {
         quizEnd->Event -= DelegateVoid::Bind<&StoreCleanManager::OnQuizEnd>(this);
     }
     if (currentLevel != nullptr) {
-        currentLevel->ValueSet -= Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this);
+        currentLevel->ValueSet -=
+            Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this);
     }
 }
 
@@ -116,7 +118,9 @@ void StoreCleanManager::OnQuizEnd() {
     SetDirt(MIN + (MAX_DIRT - MIN) * remaining);
 }
 
-void StoreCleanManager::OnLevelSet(std::int32_t) { OnQuizEnd(); }
+void StoreCleanManager::OnLevelSet(std::int32_t) {
+    OnQuizEnd();
+}
 
 void StoreCleanManager::SetDirt(float value) {
     if (cutoutDirt != nullptr) {

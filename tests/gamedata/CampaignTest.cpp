@@ -89,7 +89,8 @@ TEST(StoreEventScheduleTest, UnparsableDaysLogAndTakeTheSmallestDate) {
     engine::LogCapture log;
     auto leap = Definition("29/02", "10/03");
     leap->Setup(At(2023, 6, 1));  // no 29 February in 2023: runs until its end
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Could not format a date time from startDate"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Could not format a date time from startDate"));
     EXPECT_EQ(leap->startCurrent, LocalDateTime::MinValue());
     EXPECT_TRUE(leap->DateIsInRange(At(2023, 1, 5)));
 

@@ -8,7 +8,9 @@ using namespace GameData;
 
 namespace {
 
-LocalDateTime At(int y, int m, int d) { return *LocalDateTime::FromCivil(y, m, d, 12); }
+LocalDateTime At(int y, int m, int d) {
+    return *LocalDateTime::FromCivil(y, m, d, 12);
+}
 
 struct CleanRig {
     IntPtrVar currentEvent;
@@ -52,12 +54,12 @@ TEST(StoreCleanManagerTest, WeekNumbers) {
         int y, m, d, week;
     };
     const Case cases[] = {
-        {2024, 1, 1, 1},    // a Monday
-        {2023, 1, 1, 52},   // a Sunday, still in 2022's last week
-        {2007, 12, 31, 53}, // a Monday: stays in 2007
-        {2021, 1, 3, 53},   // Sunday: 2020 had 53 weeks
-        {2021, 1, 4, 1},    {2026, 1, 1, 1}, {2026, 12, 31, 53}, {2024, 3, 13, 11},
-        {2024, 12, 30, 53}, // late December never becomes week 1
+        {2024, 1, 1, 1},     // a Monday
+        {2023, 1, 1, 52},    // a Sunday, still in 2022's last week
+        {2007, 12, 31, 53},  // a Monday: stays in 2007
+        {2021, 1, 3, 53},    // Sunday: 2020 had 53 weeks
+        {2021, 1, 4, 1},    {2026, 1, 1, 1},    {2026, 12, 31, 53},
+        {2024, 3, 13, 11},  {2024, 12, 30, 53},  // late December never becomes week 1
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StoreCleanManager::GetWeekNumber(At(c.y, c.m, c.d)), c.week)

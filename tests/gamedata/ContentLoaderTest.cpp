@@ -78,17 +78,21 @@ TEST(ContentLoaderTest, RefusalsNameFilePathAndExpectation) {
     };
     const std::string L = "content/gamedata/levels.json: ";
     const std::string C = "content/gamedata/campaigns.json: ";
-    const auto stage0 = [](DemoJson& d) -> json& { return d.levels["levels"][0]["areas"][0]["stages"][0]; };
+    const auto stage0 = [](DemoJson& d) -> json& {
+        return d.levels["levels"][0]["areas"][0]["stages"][0];
+    };
     const Case cases[] = {
         {"missing field", [&](DemoJson& d) { stage0(d).erase("questionsEasy"); },
-         L + "levels[0].areas[0].stages[0].questionsEasy: expected a value, but the field is missing"},
+         L + "levels[0].areas[0].stages[0].questionsEasy: expected a value, but the field is "
+             "missing"},
         {"wrong type", [&](DemoJson& d) { stage0(d)["questionsHard"] = "2"; },
          L + "levels[0].areas[0].stages[0].questionsHard: expected a whole number from 0 to 255, "
              "found string \"2\""},
         {"fraction for a count", [&](DemoJson& d) { stage0(d)["questionsHard"] = 1.5; },
          "questionsHard: expected a whole number"},
         {"unknown badge", [&](DemoJson& d) { stage0(d)["badge"] = "selo_inexistente"; },
-         L + "levels[0].areas[0].stages[0].badge: expected the assetName of a badge in badges.json"},
+         L + "levels[0].areas[0].stages[0].badge: expected the assetName of a badge in "
+             "badges.json"},
         {"misspelt field", [&](DemoJson& d) { stage0(d)["sequenceId"] = "x"; },
          L + "levels[0].areas[0].stages[0].sequenceId: expected no such field here"},
         {"level without areas", [](DemoJson& d) { d.levels["levels"][1]["areas"] = json::array(); },
@@ -116,8 +120,7 @@ TEST(ContentLoaderTest, RefusalsNameFilePathAndExpectation) {
          L + "levels[0].areas[0].stages: expected from 1 to 255 stages, found 259"},
         {"three levels", [](DemoJson& d) { d.levels["levels"].erase(3); },
          L + "levels: expected from 4 to 4 levels"},
-        {"event level type",
-         [](DemoJson& d) { d.levels["levels"][3]["progressionType"] = "None"; },
+        {"event level type", [](DemoJson& d) { d.levels["levels"][3]["progressionType"] = "None"; },
          L + "levels[3].progressionType: expected \"Event\" for the fourth level"},
         {"bad enum", [](DemoJson& d) { d.levels["levels"][0]["areas"][0]["portrait"] = "Circle"; },
          L + "levels[0].areas[0].portrait: expected one of \"Full\", \"SmallCircle\""},
@@ -136,7 +139,8 @@ TEST(ContentLoaderTest, RefusalsNameFilePathAndExpectation) {
          L + "levels[0].pointZonePass: expected a pass mark the stages before the last can hold"},
         {"points all zero",
          [](DemoJson& d) {
-             for (const char* k : {"questionEasyPoints", "questionMedumPoints", "questionHardPoints"}) {
+             for (const char* k :
+                  {"questionEasyPoints", "questionMedumPoints", "questionHardPoints"}) {
                  d.levels["levels"][0][k] = 0;
              }
          },
@@ -156,11 +160,13 @@ TEST(ContentLoaderTest, RefusalsNameFilePathAndExpectation) {
         {"campaign area without stages",
          [](DemoJson& d) { d.campaigns["campaigns"][0]["area"]["stages"] = json::array(); },
          C + "campaigns[0].area.stages: expected from 1 to 255 stages"},
-        {"cleaning template",
-         [](DemoJson& d) { d.cleaning["cleaning"].erase("portrait"); },
-         "content/gamedata/cleaning.json: cleaning.portrait: expected a value, but the field is missing"},
+        {"cleaning template", [](DemoJson& d) { d.cleaning["cleaning"].erase("portrait"); },
+         "content/gamedata/cleaning.json: cleaning.portrait: expected a value, but the field is "
+         "missing"},
         {"badge twice",
-         [](DemoJson& d) { d.badges["badges"][1]["assetName"] = d.badges["badges"][0]["assetName"]; },
+         [](DemoJson& d) {
+             d.badges["badges"][1]["assetName"] = d.badges["badges"][0]["assetName"];
+         },
          "content/gamedata/badges.json: badges[1].assetName: expected an id no other badge has"},
     };
     for (const auto& c : cases) {

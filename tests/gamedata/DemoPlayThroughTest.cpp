@@ -27,7 +27,9 @@ int StageCount(const Level& level) {
 }
 
 // All but one answer right: enough for every demo pass mark.
-void PlayWell(ProgressionRig& rig) { rig.PlayStage(rig.currentStage.Value()->TotalQuestions() - 1); }
+void PlayWell(ProgressionRig& rig) {
+    rig.PlayStage(rig.currentStage.Value()->TotalQuestions() - 1);
+}
 
 }  // namespace
 

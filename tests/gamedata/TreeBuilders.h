@@ -34,9 +34,10 @@ inline std::shared_ptr<GameData::Area> MakeArea(const std::string& id,
 }
 
 // A configured level whose areas hold the given stages.
-inline std::shared_ptr<GameData::Level> MakeLevel(
-    const std::string& id, const std::vector<std::vector<StageSpec>>& areas, int easyPoints = 10,
-    int mediumPoints = 20, int hardPoints = 30, float pass = 0.65f) {
+inline std::shared_ptr<GameData::Level> MakeLevel(const std::string& id,
+                                                  const std::vector<std::vector<StageSpec>>& areas,
+                                                  int easyPoints = 10, int mediumPoints = 20,
+                                                  int hardPoints = 30, float pass = 0.65f) {
     auto l = std::make_shared<GameData::Level>();
     l->assetName = id;
     l->levelName = id;

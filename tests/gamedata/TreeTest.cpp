@@ -71,9 +71,9 @@ TEST(StageTest, DistributePointsConvertsPointsToAnswersWithinQuestionCounts) {
         float easy, medium, hard;
     };
     const Case cases[] = {
-        {0, 0, 0, 0},    {20, 2, 0, 0},   {35, 3, 0.25f, 0},
-        {70, 3, 2, 0},   {85, 3, 2, 0.5f}, {100, 3, 2, 1},
-        {250, 3, 2, 1},  // more than the stage holds never overfills a counter
+        {0, 0, 0, 0},     {20, 2, 0, 0},  {35, 3, 0.25f, 0}, {70, 3, 2, 0},
+        {85, 3, 2, 0.5f}, {100, 3, 2, 1}, {250, 3, 2, 1},  // more than the stage holds never
+                                                           // overfills a counter
     };
     for (const auto& c : cases) {
         auto s = MakeStage("s", {3, 2, 1});
