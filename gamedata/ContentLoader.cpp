@@ -1,6 +1,7 @@
 #include "gamedata/ContentLoader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>

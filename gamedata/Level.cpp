@@ -126,4 +126,29 @@ void Level::CompressPoints() {
     }
 }
 
+void Level::ToByteArray(ByteForm::Bytes& out) const {
+    ByteForm::WriteByte(out, static_cast<std::uint8_t>(areas.size()));
+    for (const auto& area : areas) {
+        area->ToByteArray(out);
+    }
+}
+
+bool Level::FromByteArray(ByteForm::ByteView in, std::size_t& pos) {
+    std::uint8_t count = 0;
+    if (!ByteForm::ReadByte(in, pos, count)) {
+        return false;
+    }
+    bool whole = true;
+    for (std::size_t j = 0; j < count && whole; ++j) {
+        if (j < areas.size()) {
+            whole = areas[j]->FromByteArray(in, pos);
+        } else {
+            Area dropped;
+            whole = dropped.FromByteArray(in, pos);
+        }
+    }
+    Update();
+    return whole;
+}
+
 }  // namespace GameData

@@ -9,6 +9,7 @@
 
 #include "framework/Variables.h"
 #include "gamedata/Area.h"
+#include "gamedata/ByteForm.h"
 #include "gamedata/ContentTypes.h"
 
 namespace GameData {
@@ -48,6 +49,13 @@ class Level {
     void Fill();
     std::shared_ptr<Area> GetAreaById(std::string_view areaID) const;
     void CompressPoints();
+
+    // The level's part of the save: area count byte, then each area record.
+    void ToByteArray(ByteForm::Bytes& out) const;
+    // Reads saved counters into the existing areas and stages, dropping saved
+    // areas and stages the content does not have, then runs Update. False on a
+    // short record.
+    bool FromByteArray(ByteForm::ByteView in, std::size_t& pos);
 };
 
 }  // namespace GameData

@@ -90,3 +90,26 @@ TEST(ByteFormTest, CampaignRoundTrip) {
     EXPECT_TRUE(back.area->stages[0]->Complete());
     EXPECT_EQ(back.name, "Natal - 15/11/2024 - 26/12/2024");
 }
+
+TEST(ByteFormTest, LevelRestoresCountersAndUpdates) {
+    auto saved = GameDataTest::MakeLevel("L", {{{1, 0, 0}, {1, 0, 0}}, {{2, 0, 0}}, {{1, 0, 0}}});
+    saved->Fill();
+    ByteForm::Bytes bytes;
+    saved->ToByteArray(bytes);
+    ASSERT_EQ(bytes.size(), 1u + (1 + 2 * 14) + (1 + 14) + (1 + 14));
+
+    // The content now has two areas, the first with one stage only.
+    auto level = GameDataTest::MakeLevel("L", {{{1, 0, 0}}, {{2, 0, 0}}});
+    FloatVar relative;
+    level->relativePointsObj = &relative;
+    std::size_t pos = 0;
+    EXPECT_TRUE(level->FromByteArray(bytes, pos));
+    EXPECT_EQ(pos, bytes.size());
+    EXPECT_TRUE(level->IsComplete());
+    EXPECT_FLOAT_EQ(relative.Value(), 1.0f);
+
+    pos = 0;
+    const ByteForm::Bytes cut(bytes.begin(), bytes.end() - 1);
+    EXPECT_FALSE(level->FromByteArray(cut, pos));
+    EXPECT_LE(pos, cut.size());
+}
