@@ -15,7 +15,7 @@
 namespace GameData {
 
 class Area {
-  public:
+public:
     std::string name;
     std::string ID;
     std::string databaseId;

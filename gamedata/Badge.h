@@ -5,7 +5,7 @@
 namespace GameData {
 
 class Badge {
-  public:
+public:
     std::string assetName;  // the badge's id in the content files
     std::string badgeName;
     std::string badgeSprite;

@@ -45,7 +45,7 @@ constexpr const char* ID_TEXT = "a plain ASCII id (letters, digits, '_', '-', '.
 
 // Walks one file, refusing with the file name, the place and what was expected.
 class FileReader {
-  public:
+public:
     explicit FileReader(std::string file) : file_(std::move(file)) {}
 
     [[noreturn]] void Refuse(const std::string& path, const std::string& expected,
@@ -212,7 +212,7 @@ class FileReader {
 
     const std::string& file() const { return file_; }
 
-  private:
+private:
     std::string file_;
 };
 

@@ -35,7 +35,7 @@ struct ContentLoadResult {
 };
 
 class ContentLoader {
-  public:
+public:
     static constexpr const char* BADGES_FILE = "badges.json";
     static constexpr const char* LEVELS_FILE = "levels.json";
     static constexpr const char* CAMPAIGNS_FILE = "campaigns.json";

@@ -28,7 +28,7 @@ struct AnswerScore {
 };
 
 class GameProgression : public engine::Component {
-  public:
+public:
     static constexpr const char* EASY = "Easy";
     static constexpr const char* MEDIUM = "Medium";
     static constexpr const char* HARD = "Hard";
@@ -79,11 +79,11 @@ class GameProgression : public engine::Component {
     // Total points over all levels, each level truncated separately.
     std::int32_t TotalPointsOfAllLevels() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::shared_ptr<StoreEvent> RunningCampaign() const;
     bool CampaignRunningNotCompleted() const;
     std::shared_ptr<Area> CleaningArea() const;

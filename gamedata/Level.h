@@ -15,7 +15,7 @@
 namespace GameData {
 
 class Level {
-  public:
+public:
     std::string assetName;  // the level's id in the content files
     std::string levelName;
     std::vector<std::shared_ptr<Area>> areas;

@@ -12,7 +12,7 @@
 namespace GameData {
 
 class LocalDateTime {
-  public:
+public:
     static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
     static constexpr std::int64_t TICKS_PER_DAY = 86'400 * TICKS_PER_SECOND;
 
@@ -47,7 +47,7 @@ class LocalDateTime {
 
     friend constexpr auto operator<=>(const LocalDateTime&, const LocalDateTime&) = default;
 
-  private:
+private:
     explicit constexpr LocalDateTime(std::int64_t ticks) : ticks_(ticks) {}
     std::int64_t ticks_ = 0;
 };

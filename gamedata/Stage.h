@@ -12,7 +12,7 @@
 namespace GameData {
 
 class Stage {
-  public:
+public:
     static constexpr std::size_t BYTE_SIZE = 14;
 
     std::string stageName;
@@ -62,7 +62,7 @@ class Stage {
     // Reads a record into this stage; on a short record nothing changes and false is returned.
     bool FromByteArray(ByteForm::ByteView in, std::size_t& pos);
 
-  private:
+private:
     bool complete_ = false;
     std::uint8_t itenChoice_ = 0;
     std::int32_t easyPoints_ = 0;

@@ -17,7 +17,7 @@
 namespace GameData {
 
 class StoreCleanManager : public engine::Component {
-  public:
+public:
     static constexpr float MIN = 0.0f;
     static constexpr float MAX_DIRT = 0.75f;
     // Name of the global shader value that draws the dirt; composition binds
@@ -54,11 +54,11 @@ class StoreCleanManager : public engine::Component {
     void OnWeekLoaded(std::int32_t cleanWeek);
     void OnQuizEnd();
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void SetDirt(float value);
     bool CampaignRunningNotCompleted() const;
     void OnLevelSet(std::int32_t level);

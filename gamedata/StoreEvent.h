@@ -13,7 +13,7 @@
 namespace GameData {
 
 class StoreEventSchedule {
-  public:
+public:
     static constexpr const char* DATE_FORMAT = "dd/MM/yyyy";
 
     std::string assetName;  // the definition's name in the content files
@@ -39,13 +39,13 @@ class StoreEventSchedule {
     void Setup(LocalDateTime now);
     bool DateIsInRange(LocalDateTime now) const;
 
-  private:
+private:
     std::string startDate_;
     std::string endDate_;
 };
 
 class StoreEvent {
-  public:
+public:
     std::string name;
     std::string databaseId;
     std::uint8_t eventScheduredID = 0;
