@@ -82,7 +82,7 @@ public:
                 for (const char* k : keys) {
                     list += (list.empty() ? "" : ", ") + std::string(k);
                 }
-                Refuse(Join(path, key), "no such field here; the fields are " + list);
+                Refuse(Join(path, key), "a known field name (" + list + ")");
             }
         }
         return value;

@@ -206,7 +206,7 @@ void GameProgression::CalculateProgress() {
             const float ratio = level->Points() / level->PotentialPoints();
             if (ratio >= level->pointZonePass) {
                 int next = currentLevelIndex->Value() + 1;
-                if (next >= 4) {
+                if (next > EVENT_LEVEL) {  // the event level was passed
                     if (CampaignRunningNotCompleted()) {
                         RunningCampaign()->completed = true;
                         onStoreEventEnd.Invoke();

@@ -34,6 +34,7 @@ public:
     static constexpr const char* HARD = "Hard";
     // Level indices above this one are the event level.
     static constexpr int LAST_REGULAR_LEVEL = 2;
+    static constexpr int EVENT_LEVEL = 3;
 
     // Wired at composition. The variables are required; the events may stay empty.
     Callback* onPostQuizEndUpdates = nullptr;

@@ -94,7 +94,8 @@ TEST(ContentLoaderTest, RefusalsNameFilePathAndExpectation) {
          L + "levels[0].areas[0].stages[0].badge: expected the assetName of a badge in "
              "badges.json"},
         {"misspelt field", [&](DemoJson& d) { stage0(d)["sequenceId"] = "x"; },
-         L + "levels[0].areas[0].stages[0].sequenceId: expected no such field here"},
+         L + "levels[0].areas[0].stages[0].sequenceId: expected a known field name (stageName, ID, "
+             "sequenceID,"},
         {"level without areas", [](DemoJson& d) { d.levels["levels"][1]["areas"] = json::array(); },
          L + "levels[1].areas: expected from 1 to 255 areas, found 0"},
         {"area without stages",
