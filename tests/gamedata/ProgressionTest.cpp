@@ -47,7 +47,7 @@ std::shared_ptr<StoreEvent> Campaign(std::size_t stages) {
     def->questionEasyPoints = 5;
     def->questionMedumPoints = 6;
     def->questionHardPoints = 7;
-    def->area = MakeArea("natal", std::vector<GameDataTest::StageSpec>(stages, {2, 0, 0}));
+    def->area = MakeArea("natal", std::vector<GameDataTest::StageQuestions>(stages, {2, 0, 0}));
     auto ev = std::make_shared<StoreEvent>();
     ev->FromEvent(def);
     return ev;

@@ -8,11 +8,11 @@
 
 namespace GameDataTest {
 
-struct StageSpec {
+struct StageQuestions {
     int easy = 0, medium = 0, hard = 0;
 };
 
-inline std::shared_ptr<GameData::Stage> MakeStage(const std::string& id, StageSpec q) {
+inline std::shared_ptr<GameData::Stage> MakeStage(const std::string& id, StageQuestions q) {
     auto s = std::make_shared<GameData::Stage>();
     s->ID = id;
     s->stageName = id;
@@ -23,7 +23,7 @@ inline std::shared_ptr<GameData::Stage> MakeStage(const std::string& id, StageSp
 }
 
 inline std::shared_ptr<GameData::Area> MakeArea(const std::string& id,
-                                                const std::vector<StageSpec>& stages) {
+                                                const std::vector<StageQuestions>& stages) {
     auto a = std::make_shared<GameData::Area>();
     a->ID = id;
     a->name = id;
@@ -34,10 +34,9 @@ inline std::shared_ptr<GameData::Area> MakeArea(const std::string& id,
 }
 
 // A configured level whose areas hold the given stages.
-inline std::shared_ptr<GameData::Level> MakeLevel(const std::string& id,
-                                                  const std::vector<std::vector<StageSpec>>& areas,
-                                                  int easyPoints = 10, int mediumPoints = 20,
-                                                  int hardPoints = 30, float pass = 0.65f) {
+inline std::shared_ptr<GameData::Level> MakeLevel(
+    const std::string& id, const std::vector<std::vector<StageQuestions>>& areas,
+    int easyPoints = 10, int mediumPoints = 20, int hardPoints = 30, float pass = 0.65f) {
     auto l = std::make_shared<GameData::Level>();
     l->assetName = id;
     l->levelName = id;
