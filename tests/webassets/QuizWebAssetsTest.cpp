@@ -64,6 +64,42 @@ TEST(PictureCachePath, KeepsEveryPathInsideTheCache) {
     }
 }
 
+TEST(PictureCachePath, RandomHostileIdsAndAddressesNeverLeaveTheCache) {
+    const std::string root = "/data/web_assets/";
+    const char alphabet[] = {'.', '.', '/', '\\', '\0', '\n', '\x7f', '%', 'a', ':', '~', ' '};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    auto randomText = [&](std::size_t max) {
+        std::string s;
+        const std::size_t n = next() % (max + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            s += alphabet[next() % sizeof alphabet];
+        }
+        return s;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const std::string id = randomText(8);
+        const std::string url = "https://b.example/" + randomText(12);
+        const auto name = Quiz::PictureFileName(url);
+        if (!name) {
+            continue;
+        }
+        const auto path = Quiz::PictureCachePath(root, id, *name);
+        if (!path) {
+            continue;
+        }
+        const fs::path rel = fs::path(*path).lexically_normal().lexically_relative(root);
+        ASSERT_FALSE(rel.empty()) << *path;
+        ASSERT_NE(*rel.begin(), "..") << *path;
+        ASSERT_EQ(path->find('\0'), std::string::npos);
+        // The question's folder is exactly one level below the root (none without an id).
+        ASSERT_EQ(std::distance(rel.begin(), rel.end()), id.empty() ? 1 : 2) << *path;
+    }
+}
+
 class Registry : public ::testing::Test {
 protected:
     fs::path dir;
