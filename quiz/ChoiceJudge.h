@@ -22,7 +22,7 @@ std::size_t ConfigureAnswerSlots(const std::vector<QuestionButton*>& buttons,
 
 // Collects what is wrong with a record; Report() writes it as one warning naming the question.
 class RecordCheck {
-  public:
+public:
     explicit RecordCheck(const AwsApi::Questions::BasicQuestion& question);
     void Add(std::string problem) { problems_.push_back(std::move(problem)); }
     void CheckText(const std::optional<std::string>& text);
@@ -32,7 +32,7 @@ class RecordCheck {
     void Report() const;
     bool Clean() const { return problems_.empty(); }
 
-  private:
+private:
     std::string id_;
     std::vector<std::string> problems_;
 };

@@ -19,7 +19,7 @@
 namespace Quiz {
 
 class Core : public engine::Component {
-  public:
+public:
     enum class State : std::int32_t { Idle = 0, InGame = 1 };
 
     TrueFalse* questionTrueFalse = nullptr;
@@ -50,12 +50,12 @@ class Core : public engine::Component {
     // The session state, whether or not a state variable is wired.
     State CurrentState() const;
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void StartQuestion();
     void EndQuiz();
     void HideAll();

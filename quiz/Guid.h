@@ -10,7 +10,7 @@
 namespace Quiz {
 
 class Guid {
-  public:
+public:
     Guid() = default;
     // Bytes in text order (as the 32 hex digits read).
     explicit Guid(const std::array<std::uint8_t, 16>& textOrder) : bytes_(textOrder) {}
@@ -27,7 +27,7 @@ class Guid {
 
     bool operator==(const Guid&) const = default;
 
-  private:
+private:
     std::array<std::uint8_t, 16> bytes_{};
 };
 

@@ -17,7 +17,7 @@
 namespace Quiz {
 
 class ImageObjective : public QuestionBaseUI {
-  public:
+public:
     // The picture display and its aspect keeper, as one widget binding.
     PictureView* image = nullptr;
     TextView* question = nullptr;
@@ -40,11 +40,11 @@ class ImageObjective : public QuestionBaseUI {
     // Picture loads still running on workers.
     std::size_t PendingLoads() const;
 
-  protected:
+protected:
     void Update() override;
     void OnDestroy() override;
 
-  private:
+private:
     struct Worker {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

@@ -10,7 +10,7 @@
 namespace Quiz {
 
 class Objective : public QuestionBaseUI {
-  public:
+public:
     TextView* question = nullptr;
     std::vector<QuestionButton*> buttons;
     std::int32_t correctIndex = 0;

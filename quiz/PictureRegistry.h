@@ -14,7 +14,7 @@ namespace Quiz {
 using ImagePathHolder = ValueChangeGeneric<std::string>;
 
 class PictureRegistry {
-  public:
+public:
     virtual ~PictureRegistry();
 
     // All pictures of the question are on the device (always, for kinds without pictures).
@@ -26,10 +26,10 @@ class PictureRegistry {
     static PictureRegistry* Current() { return current_; }
     static void SetCurrent(PictureRegistry* registry) { current_ = registry; }
 
-  protected:
+protected:
     PictureRegistry() = default;
 
-  private:
+private:
     static inline PictureRegistry* current_ = nullptr;
 };
 

@@ -15,7 +15,7 @@
 namespace Quiz {
 
 class QuestionBaseUI : public engine::Component {
-  public:
+public:
     enum class State : std::int32_t { Idle = 0, Intro = 1, Ingame = 2, Response = 3, Outro = 4 };
 
     static constexpr const char* FUNT_NAME_ANIM_SHOW = "StartQuestion";
@@ -46,11 +46,11 @@ class QuestionBaseUI : public engine::Component {
     void HideQuestion();
     void HideImd();
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void StartQuestion();
     void AnimResponse();
     void OnTimeOut();

@@ -21,6 +21,7 @@ void QuestionButton::Configure(const std::string& text,
 }
 
 void QuestionButton::SetNormal() {
+    ++looks_;
     if (button) {
         button->SetTrigger(NORMAL_TRIGGER);
     }
@@ -47,9 +48,11 @@ void QuestionButton::OnClick() {
 }
 
 void QuestionButton::SetRightDelayed(float seconds) {
+    // A reveal that comes after the button was reset for the next question is stale.
     std::weak_ptr<int> alive = alive_;
-    Invoker::Delayed(Invokable([this, alive] {
-                         if (!alive.expired()) {
+    const std::uint64_t look = looks_;
+    Invoker::Delayed(Invokable([this, alive, look] {
+                         if (!alive.expired() && look == looks_) {
                              SetRight(true);
                          }
                      }),

@@ -13,7 +13,7 @@
 namespace Quiz {
 
 class QuestionButton : public engine::Component {
-  public:
+public:
     static constexpr const char* NORMAL_TRIGGER = "Normal";
 
     // The clickable control, its label and its animator, as one widget binding.
@@ -34,15 +34,16 @@ class QuestionButton : public engine::Component {
     void SetButtonEnabled(bool enabled);
     void OnClick();
     // SetRight(true) after `seconds` of game time, through the invoker; skipped if
-    // the button is gone by then.
+    // the button is gone or has been reset to its normal look by then.
     void SetRightDelayed(float seconds);
 
     // A press on the control; a disabled control ignores it.
     void Press();
     bool buttonEnabled() const { return enabled_; }
 
-  private:
+private:
     bool enabled_ = true;
+    std::uint64_t looks_ = 0;  // counts resets to the normal look
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

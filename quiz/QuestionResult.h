@@ -11,7 +11,7 @@
 namespace Quiz {
 
 class QuestionResult {
-  public:
+public:
     enum class Type : std::int32_t { Correct = 0, Incorrect = 1, TimeOut = 2, SystemError = 3 };
 
     Type Result = Type::Correct;
@@ -32,7 +32,7 @@ using QuestionResultList = std::vector<QuestionResultPtr>;
 using QuestionResultListPtr = std::shared_ptr<QuestionResultList>;
 
 class QuizResult {
-  public:
+public:
     // The session's own list, not a copy: it is emptied when the next quiz starts.
     QuestionResultListPtr QuestionResults;
 

@@ -14,9 +14,9 @@
 #include "quiz/QuizAssets.h"
 
 class QuestionThemes : public engine::Component {
-  public:
+public:
     class Theme {
-      public:
+    public:
         std::optional<std::string> name;
         Quiz::Guid guid;
         std::string guidString;
@@ -72,11 +72,11 @@ class QuestionThemes : public engine::Component {
     // nothing, when the bytes end inside the section.
     void FromByteArray(const std::vector<std::uint8_t>& bytes, std::size_t& position);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::shared_ptr<Theme> FindTheme(const Quiz::Guid& guid) const;
 
     template <class T>

@@ -11,7 +11,7 @@
 namespace AwsApi::Questions {
 
 class BasicQuestion {
-  public:
+public:
     BasicQuestion() = default;
     BasicQuestion(const BasicQuestion&) = default;
     BasicQuestion& operator=(const BasicQuestion&) = default;
@@ -34,14 +34,14 @@ class BasicQuestion {
 };
 
 class ObjectiveQuestion : public BasicQuestion {
-  public:
+public:
     std::optional<std::string> Question;
     std::int32_t CorrectAnswer = 0;  // counted from 1
     std::optional<std::vector<std::string>> Answers;
 };
 
 class ImageQuestion : public BasicQuestion {
-  public:
+public:
     std::optional<std::string> Question;
     std::optional<std::string> ImageUri;
     std::int32_t CorrectAnswer = 0;  // counted from 1
@@ -49,26 +49,26 @@ class ImageQuestion : public BasicQuestion {
 };
 
 class BooleanQuestion : public BasicQuestion {
-  public:
+public:
     std::optional<std::string> Question;
     bool Answer = false;
     std::optional<std::string> Explanation;
 };
 
 class Card {
-  public:
+public:
     std::optional<std::string> ImageUri;
     bool IsCorrect = false;
 };
 
 class CardsQuestion : public BasicQuestion {
-  public:
+public:
     std::optional<std::string> Question;
     std::optional<std::vector<Card>> Cards;
 };
 
 class ConceptQuestion : public BasicQuestion {
-  public:
+public:
     std::optional<std::vector<std::map<std::string, std::string>>> Concepts;
 };
 

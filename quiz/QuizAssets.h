@@ -14,7 +14,7 @@
 // Event asset carrying the main and spare question lists of a new quiz. The
 // lists are handed over, not copied; either may be absent (null).
 class QuestionList {
-  public:
+public:
     SubscriberList<AwsApi::Questions::QuestionSequencePtr, AwsApi::Questions::QuestionSequencePtr>
         ValueSet;
     void SetLists(const AwsApi::Questions::QuestionSequencePtr& questionList,
@@ -25,7 +25,7 @@ class QuestionList {
 
 // Event asset raised with each result and the list of the results before it.
 class QuizProgressionVar {
-  public:
+public:
     SubscriberList<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr> OnRise;
     void Rise(const Quiz::QuestionResultPtr& currentQuestion,
               const Quiz::QuestionResultListPtr& answeredQuestions) const {
@@ -34,13 +34,13 @@ class QuizProgressionVar {
 };
 
 class QuestionResultVar : public DomainVariable<Quiz::QuestionResultPtr> {
-  public:
+public:
     using DomainVariable::DomainVariable;
     using DomainVariable::operator=;
 };
 
 class QuizResultVar : public ObjectVar<Quiz::QuizResult> {
-  public:
+public:
     using ObjectVar::ObjectVar;
     using ObjectVar::operator=;
 };

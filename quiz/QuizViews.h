@@ -10,14 +10,14 @@
 namespace Quiz {
 
 class TextView {
-  public:
+public:
     virtual ~TextView() = default;
     virtual void SetText(const std::string& text) = 0;
 };
 
 // An answer button: its label, its look (animation trigger) and whether it takes presses.
 class ButtonView {
-  public:
+public:
     virtual ~ButtonView() = default;
     virtual void SetLabel(const std::string& text) = 0;
     virtual void SetTrigger(const std::string& trigger) = 0;
@@ -26,7 +26,7 @@ class ButtonView {
 
 // A decoded picture, ready to be shown; made on a worker thread.
 class DecodedPicture {
-  public:
+public:
     virtual ~DecodedPicture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -35,14 +35,14 @@ class DecodedPicture {
 // Turns file bytes (PNG or JPEG) into a picture; null when they are not one.
 // Called on worker threads, so implementations keep no shared mutable state.
 class PictureDecoder {
-  public:
+public:
     virtual ~PictureDecoder() = default;
     virtual std::shared_ptr<DecodedPicture> Decode(
         const std::vector<std::uint8_t>& bytes) const = 0;
 };
 
 class PictureView {
-  public:
+public:
     virtual ~PictureView() = default;
     // Null clears the frame.
     virtual void ShowPicture(const std::shared_ptr<DecodedPicture>& picture) = 0;

@@ -7,7 +7,7 @@
 namespace Quiz {
 
 class ResultUI : public engine::Component {
-  public:
+public:
     QuizProgressionVar* quizProgression = nullptr;
     SceneEvent<> onShowResult;
     SceneEvent<> onCorrect;
@@ -17,7 +17,7 @@ class ResultUI : public engine::Component {
     void OnQuestionResult(const QuestionResultPtr& result);
     void OnResult(const QuestionResultPtr& currentResult, const QuestionResultListPtr& answered);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

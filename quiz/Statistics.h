@@ -11,9 +11,9 @@
 #include "quiz/QuizAssets.h"
 
 class Statistics : public engine::Component {
-  public:
+public:
     class QuestionsCaterogires {
-      public:
+    public:
         std::string name;
         IntVar* questionsAnswered = nullptr;
         IntVar* questionsCorrect = nullptr;
@@ -41,7 +41,7 @@ class Statistics : public engine::Component {
     void OnQuizResult(const std::shared_ptr<Quiz::QuizResult>& result);
     void CrunchData();
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

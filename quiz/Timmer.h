@@ -11,7 +11,7 @@
 namespace Quiz {
 
 class Timmer : public engine::Component {
-  public:
+public:
     Callback* initTimer = nullptr;
     Callback* stopTimer = nullptr;
     Callback* onTimeOut = nullptr;
@@ -27,12 +27,12 @@ class Timmer : public engine::Component {
     void OnStop();
     void OnStartWithTime(std::int32_t initialTime);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     void SetTime();
     void SetFill();
 };

@@ -9,7 +9,7 @@
 namespace Quiz {
 
 class TrueFalse : public QuestionBaseUI {
-  public:
+public:
     TextView* question = nullptr;
     std::shared_ptr<AwsApi::Questions::BooleanQuestion> data;
     QuestionButton* questionButtonTrue = nullptr;

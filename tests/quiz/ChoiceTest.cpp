@@ -108,6 +108,15 @@ TEST_F(Choice, ObjectiveWrongPressRevealsTheRightButtonLaterAndLocksTheRest) {
     EXPECT_EQ(Last(), QuestionResult::Type::Incorrect);
 }
 
+TEST_F(Choice, ARevealDueAfterTheNextQuestionStartedIsDropped) {
+    Play(*rig.objective, MakeObjective("o1", 2, {"a", "b", "c"}));
+    rig.objective->buttons[0]->Press();
+    rig.objective->HideImd();  // the session moved on at once
+    Play(*rig.objective, MakeObjective("o2", 1, {"a", "b", "c"}));
+    rig.Step(0.5);
+    EXPECT_EQ(rig.objectiveViews[1].Look(), "Normal");
+}
+
 TEST_F(Choice, BadRecordsAreJudgedSafelyAndNamedOnce) {
     struct Case {
         const char* name;
