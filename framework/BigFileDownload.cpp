@@ -131,7 +131,8 @@ bool BigFileDownload::Load(const std::string& url, const std::string& folder,
     if (const auto colon = authority.find(':'); colon != std::string::npos) {
         const std::string_view digits = std::string_view(authority).substr(colon + 1);
         int value = 0;
-        const auto [ptr, err] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        const auto [ptr, err] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || err != std::errc() || ptr != digits.data() + digits.size() ||
             value < 1 || value > 65535) {
             return refuse();
@@ -207,8 +208,8 @@ void BigFileDownload::Download() {
         header.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(n));
         end = header.find("\r\n\r\n", searchFrom);
         if ((end == std::string::npos ? header.size() : end) > MAX_HEADER_BYTES) {
-            return Fail("the response headers are longer than " +
-                        std::to_string(MAX_HEADER_BYTES) + " bytes");
+            return Fail("the response headers are longer than " + std::to_string(MAX_HEADER_BYTES) +
+                        " bytes");
         }
     }
     const std::string body = header.substr(end + 4);
@@ -315,7 +316,8 @@ void BigFileDownload::Update() {
     }
     info->downlaodedBytes = received;
     if (total != 0) {
-        info->progress = static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
+        info->progress =
+            static_cast<float>(static_cast<double>(received) / static_cast<double>(total));
     }
     const bool succeeded = done.load(std::memory_order_acquire);
     const bool failed = failed_.load(std::memory_order_acquire);

@@ -212,8 +212,9 @@ std::shared_ptr<FileDownloader::DownloadInfo> FileDownloader::Download(const std
         auto& worker = object.AddComponent<BigFileDownload>();
         if (!worker.Load(url, folder, name, info)) {
             Forget(*info);
-            engine::Log::Error(Printable(url) + " ___ refused: not an http or https address "
-                                                "with a host and a path");
+            engine::Log::Error(Printable(url) +
+                               " ___ refused: not an http or https address "
+                               "with a host and a path");
             info->response = Response::Error;
         }
     } else {

@@ -81,9 +81,9 @@ struct NetStream::Impl {
             if (options.cancelled && options.cancelled()) {
                 return -1;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - SteadyClock::now())
-                                  .count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now())
+                    .count();
             if (left <= 0) {
                 return 0;
             }
@@ -215,8 +215,8 @@ struct NetStream::Impl {
             }
             const long verify = SSL_get_verify_result(ssl);
             if (verify != X509_V_OK) {
-                return Fail("TLS: certificate of " + host + " rejected: " +
-                            X509_verify_cert_error_string(verify));
+                return Fail("TLS: certificate of " + host +
+                            " rejected: " + X509_verify_cert_error_string(verify));
             }
             return Fail("TLS handshake with " + host + " failed: " + OpenSslError());
         }

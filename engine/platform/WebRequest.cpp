@@ -85,7 +85,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         state->headers.clear();
         state->statusLine = std::string(line);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-        state->headers[Lower(Trim(line.substr(0, colon)))] = std::string(Trim(line.substr(colon + 1)));
+        state->headers[Lower(Trim(line.substr(0, colon)))] =
+            std::string(Trim(line.substr(colon + 1)));
     }
     return n;
 }
@@ -268,8 +269,8 @@ float WebRequest::downloadProgress() const {
         return 0.0f;
     }
     const auto received = state_->received.load(std::memory_order_relaxed);
-    return std::min(1.0f, static_cast<float>(static_cast<double>(received) /
-                                             static_cast<double>(expected)));
+    return std::min(
+        1.0f, static_cast<float>(static_cast<double>(received) / static_cast<double>(expected)));
 }
 
 std::uint64_t WebRequest::downloadedBytes() const {

@@ -59,8 +59,9 @@ protected:
         } else if (t == "/broken.bin") {
             reply.Send(LocalHttpServer::Response(500, "Internal Server Error", "oops"));
         } else if (t == "/moved.bin") {
-            reply.Send(LocalHttpServer::Head(302, "Found", "Location: /x\r\nContent-Length: 3\r\n") +
-                       "abc");
+            reply.Send(
+                LocalHttpServer::Head(302, "Found", "Location: /x\r\nContent-Length: 3\r\n") +
+                "abc");
         } else if (t == "/cut.bin") {
             reply.Send(LocalHttpServer::Head(200, "OK", "Content-Length: 150000\r\n"));
             reply.Send(std::string_view(body).substr(0, 70000));
@@ -124,7 +125,8 @@ TEST_F(BigFileDownloadTest, BodyGoesToTheTemporaryNameAndMovesWhenTheLastByteHas
     const fs::path folder = scratch / "big";
     fs::create_directories(folder);
     std::ofstream(folder / "file.bin") << "older";
-    auto info = FileDownloader::Download(server.base() + "/big/file.bin", "", folder.string(), true);
+    auto info =
+        FileDownloader::Download(server.base() + "/big/file.bin", "", folder.string(), true);
     EXPECT_EQ(info->response.Value(), Response::Starting);
     EXPECT_NE(world.FindObject("Downloading Big ... file.bin"), nullptr);
     ASSERT_TRUE(RunUntil([&] { return info->downlaodedBytes.Value() == 100000; }));
@@ -195,9 +197,9 @@ TEST_F(BigFileDownloadTest, EveryFailureEndsInErrorWithoutAFile) {
 }
 
 TEST_F(BigFileDownloadTest, AddressesWithoutAPathOrWithABadHostAreRefusedAtOnce) {
-    for (const std::string url : {"http://127.0.0.1", "http://user@127.0.0.1/x.bin",
-                                  "http://127.0.0.1:99999/x.bin", "http://127.0.0.1:/x.bin",
-                                  "http://[::1]/x.bin"}) {
+    for (const std::string url :
+         {"http://127.0.0.1", "http://user@127.0.0.1/x.bin", "http://127.0.0.1:99999/x.bin",
+          "http://127.0.0.1:/x.bin", "http://[::1]/x.bin"}) {
         auto info = FileDownloader::Download(url, "", "", true);
         EXPECT_EQ(info->response.Value(), Response::Error) << url;
     }
@@ -209,7 +211,8 @@ TEST_F(BigFileDownloadTest, RemovingTheObjectMidwayLeavesTheTemporaryAndTheOlder
     const fs::path folder = scratch / "kill";
     fs::create_directories(folder);
     std::ofstream(folder / "file.bin") << "older";
-    auto info = FileDownloader::Download(server.base() + "/big/file.bin", "", folder.string(), true);
+    auto info =
+        FileDownloader::Download(server.base() + "/big/file.bin", "", folder.string(), true);
     ASSERT_TRUE(RunUntil([&] { return info->downlaodedBytes.Value() == 100000; }));
     world.FindObject("Downloading Big ... file.bin")->Destroy();
     world.Frame();  // the worker is stopped and joined here
@@ -218,7 +221,8 @@ TEST_F(BigFileDownloadTest, RemovingTheObjectMidwayLeavesTheTemporaryAndTheOlder
     EXPECT_EQ(info->response.Value(), Response::Starting);
     // A new download of that address is not joined to the stopped one.
     release = true;
-    auto again = FileDownloader::Download(server.base() + "/big/file.bin", "", folder.string(), true);
+    auto again =
+        FileDownloader::Download(server.base() + "/big/file.bin", "", folder.string(), true);
     EXPECT_NE(again, info);
     ASSERT_TRUE(Ended(again));
     EXPECT_EQ(ReadFile(folder / "file.bin"), Pattern(150000));
@@ -237,17 +241,16 @@ protected:
                                           "extendedKeyUsage=serverAuth\n";
         const std::string quiet = " >/dev/null 2>&1";
         const std::string ec = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-        ready =
-            std::system(("openssl req -x509" + ec + " -keyout " + d + "/ca.key -out " + d +
-                         "/ca.pem -days 2 -subj /CN=NuvQuizTestCA" + quiet)
-                            .c_str()) == 0 &&
-            std::system(("openssl req" + ec + " -keyout " + d + "/server.key -out " + d +
-                         "/server.csr -subj /CN=localhost" + quiet)
-                            .c_str()) == 0 &&
-            std::system(("openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " +
-                         d + "/ca.key -CAcreateserial -out " + d + "/server.pem -days 2 -extfile " +
-                         d + "/ext.cnf" + quiet)
-                            .c_str()) == 0;
+        ready = std::system(("openssl req -x509" + ec + " -keyout " + d + "/ca.key -out " + d +
+                             "/ca.pem -days 2 -subj /CN=NuvQuizTestCA" + quiet)
+                                .c_str()) == 0 &&
+                std::system(("openssl req" + ec + " -keyout " + d + "/server.key -out " + d +
+                             "/server.csr -subj /CN=localhost" + quiet)
+                                .c_str()) == 0 &&
+                std::system(("openssl x509 -req -in " + d + "/server.csr -CA " + d +
+                             "/ca.pem -CAkey " + d + "/ca.key -CAcreateserial -out " + d +
+                             "/server.pem -days 2 -extfile " + d + "/ext.cnf" + quiet)
+                                .c_str()) == 0;
         if (!ready) {
             return;
         }

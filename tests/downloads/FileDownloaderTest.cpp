@@ -69,7 +69,8 @@ protected:
     engine::WebRequest::Options saved;
 };
 
-TEST_F(FileDownloaderTest, AddressesAndNamesThatCouldLeaveTheFolderAreRefusedBeforeAnyFileIsTouched) {
+TEST_F(FileDownloaderTest,
+       AddressesAndNamesThatCouldLeaveTheFolderAreRefusedBeforeAnyFileIsTouched) {
     struct Case {
         std::string url, fileName, folder;
     };
@@ -218,13 +219,11 @@ TEST_F(FileDownloaderTest, TwoDownloadsOfOneAddressAtOnceAreOneDownloadWithBothC
     const std::string url = server.base() + "/same/b.png";
     int told = 0;
     auto first = FileDownloader::Download(url, "", (scratch / "q1").string(), false);
-    first->response.ValueChange += Delegate<Response>([&](const Response& r) {
-        told += r == Response::Sucess;
-    });
+    first->response.ValueChange +=
+        Delegate<Response>([&](const Response& r) { told += r == Response::Sucess; });
     auto second = FileDownloader::Download(url, "", (scratch / "q2").string(), true);
-    second->response.ValueChange += Delegate<Response>([&](const Response& r) {
-        told += r == Response::Sucess;
-    });
+    second->response.ValueChange +=
+        Delegate<Response>([&](const Response& r) { told += r == Response::Sucess; });
     EXPECT_EQ(first, second);
     ASSERT_TRUE(Ended(first));
     EXPECT_EQ(told, 2);
@@ -238,8 +237,8 @@ TEST_F(FileDownloaderTest, TwoDownloadsOfOneAddressAtOnceAreOneDownloadWithBothC
 
 TEST_F(FileDownloaderTest, AFailedWriteIsAnError) {
     std::ofstream(scratch / "plainfile") << "x";
-    auto info =
-        FileDownloader::Download(server.base() + "/pics/a.png", "", (scratch / "plainfile").string(), false);
+    auto info = FileDownloader::Download(server.base() + "/pics/a.png", "",
+                                         (scratch / "plainfile").string(), false);
     ASSERT_TRUE(Ended(info));
     EXPECT_EQ(info->response.Value(), Response::Error);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot write"));
