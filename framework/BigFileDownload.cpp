@@ -178,9 +178,12 @@ void BigFileDownload::Fail(std::string why) {
 void BigFileDownload::Download() {
     const bool secure = protocol == Protocol::HTTPS;
     const bool defaultPort = port == (secure ? 443 : 80);
-    const std::string request = "GET " + uri + " HTTP/1.1\r\nHost: " + host +
-                                (defaultPort ? "" : ":" + std::to_string(port)) +
-                                "\r\nUser-Agent: Mozilla/5.0\r\nConnection: close\r\n\r\n";
+    std::string request = "GET " + uri + " HTTP/1.1\r\nHost: " + host;
+    if (!defaultPort) {
+        request += ':';
+        request += std::to_string(port);
+    }
+    request += "\r\nUser-Agent: Mozilla/5.0\r\nConnection: close\r\n\r\n";
     engine::NetStream::Options options;
     options.connectTimeoutSeconds = connectTimeoutSeconds;
     options.readTimeoutSeconds = readTimeoutSeconds;
