@@ -160,7 +160,12 @@ void LocationLatLong::Start() {
     Publish(state, prefs.GetString(STATE_ID, "N/A"));
     Publish(latitude, prefs.GetFloat(LAT_ID, -1));
     Publish(longitude, prefs.GetFloat(LON_ID, -1));
-    StartRoutine(LocationRoutine());
+    StartRoutine(Run());
+}
+
+engine::Routine LocationLatLong::Run() {
+    co_await LocationRoutine();
+    lookupDone_ = true;
 }
 
 void LocationLatLong::Publish(StringVar* var, const std::string& value) {

@@ -61,6 +61,8 @@ public:
 
     engine::Routine LocationRoutine();
     engine::Routine IPGeolocation();
+    // The run's lookup has ended, whichever way.
+    bool lookupDone() const { return lookupDone_; }
 
 protected:
     void Start() override;
@@ -74,6 +76,8 @@ private:
     void Publish(StringVar* var, const std::string& value);
     void Publish(FloatVar* var, float value);
     void RememberPlace();
+    engine::Routine Run();
 
     std::unique_ptr<engine::WebRequest> request_;
+    bool lookupDone_ = false;
 };

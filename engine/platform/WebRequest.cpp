@@ -17,6 +17,7 @@ namespace engine {
 struct WebRequest::State {
     std::string url;
     Options options;
+    std::string caFile;  // read when sent, so the worker touches no shared setting
 
     std::atomic<bool> abort{false};
     std::atomic<std::uint64_t> received{0};
@@ -129,9 +130,8 @@ void Run(const std::shared_ptr<WebRequest::State>& state) {
         curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
         curl_easy_setopt(curl, CURLOPT_XFERINFODATA, state.get());
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        const std::string caFile = TlsTrust::CAFile();
-        if (!caFile.empty()) {
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        if (!state->caFile.empty()) {
+            curl_easy_setopt(curl, CURLOPT_CAINFO, state->caFile.c_str());
         }
         const CURLcode rc = curl_easy_perform(curl);
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &state->code);
@@ -192,6 +192,7 @@ void WebRequest::Send(MainThreadQueue& queue, std::function<void()> onDone) {
     }
     state_->sent = true;
     state_->onDone = std::move(onDone);
+    state_->caFile = TlsTrust::CAFile();
     {
         std::lock_guard lock(state_->mutex);
         state_->queue = &queue;

@@ -105,18 +105,12 @@ protected:
         return c;
     }
 
-    // Runs until no routine of the component is left.
-    void Settle(double realSeconds = 5) {
-        std::size_t last = 0;
-        int quiet = 0;
-        RunUntil(
-            [&] {
-                const auto n = server.Targets().size();
-                quiet = n == last ? quiet + 1 : 0;
-                last = n;
-                return quiet > 250;  // longer than the location service's 20 s wait
-            },
-            realSeconds);
+    // Runs until the component's lookup has ended.
+    void Settle() {
+        auto* object = world.FindObject("Location");
+        ASSERT_NE(object, nullptr);
+        auto* c = object->GetComponent<LocationLatLong>();
+        ASSERT_TRUE(RunUntil([&] { return c->lookupDone(); }));
     }
 
     int Requests(const std::string& path) const {
