@@ -235,6 +235,20 @@ TEST_F(FileDownloaderTest, TwoDownloadsOfOneAddressAtOnceAreOneDownloadWithBothC
     EXPECT_EQ(server.Hits("/same/b.png"), 2);
 }
 
+TEST_F(FileDownloaderTest, RemovingTheObjectMidTransferReportsNothingAndWritesNothing) {
+    const std::string url = server.base() + "/slow.png";
+    auto info = FileDownloader::Download(url, "", "", false);
+    ASSERT_TRUE(RunUntil([&] { return server.Hits("/slow.png") == 1; }));
+    world.FindObject("Downloading ... slow.png")->Destroy();
+    world.RunFrames(50);
+    EXPECT_EQ(info->response.Value(), Response::Downloading);
+    EXPECT_FALSE(fs::exists(info->filePath));
+    auto again = FileDownloader::Download(url, "", "", false);
+    EXPECT_NE(again, info);
+    ASSERT_TRUE(Ended(again));
+    EXPECT_EQ(again->response.Value(), Response::Sucess);
+}
+
 TEST_F(FileDownloaderTest, AFailedWriteIsAnError) {
     std::ofstream(scratch / "plainfile") << "x";
     auto info = FileDownloader::Download(server.base() + "/pics/a.png", "",
