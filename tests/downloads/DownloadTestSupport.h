@@ -65,8 +65,14 @@ protected:
     }
 
     static std::string ReadFile(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        if (!in) {
+            return {};
+        }
+        std::string out(static_cast<std::size_t>(in.tellg()), '\0');
+        in.seekg(0);
+        in.read(out.data(), static_cast<std::streamsize>(out.size()));
+        return out;
     }
 
     static std::string Pattern(std::size_t size) {
