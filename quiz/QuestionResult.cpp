@@ -39,15 +39,20 @@ std::string FormatFixed(float value, int decimals) {
     char digits[64];
     auto [end, ec] =
         std::to_chars(digits, digits + sizeof digits, scaled, std::chars_format::fixed, 0);
-    std::string text = ec == std::errc() ? std::string(digits, end) : std::string("0");
-    if (static_cast<int>(text.size()) <= decimals) {
-        text.insert(0, static_cast<std::size_t>(decimals + 1) - text.size(), '0');
-    }
-    if (decimals > 0) {
-        text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
-    }
+    const std::string digitsText = ec == std::errc() ? std::string(digits, end) : std::string("0");
+    // Whole part and `decimals` fraction digits, zero-padded on the left.
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    std::string padded(digitsText.size() <= places ? places + 1 - digitsText.size() : 0, '0');
+    padded.append(digitsText);
+    std::string text;
+    text.reserve(padded.size() + 2);
     if (value < 0 && scaled != 0) {
-        text.insert(0, "-");
+        text.push_back('-');
+    }
+    text.append(padded, 0, padded.size() - places);
+    if (places > 0) {
+        text.push_back('.');
+        text.append(padded, padded.size() - places, places);
     }
     return text;
 }
@@ -58,10 +63,10 @@ std::string QuestionResult::ToString() const {
     text += "\"result\":\"";
     text += TypeName(Result);
     text += "\",";
-    text += "\"totalTime\":" + FormatFixed(TotalTime, 2) + ",";
-    text += "\"tileLeft\":" + FormatFixed(TimeLeft, 2) + ",";
-    text += "\"relativeTime\":" + FormatFixed(RelativeTime, 2) + ",";
-    text += "\"points\":" + FormatFixed(Points, 1) + ",";
+    text.append("\"totalTime\":").append(FormatFixed(TotalTime, 2)).append(",");
+    text.append("\"tileLeft\":").append(FormatFixed(TimeLeft, 2)).append(",");
+    text.append("\"relativeTime\":").append(FormatFixed(RelativeTime, 2)).append(",");
+    text.append("\"points\":").append(FormatFixed(Points, 1)).append(",");
     text += "\"questionID\":\"";
     if (Question && Question->Id) {
         text += *Question->Id;
@@ -94,12 +99,12 @@ std::string QuizResult::ToString() const {
     const float percentage =
         answered == 0 ? 0.0f : static_cast<float>(correct) / static_cast<float>(answered);
     std::string text = "{";
-    text += "\"answered\":" + std::to_string(answered) + ",";
-    text += "\"correct\":" + std::to_string(correct) + ",";
-    text += "\"percentage\":" + FormatFixed(percentage, 2) + ",";
-    text += "\"totalTime\":" + FormatFixed(sumTime, 2) + ",";
-    text += "\"timeLeft\":" + FormatFixed(sumLeft, 2) + ",";
-    text += "\"points\":" + FormatFixed(sumPoints, 2) + ",";
+    text.append("\"answered\":").append(std::to_string(answered)).append(",");
+    text.append("\"correct\":").append(std::to_string(correct)).append(",");
+    text.append("\"percentage\":").append(FormatFixed(percentage, 2)).append(",");
+    text.append("\"totalTime\":").append(FormatFixed(sumTime, 2)).append(",");
+    text.append("\"timeLeft\":").append(FormatFixed(sumLeft, 2)).append(",");
+    text.append("\"points\":").append(FormatFixed(sumPoints, 2)).append(",");
     text += "}";
     return text;
 }
