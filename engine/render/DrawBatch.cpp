@@ -1,6 +1,7 @@
 #include "engine/render/DrawBatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine::render {
 
@@ -34,11 +35,19 @@ void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rec
 void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rect& uv,
                      const Color colors[4]) {
     Use(texture);
+    Vector2 c[4] = {corners[0], corners[1], corners[2], corners[3]};
+    // Upright rectangles land on whole pixels, so neighbours (nine-slice parts, fills
+    // and their tracks) meet without seams.
+    if (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) {
+        for (auto& v : c) {
+            v = {std::round(v.x), std::round(v.y)};
+        }
+    }
     const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({corners[0], colors[0], {uv.x, uv.y}});
-    vertices_.push_back({corners[1], colors[1], {uv.xMax(), uv.y}});
-    vertices_.push_back({corners[2], colors[2], {uv.xMax(), uv.yMax()}});
-    vertices_.push_back({corners[3], colors[3], {uv.x, uv.yMax()}});
+    vertices_.push_back({c[0], colors[0], {uv.x, uv.y}});
+    vertices_.push_back({c[1], colors[1], {uv.xMax(), uv.y}});
+    vertices_.push_back({c[2], colors[2], {uv.xMax(), uv.yMax()}});
+    vertices_.push_back({c[3], colors[3], {uv.x, uv.yMax()}});
     for (int i : {0, 1, 2, 2, 3, 0}) {
         indices_.push_back(base + i);
     }

@@ -33,10 +33,13 @@ public:
     void OnPointerDown(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent& e) override;
 
+    // Shows the current state's colour and scale (after changing the colours).
+    void Refresh();
+
 protected:
     void OnEnable() override;
+    void Start() override { Refresh(); }
     void OnDisable() override;
-    void Refresh();
 
 private:
     bool interactable_ = true;
