@@ -163,6 +163,9 @@ std::string ScriptRunner::Describe(const ScriptResult& r, const std::string& fil
     if (r.ok) {
         return file + ": ok";
     }
+    if (r.line <= 0) {
+        return file + ": " + r.message;
+    }
     return file + ":" + std::to_string(r.line) + ": " + r.message;
 }
 
