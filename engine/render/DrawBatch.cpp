@@ -42,6 +42,9 @@ void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rec
         for (auto& v : c) {
             v = {std::round(v.x), std::round(v.y)};
         }
+        if (FastQuad(texture, c, uv, colors)) {
+            return;
+        }
     }
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back({c[0], colors[0], {uv.x, uv.y}});
@@ -51,6 +54,31 @@ void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rec
     for (int i : {0, 1, 2, 2, 3, 0}) {
         indices_.push_back(base + i);
     }
+}
+
+bool DrawBatch::FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv, const Color colors[4]) {
+    if (!(colors[0] == colors[1] && colors[1] == colors[2] && colors[2] == colors[3])) {
+        return false;
+    }
+    const float w = c[1].x - c[0].x, h = c[3].y - c[0].y;
+    if (w <= 0 || h <= 0 || uv.width <= 0 || uv.height <= 0) {
+        return w == 0 || h == 0;  // nothing to draw; flipped ones take the slow path
+    }
+    if (!texture || texture == solid_) {
+        Flush();
+        renderer_->FillRect({c[0].x, c[0].y, w, h}, colors[0]);
+        return true;
+    }
+    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const Rect src{uv.x * tw, uv.y * th, uv.width * tw, uv.height * th};
+    // A source that does not fall on whole texels would be cut differently: draw it as triangles.
+    if (std::fabs(src.x - std::round(src.x)) > 0.01f || std::fabs(src.width - std::round(src.width)) > 0.01f ||
+        std::fabs(src.y - std::round(src.y)) > 0.01f || std::fabs(src.height - std::round(src.height)) > 0.01f) {
+        return false;
+    }
+    Flush();
+    renderer_->DrawTexture(*texture, src, {c[0].x, c[0].y, w, h}, colors[0]);
+    return true;
 }
 
 void DrawBatch::NineSlice(const Texture* texture, const Affine2D& xf, const Rect& rect,
@@ -77,7 +105,10 @@ void DrawBatch::NineSlice(const Texture* texture, const Affine2D& xf, const Rect
             }
             const Vector2 c[4] = {xf.Apply({xs[i], ys[j]}), xf.Apply({xs[i + 1], ys[j]}),
                                   xf.Apply({xs[i + 1], ys[j + 1]}), xf.Apply({xs[i], ys[j + 1]})};
-            Quad(texture, c, Rect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, color);
+            // The edges and the middle of the shapes are solid: fill them when opaque.
+            const bool corner = i != 1 && j != 1;
+            const Texture* use = !corner && color.a >= 1.0f && solid_ ? solid_ : texture;
+            Quad(use, c, Rect{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, color);
         }
     }
 }

@@ -28,6 +28,8 @@ public:
     void Triangles(const Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount);
     void SetClip(const Rect* clip);
+    // The 1×1 white texture: quads of it are solid fills.
+    void SetSolidTexture(const Texture* texture) { solid_ = texture; }
     void Flush();
     int drawCalls() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }
@@ -35,8 +37,11 @@ public:
 private:
     void Use(const Texture* texture);
 
+    bool FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv, const Color colors[4]);
+
     Renderer* renderer_;
     const Texture* texture_ = nullptr;
+    const Texture* solid_ = nullptr;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;

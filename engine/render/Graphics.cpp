@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/StableSort.h"
 #include "engine/render/World2D.h"
 
 namespace engine::render {
@@ -16,6 +17,7 @@ void Graphics::SetCurrent(Graphics* graphics) { g_current = graphics; }
 Graphics::Graphics(Renderer& renderer, FontLibrary& fonts)
     : renderer_(renderer), fonts_(fonts), batch_(renderer) {
     cameras_.reserve(16);
+    White();
     sorted_.reserve(256);
     if (!g_current) {
         g_current = this;
@@ -32,7 +34,9 @@ Texture* Graphics::White() {
     if (!white_) {
         white_ = std::make_unique<Picture>(Image(1, 1, 0xFFFFFFFFu), "white");
     }
-    return white_->GetTexture(renderer_);
+    Texture* t = white_->GetTexture(renderer_);
+    batch_.SetSolidTexture(t);
+    return t;
 }
 
 Picture& Graphics::RoundedRect(int radiusPixels) {
@@ -94,7 +98,7 @@ void Graphics::RenderCamera(Camera& camera) {
             sorted_.push_back(d);
         }
     }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
+    StableSortSmall(sorted_.begin(), sorted_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
         return a->sortingOrder < b->sortingOrder;
     });
     for (WorldDrawable* d : sorted_) {
@@ -111,7 +115,7 @@ void Graphics::RenderCameras(Color screenClear) {
             cameras_.push_back(c);
         }
     }
-    std::stable_sort(cameras_.begin(), cameras_.end(),
+    StableSortSmall(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Cameras into targets first, so the screen's cameras and the UI can show them.
     const bool screenCamera = std::any_of(cameras_.begin(), cameras_.end(),

@@ -63,6 +63,9 @@ public:
     virtual void SetClip(const Rect* clip) = 0;
     virtual void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                               const int* indices, int indexCount) = 0;
+    // Upright rectangles, the common case, which back ends draw much faster.
+    virtual void FillRect(const Rect& rect, Color color) = 0;
+    virtual void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint) = 0;
     virtual void Present() = 0;
     // The current output as a picture (for screenshots and pixel checks).
     virtual bool ReadPixels(Image& out) = 0;

@@ -161,6 +161,32 @@ public:
                            vertices_.data(), vertexCount, indices, indexCount);
     }
 
+    void FillRect(const Rect& rect, Color c) override {
+        const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+        SDL_SetRenderDrawColor(device_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        const bool opaque = c.a >= 1.0f;
+        if (opaque) {
+            SDL_SetRenderDrawBlendMode(device_->renderer, SDL_BLENDMODE_NONE);
+        }
+        SDL_RenderFillRectF(device_->renderer, &r);
+        if (opaque) {
+            SDL_SetRenderDrawBlendMode(device_->renderer, SDL_BLENDMODE_BLEND);
+        }
+    }
+
+    void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color c) override {
+        SDL_Texture* t = static_cast<const SdlTexture&>(texture).get();
+        SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+        SDL_SetTextureAlphaMod(t, ToByte(c.a));
+        const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+                           std::max(1, static_cast<int>(std::lround(source.width))),
+                           std::max(1, static_cast<int>(std::lround(source.height)))};
+        const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
+        SDL_RenderCopyF(device_->renderer, t, &src, &dst);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+
     void Present() override {
         if (!headless_) {
             SDL_RenderPresent(device_->renderer);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/render/StableSort.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -45,25 +46,24 @@ struct Canvas::WalkState {
 };
 
 void Canvas::Awake() {
-    if (!gameObject().GetComponent<UINode>()) {
-        gameObject().AddComponent<UINode>();
-    }
-    UINode* root = gameObject().GetComponent<UINode>();
-    root->anchorMin = root->anchorMax = {0, 0};
-    root->pivot = {0, 0};
-    root->anchoredPosition = {0, 0};
-    root->sizeDelta = referenceSize;
+    UINode* found = gameObject().GetComponent<UINode>();
+    UINode& root = found ? *found : gameObject().AddComponent<UINode>();
+    root.anchorMin = root.anchorMax = {0, 0};
+    root.pivot = {0, 0};
+    root.anchoredPosition = {0, 0};
+    root.sizeDelta = referenceSize;
     scratch_.resize(32);
 }
 
 void Canvas::OnEnable() { Registry().push_back(this); }
 void Canvas::OnDisable() { std::erase(Registry(), this); }
 
-std::vector<Canvas*> Canvas::All() {
-    std::vector<Canvas*> list = Registry();
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    return list;
+const std::vector<Canvas*>& Canvas::All() {
+    static std::vector<Canvas*> sorted;
+    sorted.assign(Registry().begin(), Registry().end());
+    render::StableSortSmall(sorted.begin(), sorted.end(),
+                            [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return sorted;
 }
 
 void Canvas::SetScreenSize(int width, int height) {
@@ -100,7 +100,7 @@ void Canvas::Ordered(SceneObject& object, int depth) {
         }
     }
     if (reordered) {
-        std::stable_sort(list.begin(), list.end(), [](SceneObject* a, SceneObject* b) {
+        render::StableSortSmall(list.begin(), list.end(), [](SceneObject* a, SceneObject* b) {
             const UINode* na = a->GetComponent<UINode>();
             const UINode* nb = b->GetComponent<UINode>();
             return (na ? na->siblingOrder() : 0) < (nb ? nb->siblingOrder() : 0);
@@ -268,7 +268,9 @@ UINode* Canvas::HitTest(Vector2 screen) {
 void Canvas::RenderAll(render::Graphics& graphics, Color letterbox) {
     render::Renderer& r = graphics.renderer();
     graphics.RenderCameras(letterbox);
-    for (Canvas* c : All()) {
+    const auto& canvases = All();
+    for (std::size_t i = 0; i < canvases.size(); ++i) {
+        Canvas* c = canvases[i];
         c->SetScreenSize(r.width(), r.height());
         c->Layout();
         c->Draw(graphics);
@@ -327,7 +329,7 @@ bool HasAncestorHandler(UINode* from, PointerHandler* handler) {
 bool HandlerLive(PointerHandler* h) { return h && Live(dynamic_cast<Component*>(h)); }
 
 UINode* HitAll(Vector2 position, Canvas** canvasOut) {
-    auto canvases = Canvas::All();
+    const auto& canvases = Canvas::All();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (UINode* hit = (*it)->HitTest(position)) {
             if (canvasOut) {

@@ -43,8 +43,8 @@ public:
     UINode* HitTest(Vector2 screen);
     int drawnNodes() const { return drawnNodes_; }
 
-    // Every enabled canvas, by sort order.
-    static std::vector<Canvas*> All();
+    // Every enabled canvas, by sort order (a shared list, refilled by each call).
+    static const std::vector<Canvas*>& All();
     // Cameras, then every canvas: one whole frame of drawing (without presenting).
     static void RenderAll(render::Graphics& graphics, Color letterbox = Color::FromHex(0xDDE2EA));
 

@@ -114,7 +114,6 @@ void Label::SetText(std::string text) {
 
 Label::Key Label::MakeKey(float size, float width, float scale) const {
     Key k;
-    k.text = text_;
     k.size = size;
     k.bold = bold;
     k.rich = richText;
@@ -128,11 +127,12 @@ Label::Key Label::MakeKey(float size, float width, float scale) const {
 
 render::TextMetrics Label::Measure(float size, float width, float scale) {
     Key k = MakeKey(size, width, scale);
-    if (k == measuredKey_) {
+    if (k == measuredKey_ && text_ == measuredText_) {
         return measured_;
     }
     render::FontLibrary* fonts = render::FontLibrary::Current();
     measuredKey_ = k;
+    measuredText_ = text_;
     measured_ = {};
     if (!fonts) {
         return measured_;
@@ -185,7 +185,7 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
         tags = text_.find("<color=") != std::string::npos;
     }
     key.color = tags ? color : Color::White();
-    if (!hasPicture_ || !(key == built_)) {
+    if (!hasPicture_ || !(key == built_) || text_ != builtText_) {
         render::FontLibrary* fonts = render::FontLibrary::Current();
         if (!fonts) {
             return;
@@ -201,6 +201,7 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
         picture_.SetImage(fonts->Render(runs, opt, &m));
         textSize_ = {m.width / ctx.scale, m.height / ctx.scale};
         built_ = key;
+        builtText_ = text_;
         hasPicture_ = true;
         ++rebuilds_;
     }

@@ -47,8 +47,8 @@ public:
     int rebuildCount() const { return rebuilds_; }
 
 private:
+    // Everything but the text, which is compared separately to avoid copying it.
     struct Key {
-        std::string text;
         float size = 0;
         bool bold = false, rich = false, wrap = false;
         Color color;
@@ -62,6 +62,7 @@ private:
     void FitSize(const UINode& node, float scale);
 
     std::string text_;
+    std::string builtText_, measuredText_;
     Key built_;
     bool hasPicture_ = false;
     bool colorTags_ = false;

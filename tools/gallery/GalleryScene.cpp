@@ -351,10 +351,10 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     const float sw = (INNER - 16) / 3;
     for (int i = 0; i < 3; ++i) {
         SceneObject& opt = Node(seg, names[i], 4 + static_cast<float>(i) * (sw + 4), 4, sw, 56);
-        auto& optBg = Fill(opt, PAGE, ui::Shape::RoundedRect, 28);
+        auto& optBg = Fill(opt, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 28);
         auto& t = opt.AddComponent<ui::Toggle>();
         t.SetTargetGraphic(&optBg);
-        t.normalColor = PAGE;
+        t.normalColor = PAGE.WithAlpha(0);
         t.pressedColor = BORDER;
         t.pressedScale = 1;
         SceneObject& on = Node(opt, "On", 0, 0, sw, 56);
