@@ -61,13 +61,16 @@ bool DrawBatch::FastQuad(const Texture* texture, const Vector2 c[4], const Rect&
         return false;
     }
     const float w = c[1].x - c[0].x, h = c[3].y - c[0].y;
-    if (w <= 0 || h <= 0 || uv.width <= 0 || uv.height <= 0) {
+    if (w <= 0 || h <= 0) {
         return w == 0 || h == 0;  // nothing to draw; flipped ones take the slow path
     }
     if (!texture || texture == solid_) {
         Flush();
         renderer_->FillRect({c[0].x, c[0].y, w, h}, colors[0]);
         return true;
+    }
+    if (uv.width <= 0 || uv.height <= 0) {
+        return false;
     }
     const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     const Rect src{uv.x * tw, uv.y * th, uv.width * tw, uv.height * th};

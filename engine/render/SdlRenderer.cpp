@@ -332,8 +332,10 @@ std::unique_ptr<Renderer> CreateWindowRenderer(const std::string& title, int wid
 std::unique_ptr<Renderer> CreateHeadlessRenderer(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     auto device = std::make_shared<SdlDevice>();
+    // ARGB8888: the format SDL's software blitters have fast paths for (blended
+    // fills, tinted copies); screenshots convert on the way out.
     device->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                     SDL_PIXELFORMAT_RGBA32);
+                                                     SDL_PIXELFORMAT_ARGB8888);
     if (!device->surface) {
         Log::Error(std::string("No off-screen surface: ") + SDL_GetError());
         return nullptr;

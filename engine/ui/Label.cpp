@@ -179,12 +179,9 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
     }
     const Rect r = node.localRect();
     Key key = MakeKey(usedSize_, r.width, ctx.scale);
-    bool tags = false;
-    if (richText) {
-        // Untagged text is drawn white and tinted, so a colour change is free.
-        tags = text_.find("<color=") != std::string::npos;
-    }
-    key.color = tags ? color : Color::White();
+    // The colour is drawn into the picture: the software renderer copies untinted
+    // pictures several times faster than tinted ones.
+    key.color = color.WithAlpha(1);
     if (!hasPicture_ || !(key == built_) || text_ != builtText_) {
         render::FontLibrary* fonts = render::FontLibrary::Current();
         if (!fonts) {
@@ -237,8 +234,7 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
             corners[3] = {sx, sy + ph};
         }
     }
-    Color tint = key.color == Color::White() && !tags ? color : Color::White().WithAlpha(color.a);
-    tint.a *= ctx.alpha;
+    const Color tint = Color::White().WithAlpha(color.a * ctx.alpha);
     ctx.batch.Quad(picture_.GetTexture(ctx.batch.renderer()), corners, Rect{0, 0, 1, 1}, tint);
 }
 

@@ -328,12 +328,15 @@ TEST(UiLabel, TextPictureIsRebuiltOnlyWhenSomethingChanges) {
     label.bold = true;
     h.Frames(5);
     EXPECT_EQ(label.rebuildCount(), 1);
-    label.color = Color::FromHex(0x2F6FEB);  // a tint of untagged text is free
+    label.color = label.color.WithAlpha(0.5f);  // fading is free
     h.Frames(2);
     EXPECT_EQ(label.rebuildCount(), 1);
-    label.SetText("Bem-vinda");
+    label.color = Color::FromHex(0x2F6FEB);  // a new colour is drawn anew
     h.Frames(2);
     EXPECT_EQ(label.rebuildCount(), 2);
+    label.SetText("Bem-vinda");
+    h.Frames(2);
+    EXPECT_EQ(label.rebuildCount(), 3);
 
     // Auto size fits the node to its wrapped text; shrinking stops at the minimum.
     label.autoSize = ui::AutoSize::Height;
