@@ -26,8 +26,12 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -46,7 +50,8 @@ struct Screen {
         return o;
     }
 
-    SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+    SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w,
+                      float h) {
         SceneObject& o = parent.CreateChild(name);
         o.AddComponent<ui::UINode>().Place(x, y, w, h);
         ++nodes;
@@ -76,7 +81,8 @@ struct Screen {
             SceneObject& icon = Node(card, "Icon", 330, 8, 40, 40);
             icon.AddComponent<ui::Image>().shape = ui::Shape::Circle;
             for (int k = 0; k < 6; ++k) {
-                SceneObject& dot = Node(card, "Dot" + std::to_string(k), 380 + static_cast<float>(k) * 16, 24, 10, 10);
+                SceneObject& dot = Node(card, "Dot" + std::to_string(k),
+                                        380 + static_cast<float>(k) * 16, 24, 10, 10);
                 dot.AddComponent<ui::Image>().color = Color::FromHex(0xF5A524);
             }
         }

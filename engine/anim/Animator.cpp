@@ -24,8 +24,9 @@ AnimatorTransition& AnimatorTransition::WhenTrigger(std::string name) {
     return *this;
 }
 AnimatorTransition& AnimatorTransition::WhenBool(std::string name, bool value) {
-    conditions.push_back({std::move(name),
-                          value ? AnimatorCondition::Mode::IsTrue : AnimatorCondition::Mode::IsFalse, 0});
+    conditions.push_back(
+        {std::move(name),
+         value ? AnimatorCondition::Mode::IsTrue : AnimatorCondition::Mode::IsFalse, 0});
     return *this;
 }
 AnimatorTransition& AnimatorTransition::WhenInt(std::string name, AnimatorCondition::Mode mode,
@@ -103,15 +104,25 @@ Animatable* Animator::target() const {
     return nullptr;
 }
 
-void Animator::SetTrigger(int id) { triggers_[id] = true; }
-void Animator::ResetTrigger(int id) { triggers_[id] = false; }
+void Animator::SetTrigger(int id) {
+    triggers_[id] = true;
+}
+void Animator::ResetTrigger(int id) {
+    triggers_[id] = false;
+}
 bool Animator::GetTrigger(std::string_view name) const {
     auto it = triggers_.find(StringToHash(name));
     return it != triggers_.end() && it->second;
 }
-void Animator::SetBool(int id, bool value) { values_[id] = value ? 1 : 0; }
-bool Animator::GetBool(std::string_view name) const { return GetInteger(name) != 0; }
-void Animator::SetInteger(int id, int value) { values_[id] = value; }
+void Animator::SetBool(int id, bool value) {
+    values_[id] = value ? 1 : 0;
+}
+bool Animator::GetBool(std::string_view name) const {
+    return GetInteger(name) != 0;
+}
+void Animator::SetInteger(int id, int value) {
+    values_[id] = value;
+}
 int Animator::GetInteger(std::string_view name) const {
     auto it = values_.find(StringToHash(name));
     return it == values_.end() ? 0 : it->second;
@@ -121,9 +132,13 @@ bool Animator::HasState(int layer, std::string_view state) const {
     return layer == 0 && controller_ && controller_->FindState(state);
 }
 
-bool Animator::isRunning() const { return controller_ && isActiveAndEnabled(); }
+bool Animator::isRunning() const {
+    return controller_ && isActiveAndEnabled();
+}
 
-const std::string& Animator::currentState() const { return state_ ? state_->name : Empty(); }
+const std::string& Animator::currentState() const {
+    return state_ ? state_->name : Empty();
+}
 
 void Animator::Play(std::string_view name) {
     const AnimatorState* s = controller_ ? controller_->FindState(name) : nullptr;
@@ -272,6 +287,8 @@ void Animator::Step(float deltaTime) {
     }
 }
 
-void Animator::LateUpdate() { Step(world().clock().deltaTime()); }
+void Animator::LateUpdate() {
+    Step(world().clock().deltaTime());
+}
 
 }  // namespace engine::anim

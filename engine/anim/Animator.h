@@ -56,7 +56,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-public:
+  public:
     AnimatorState& AddState(std::string name, float duration = 0.25f);
     AnimatorTransition& AddTransition(std::string from, std::string to);
     void AddParameter(std::string name, ParameterType type);
@@ -66,10 +66,12 @@ public:
     const AnimatorState* FindState(std::string_view name) const;
     const std::vector<AnimatorState>& states() const { return states_; }
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
-    const std::vector<std::pair<std::string, ParameterType>>& parameters() const { return parameters_; }
+    const std::vector<std::pair<std::string, ParameterType>>& parameters() const {
+        return parameters_;
+    }
     const AnimatorState* entry() const;
 
-private:
+  private:
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
     std::vector<std::pair<std::string, ParameterType>> parameters_;
@@ -77,7 +79,7 @@ private:
 };
 
 class Animator : public Component {
-public:
+  public:
     // The same name always gives the same identifier in a run.
     static int StringToHash(std::string_view name);
 
@@ -115,11 +117,11 @@ public:
     // Evaluates transitions and moves the target by `deltaTime`; the frame calls it.
     void Step(float deltaTime);
 
-protected:
+  protected:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     void Enter(const AnimatorState& state);
     void Apply(float t);
     bool Holds(const AnimatorCondition& c) const;

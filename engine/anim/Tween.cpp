@@ -37,7 +37,7 @@ Service& S() {
 // Lives in the world's kept-alive scene and steps the tweens after the updates; when
 // the world goes, so does the hook, and the next world gets its own.
 class TweenDriver final : public Component {
-protected:
+  protected:
     void LateUpdate() override { Tween::Advance(world().clock().deltaTime()); }
     void OnDestroy() override {
         if (S().attached == &world()) {
@@ -48,7 +48,9 @@ protected:
 
 }  // namespace
 
-Animatable::~Animatable() { Tween::CancelAll(*this); }
+Animatable::~Animatable() {
+    Tween::CancelAll(*this);
+}
 
 void Tween::Attach(World& world) {
     Service& s = S();
@@ -72,8 +74,9 @@ TweenId Tween::MoveTo(Animatable& target, Vector3 worldPosition, float seconds, 
             e.target = nullptr;
         }
     }
-    Entry e{s.nextId++, &target, {}, worldPosition, std::max(seconds, 0.0f), std::max(delay, 0.0f),
-            0, false, false, std::move(ease), std::move(onComplete)};
+    Entry e{
+        s.nextId++, &target, {},    worldPosition,   std::max(seconds, 0.0f), std::max(delay, 0.0f),
+        0,          false,   false, std::move(ease), std::move(onComplete)};
     s.entries.push_back(std::move(e));
     return s.entries.back().id;
 }

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <filesystem>
+#include <thread>
 
 #include "engine/automation/ScriptRunner.h"
 #include "engine/platform/Log.h"
@@ -32,7 +32,8 @@ ProgramOptions ParseCommandLine(int argc, const char* const* argv) {
             }
         } else if (a == "--size" && i + 1 < argc) {
             int w = 0, h = 0;
-            if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+            if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 ||
+                h > 8192) {
                 o.error = std::string("--size needs WIDTHxHEIGHT, got ") + argv[i];
                 return o;
             }
@@ -46,7 +47,8 @@ ProgramOptions ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string CommandLineHelp() {
-    return "  --headless        no window: an off-screen surface and a stepped clock (60 frames a second)\n"
+    return "  --headless        no window: an off-screen surface and a stepped clock (60 frames a "
+           "second)\n"
            "  --script FILE     run an automation script; the exit code is 0 when every line held\n"
            "  --size WxH        window size in points (headless: surface pixels)\n";
 }
@@ -55,7 +57,8 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     if (options_.headless) {
         renderer_ = render::CreateHeadlessRenderer(options_.surfaceWidth, options_.surfaceHeight);
     } else {
-        renderer_ = render::CreateWindowRenderer(options_.title, options_.windowWidth, options_.windowHeight);
+        renderer_ = render::CreateWindowRenderer(options_.title, options_.windowWidth,
+                                                 options_.windowHeight);
     }
     fonts_ = render::FontLibrary::Bundled();
     render::FontLibrary::SetCurrent(fonts_.get());
@@ -89,7 +92,9 @@ Program::~Program() {
     }
 }
 
-void Program::Inject(render::InputEvent event) { injected_.push_back(std::move(event)); }
+void Program::Inject(render::InputEvent event) {
+    injected_.push_back(std::move(event));
+}
 
 void Program::Frame() {
     events_.clear();

@@ -36,14 +36,15 @@ std::string StripComment(const std::string& s) {
 
 struct Spec {
     const char* word;
-    int args;        // words after the command
-    bool text;       // takes the rest of the line as TEXT after its words
+    int args;   // words after the command
+    bool text;  // takes the rest of the line as TEXT after its words
 };
 
 constexpr Spec SPECS[] = {
-    {"tap", 1, false},          {"type", 0, true},   {"key", 1, false},
-    {"drag", 2, false},         {"wait", 1, false},  {"frames", 1, false},
-    {"shot", 1, false},         {"expect-visible", 1, false},
+    {"tap", 1, false},        {"type", 0, true},
+    {"key", 1, false},        {"drag", 2, false},
+    {"wait", 1, false},       {"frames", 1, false},
+    {"shot", 1, false},       {"expect-visible", 1, false},
     {"expect-text", 1, true},
 };
 
@@ -56,11 +57,14 @@ std::string StripTags(const std::string& s) {
     return out;
 }
 
-ui::UINode* NodeOf(SceneObject* o) { return o ? o->GetComponent<ui::UINode>() : nullptr; }
+ui::UINode* NodeOf(SceneObject* o) {
+    return o ? o->GetComponent<ui::UINode>() : nullptr;
+}
 
 }  // namespace
 
-bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& out, ScriptResult& error) {
+bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& out,
+                         ScriptResult& error) {
     std::istringstream in(text);
     std::string raw;
     int line = 0;
@@ -92,9 +96,11 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
         for (int i = 0; i < spec->args; ++i) {
             std::string w;
             if (!(words >> w)) {
-                error = {false, line, c.word + " needs " + std::to_string(spec->args) +
-                                          (spec->args == 1 ? " argument" : " arguments") +
-                                          (spec->text ? " and a text" : ""), 0};
+                error = {false, line,
+                         c.word + " needs " + std::to_string(spec->args) +
+                             (spec->args == 1 ? " argument" : " arguments") +
+                             (spec->text ? " and a text" : ""),
+                         0};
                 return false;
             }
             c.args.push_back(w);
@@ -109,8 +115,9 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
             }
             c.text = rest;
         } else if (!rest.empty()) {
-            error = {false, line, c.word + " takes " + std::to_string(spec->args) +
-                                      (spec->args == 1 ? " argument" : " arguments") + ", found '" + rest + "'",
+            error = {false, line,
+                     c.word + " takes " + std::to_string(spec->args) +
+                         (spec->args == 1 ? " argument" : " arguments") + ", found '" + rest + "'",
                      0};
             return false;
         }
@@ -261,7 +268,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
             message = "frames: '" + c.args[0] + "' is not a whole number";
             return false;
         }
-        const auto n = static_cast<long long>(c.word == "wait" ? std::llround(v * FRAMES_PER_SECOND) : v);
+        const auto n =
+            static_cast<long long>(c.word == "wait" ? std::llround(v * FRAMES_PER_SECOND) : v);
         for (long long i = 0; i < n; ++i) {
             program_.Frame();
         }
@@ -303,7 +311,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
             return false;
         }
         if (shown != c.text && StripTags(shown) != c.text) {
-            message = "expect-text " + c.args[0] + ": expected \"" + c.text + "\", found \"" + shown + "\"";
+            message = "expect-text " + c.args[0] + ": expected \"" + c.text + "\", found \"" +
+                      shown + "\"";
             return false;
         }
         return true;

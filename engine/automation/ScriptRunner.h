@@ -40,10 +40,11 @@ struct ScriptResult {
 };
 
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(Program& program) : program_(program) {}
 
-    static bool Parse(const std::string& text, std::vector<ScriptCommand>& out, ScriptResult& error);
+    static bool Parse(const std::string& text, std::vector<ScriptCommand>& out,
+                      ScriptResult& error);
     ScriptResult Run(const std::string& text);
     ScriptResult RunFile(const std::string& path);
     // "FILE:LINE: message" for a failure, for the console.
@@ -55,7 +56,7 @@ public:
     static constexpr int FRAMES_PER_SECOND = 60;
     static constexpr int DRAG_STEPS = 10;
 
-private:
+  private:
     bool Execute(const ScriptCommand& c, std::string& message);
     Program& program_;
 };

@@ -27,7 +27,8 @@ void DrawBatch::SetClip(const Rect* clip) {
     renderer_->SetClip(clip);
 }
 
-void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rect& uv, Color color) {
+void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rect& uv,
+                     Color color) {
     const Color colors[4] = {color, color, color, color};
     Quad(texture, corners, uv, colors);
 }
@@ -56,7 +57,8 @@ void DrawBatch::Quad(const Texture* texture, const Vector2 corners[4], const Rec
     }
 }
 
-bool DrawBatch::FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv, const Color colors[4]) {
+bool DrawBatch::FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv,
+                         const Color colors[4]) {
     if (!(colors[0] == colors[1] && colors[1] == colors[2] && colors[2] == colors[3])) {
         return false;
     }
@@ -72,11 +74,14 @@ bool DrawBatch::FastQuad(const Texture* texture, const Vector2 c[4], const Rect&
     if (uv.width <= 0 || uv.height <= 0) {
         return false;
     }
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const float tw = static_cast<float>(texture->width()),
+                th = static_cast<float>(texture->height());
     const Rect src{uv.x * tw, uv.y * th, uv.width * tw, uv.height * th};
     // A source that does not fall on whole texels would be cut differently: draw it as triangles.
-    if (std::fabs(src.x - std::round(src.x)) > 0.01f || std::fabs(src.width - std::round(src.width)) > 0.01f ||
-        std::fabs(src.y - std::round(src.y)) > 0.01f || std::fabs(src.height - std::round(src.height)) > 0.01f) {
+    if (std::fabs(src.x - std::round(src.x)) > 0.01f ||
+        std::fabs(src.width - std::round(src.width)) > 0.01f ||
+        std::fabs(src.y - std::round(src.y)) > 0.01f ||
+        std::fabs(src.height - std::round(src.height)) > 0.01f) {
         return false;
     }
     Flush();
@@ -89,7 +94,8 @@ void DrawBatch::NineSlice(const Texture* texture, const Affine2D& xf, const Rect
     if (!texture) {
         return;
     }
-    const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    const float tw = static_cast<float>(texture->width()),
+                th = static_cast<float>(texture->height());
     // Borders shrink together when the rectangle is smaller than them.
     float l = border[0] * borderScale, t = border[1] * borderScale;
     float r = border[2] * borderScale, b = border[3] * borderScale;

@@ -9,7 +9,7 @@
 namespace engine::render {
 
 class DrawBatch {
-public:
+  public:
     explicit DrawBatch(Renderer& renderer) : renderer_(&renderer) {
         vertices_.reserve(8192);
         indices_.reserve(12288);
@@ -19,11 +19,12 @@ public:
 
     // Corners in output pixels, clockwise from top-left; uv the texture rectangle 0..1.
     void Quad(const Texture* texture, const Vector2 corners[4], const Rect& uv, Color color);
-    void Quad(const Texture* texture, const Vector2 corners[4], const Rect& uv, const Color colors[4]);
+    void Quad(const Texture* texture, const Vector2 corners[4], const Rect& uv,
+              const Color colors[4]);
     // `rect` in the transform's local space; borders of the texture (pixels) drawn at
     // `borderScale` local units per texture pixel.
-    void NineSlice(const Texture* texture, const Affine2D& xf, const Rect& rect, const float border[4],
-                   float borderScale, Color color);
+    void NineSlice(const Texture* texture, const Affine2D& xf, const Rect& rect,
+                   const float border[4], float borderScale, Color color);
     // Triangles whose positions are already in output pixels.
     void Triangles(const Texture* texture, const Vertex* vertices, int count, const int* indices,
                    int indexCount);
@@ -34,10 +35,11 @@ public:
     int drawCalls() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }
 
-private:
+  private:
     void Use(const Texture* texture);
 
-    bool FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv, const Color colors[4]);
+    bool FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv,
+                  const Color colors[4]);
 
     Renderer* renderer_;
     const Texture* texture_ = nullptr;

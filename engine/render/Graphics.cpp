@@ -11,8 +11,12 @@ namespace {
 Graphics* g_current = nullptr;
 }
 
-Graphics* Graphics::Current() { return g_current; }
-void Graphics::SetCurrent(Graphics* graphics) { g_current = graphics; }
+Graphics* Graphics::Current() {
+    return g_current;
+}
+void Graphics::SetCurrent(Graphics* graphics) {
+    g_current = graphics;
+}
 
 Graphics::Graphics(Renderer& renderer, FontLibrary& fonts)
     : renderer_(renderer), fonts_(fonts), batch_(renderer) {
@@ -98,9 +102,10 @@ void Graphics::RenderCamera(Camera& camera) {
             sorted_.push_back(d);
         }
     }
-    StableSortSmall(sorted_.begin(), sorted_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    StableSortSmall(sorted_.begin(), sorted_.end(),
+                    [](const WorldDrawable* a, const WorldDrawable* b) {
+                        return a->sortingOrder < b->sortingOrder;
+                    });
     for (WorldDrawable* d : sorted_) {
         d->Draw(batch_, view);
     }
@@ -116,7 +121,7 @@ void Graphics::RenderCameras(Color screenClear) {
         }
     }
     StableSortSmall(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Cameras into targets first, so the screen's cameras and the UI can show them.
     const bool screenCamera = std::any_of(cameras_.begin(), cameras_.end(),
                                           [](const Camera* c) { return !c->target && c->clear; });

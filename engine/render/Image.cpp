@@ -38,7 +38,9 @@ bool FromSurface(SDL_Surface* loaded, Image& out) {
 }
 
 // Coverage of a pixel by a disc, from its distance to the edge (one-pixel ramp).
-float DiscCoverage(float dist, float radius) { return std::clamp(radius - dist + 0.5f, 0.0f, 1.0f); }
+float DiscCoverage(float dist, float radius) {
+    return std::clamp(radius - dist + 0.5f, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ Color UnpackRgba(std::uint32_t p) {
             static_cast<float>((p >> 24) & 0xFF) / 255.0f};
 }
 
-Color Image::ColorAt(int x, int y) const { return UnpackRgba(At(x, y)); }
+Color Image::ColorAt(int x, int y) const {
+    return UnpackRgba(At(x, y));
+}
 
 void Image::Blend(int x, int y, Color c, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) {
@@ -148,10 +152,12 @@ Image PlaceholderImage(int width, int height) {
     const Color red = Color::FromHex(0xE0453A);
     const int t = std::max(2, std::min(width, height) / 16);
     for (int y = 0; y < height; ++y) {
-        const float fx = static_cast<float>(y) * static_cast<float>(width) / static_cast<float>(height);
+        const float fx =
+            static_cast<float>(y) * static_cast<float>(width) / static_cast<float>(height);
         for (int k = -t / 2; k <= t / 2; ++k) {
             img.Set(std::clamp(static_cast<int>(fx) + k, 0, width - 1), y, PackRgba(red));
-            img.Set(std::clamp(width - 1 - static_cast<int>(fx) + k, 0, width - 1), y, PackRgba(red));
+            img.Set(std::clamp(width - 1 - static_cast<int>(fx) + k, 0, width - 1), y,
+                    PackRgba(red));
         }
     }
     return img;
@@ -182,7 +188,8 @@ Image RingMask(int diameter, int thickness) {
     const float inner = r - static_cast<float>(thickness);
     for (int y = 0; y < diameter; ++y) {
         for (int x = 0; x < diameter; ++x) {
-            const float dist = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            const float dist =
+                std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
             const float cov = DiscCoverage(dist, r - 0.5f) * (1.0f - DiscCoverage(dist, inner));
             img.Blend(x, y, Color::White(), cov);
         }
@@ -196,7 +203,8 @@ Image CircleMask(int diameter) {
     const float r = static_cast<float>(diameter) * 0.5f;
     for (int y = 0; y < diameter; ++y) {
         for (int x = 0; x < diameter; ++x) {
-            const float dist = std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
+            const float dist =
+                std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
             img.Blend(x, y, Color::White(), DiscCoverage(dist, r - 0.5f));
         }
     }

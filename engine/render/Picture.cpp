@@ -2,7 +2,8 @@
 
 namespace engine::render {
 
-Picture::Picture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+Picture::Picture(Image image, std::string name)
+    : image_(std::move(image)), name_(std::move(name)) {}
 
 std::shared_ptr<Picture> Picture::Load(const std::string& path) {
     Image img;

@@ -20,22 +20,22 @@ struct Vertex {
 };
 
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
     bool isTarget() const { return target_; }
 
-protected:
+  protected:
     Texture(int w, int h, bool target) : width_(w), height_(h), target_(target) {}
 
-private:
+  private:
     int width_, height_;
     bool target_;
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     virtual ~Renderer() = default;
     Renderer(const Renderer&) = delete;
@@ -65,7 +65,8 @@ public:
                               const int* indices, int indexCount) = 0;
     // Upright rectangles, the common case, which back ends draw much faster.
     virtual void FillRect(const Rect& rect, Color color) = 0;
-    virtual void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint) = 0;
+    virtual void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest,
+                             Color tint) = 0;
     virtual void Present() = 0;
     // The current output as a picture (for screenshots and pixel checks).
     virtual bool ReadPixels(Image& out) = 0;
@@ -75,7 +76,7 @@ public:
     virtual void StartTextInput(const Rect& area) = 0;
     virtual void StopTextInput() = 0;
 
-private:
+  private:
     std::uint64_t id_;
 };
 

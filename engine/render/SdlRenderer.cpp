@@ -30,18 +30,19 @@ struct SdlDevice {
         }
         if (window) {
             SDL_DestroyWindow(window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         }
     }
 };
 
 class SdlTexture final : public Texture {
-public:
+  public:
     SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* t, int w, int h, bool target)
         : Texture(w, h, target), device_(std::move(device)), texture_(t) {}
     ~SdlTexture() override { SDL_DestroyTexture(texture_); }
     SDL_Texture* get() const { return texture_; }
 
-private:
+  private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Texture* texture_;
 };
@@ -78,7 +79,7 @@ std::string KeyName(SDL_Keycode key) {
 }
 
 class SdlRenderer final : public Renderer {
-public:
+  public:
     SdlRenderer(std::shared_ptr<SdlDevice> device, bool headless, std::string name)
         : device_(std::move(device)), headless_(headless), name_(std::move(name)) {
         SDL_SetRenderDrawBlendMode(device_->renderer, SDL_BLENDMODE_BLEND);
@@ -91,9 +92,9 @@ public:
     std::string name() const override { return name_; }
 
     std::shared_ptr<Texture> CreateTexture(const Image& image) override {
-        SDL_Texture* t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, std::max(image.width, 1),
-                                           std::max(image.height, 1));
+        SDL_Texture* t =
+            SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              std::max(image.width, 1), std::max(image.height, 1));
         if (!t) {
             Log::Error(std::string("Texture could not be created: ") + SDL_GetError());
             return nullptr;
@@ -113,8 +114,9 @@ public:
     }
 
     std::shared_ptr<Texture> CreateTargetTexture(int w, int h) override {
-        SDL_Texture* t = SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_TARGET, std::max(w, 1), std::max(h, 1));
+        SDL_Texture* t =
+            SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                              std::max(w, 1), std::max(h, 1));
         if (!t) {
             Log::Error(std::string("Render target could not be created: ") + SDL_GetError());
             return nullptr;
@@ -129,7 +131,8 @@ public:
     }
 
     void Clear(Color c) override {
-        SDL_SetRenderDrawColor(device_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_SetRenderDrawColor(device_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                               ToByte(c.a));
         SDL_RenderClear(device_->renderer);
     }
 
@@ -139,7 +142,8 @@ public:
             return;
         }
         SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
-                   static_cast<int>(std::ceil(clip->width)), static_cast<int>(std::ceil(clip->height))};
+                   static_cast<int>(std::ceil(clip->width)),
+                   static_cast<int>(std::ceil(clip->height))};
         SDL_RenderSetClipRect(device_->renderer, &r);
     }
 
@@ -163,7 +167,8 @@ public:
 
     void FillRect(const Rect& rect, Color c) override {
         const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
-        SDL_SetRenderDrawColor(device_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+        SDL_SetRenderDrawColor(device_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b),
+                               ToByte(c.a));
         const bool opaque = c.a >= 1.0f;
         if (opaque) {
             SDL_SetRenderDrawBlendMode(device_->renderer, SDL_BLENDMODE_NONE);
@@ -174,11 +179,13 @@ public:
         }
     }
 
-    void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color c) override {
+    void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest,
+                     Color c) override {
         SDL_Texture* t = static_cast<const SdlTexture&>(texture).get();
         SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
         SDL_SetTextureAlphaMod(t, ToByte(c.a));
-        const SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
+        const SDL_Rect src{static_cast<int>(std::lround(source.x)),
+                           static_cast<int>(std::lround(source.y)),
                            std::max(1, static_cast<int>(std::lround(source.width))),
                            std::max(1, static_cast<int>(std::lround(source.height)))};
         const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
@@ -273,7 +280,7 @@ public:
         }
     }
 
-private:
+  private:
     std::pair<int, int> Size() const {
         if (headless_) {
             return {device_->surface->w, device_->surface->h};
@@ -288,8 +295,9 @@ private:
         int ww = 1, wh = 1;
         SDL_GetWindowSize(device_->window, &ww, &wh);
         const auto [pw, ph] = Size();
-        return {static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
-                static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
+        return {
+            static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(std::max(ww, 1)),
+            static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(std::max(wh, 1))};
     }
 
     std::shared_ptr<SdlDevice> device_;
@@ -307,18 +315,20 @@ std::unique_ptr<Renderer> CreateWindowRenderer(const std::string& title, int wid
         return nullptr;
     }
     auto device = std::make_shared<SdlDevice>();
-    device->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    device->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!device->window) {
         Log::Error(std::string("No window can be opened: ") + SDL_GetError());
         return nullptr;
     }
     std::string name = "window (hardware)";
-    device->renderer = SDL_CreateRenderer(device->window, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                              SDL_RENDERER_TARGETTEXTURE);
+    device->renderer = SDL_CreateRenderer(
+        device->window, -1,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!device->renderer) {
-        Log::Warning(std::string("No hardware renderer, using the software one: ") + SDL_GetError());
+        Log::Warning(std::string("No hardware renderer, using the software one: ") +
+                     SDL_GetError());
         device->renderer = SDL_CreateRenderer(device->window, -1, SDL_RENDERER_SOFTWARE);
         name = "window (software)";
     }

@@ -39,11 +39,14 @@ void Shader::SetGlobalFloat(std::string_view name, float value) {
 
 float Shader::GetGlobalFloat(int id) {
     const auto& t = Table();
-    return id >= 0 && static_cast<std::size_t>(id) < t.size() ? t[static_cast<std::size_t>(id)].value
-                                                              : 0.0f;
+    return id >= 0 && static_cast<std::size_t>(id) < t.size()
+               ? t[static_cast<std::size_t>(id)].value
+               : 0.0f;
 }
 
-float Shader::GetGlobalFloat(std::string_view name) { return GetGlobalFloat(PropertyToID(name)); }
+float Shader::GetGlobalFloat(std::string_view name) {
+    return GetGlobalFloat(PropertyToID(name));
+}
 
 void Shader::ResetGlobals() {
     for (auto& e : Table()) {

@@ -51,8 +51,12 @@ struct FontLibrary::Line {
     float height = 0;
 };
 
-FontLibrary* FontLibrary::Current() { return g_current; }
-void FontLibrary::SetCurrent(FontLibrary* library) { g_current = library; }
+FontLibrary* FontLibrary::Current() {
+    return g_current;
+}
+void FontLibrary::SetCurrent(FontLibrary* library) {
+    g_current = library;
+}
 
 FontLibrary::FontLibrary(std::string regularPath, std::string boldPath)
     : paths_{std::move(regularPath), std::move(boldPath)} {
@@ -125,7 +129,8 @@ float FontLibrary::Advance(FontHandle* font, const std::string& text, float size
 }
 
 void FontLibrary::Layout(const std::vector<TextRun>& runs, const TextLayoutOptions& options,
-                         std::vector<Piece>& pieces, std::vector<Line>& lines, TextMetrics& metrics) {
+                         std::vector<Piece>& pieces, std::vector<Line>& lines,
+                         TextMetrics& metrics) {
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const std::string& t = runs[r].text;
         std::size_t i = 0;
@@ -215,7 +220,8 @@ void FontLibrary::Layout(const std::vector<TextRun>& runs, const TextLayoutOptio
     metrics.lines = static_cast<int>(lines.size());
 }
 
-TextMetrics FontLibrary::Measure(const std::vector<TextRun>& runs, const TextLayoutOptions& options) {
+TextMetrics FontLibrary::Measure(const std::vector<TextRun>& runs,
+                                 const TextLayoutOptions& options) {
     std::vector<Piece> pieces;
     std::vector<Line> lines;
     TextMetrics m;
@@ -268,7 +274,8 @@ Image FontLibrary::Render(const std::vector<TextRun>& runs, const TextLayoutOpti
                 }
                 continue;
             }
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f->font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(f->font, p.text.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s) {
                 continue;
             }

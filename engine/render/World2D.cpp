@@ -31,14 +31,20 @@ WorldNode* NodeAtOrAbove(const SceneObject* o) {
 }
 }  // namespace
 
-const std::vector<Camera*>& ActiveCameras() { return Cameras(); }
-const std::vector<WorldDrawable*>& ActiveDrawables() { return Drawables(); }
+const std::vector<Camera*>& ActiveCameras() {
+    return Cameras();
+}
+const std::vector<WorldDrawable*>& ActiveDrawables() {
+    return Drawables();
+}
 
-WorldNode* WorldNode::parentNode() const { return NodeAtOrAbove(gameObject().parent()); }
+WorldNode* WorldNode::parentNode() const {
+    return NodeAtOrAbove(gameObject().parent());
+}
 
 Affine2D WorldNode::worldTransform() const {
-    const Affine2D local = Affine2D::Translate(position.x, position.y) * Affine2D::Rotate(rotation) *
-                           Affine2D::Scale(scale.x, scale.y);
+    const Affine2D local = Affine2D::Translate(position.x, position.y) *
+                           Affine2D::Rotate(rotation) * Affine2D::Scale(scale.x, scale.y);
     const WorldNode* p = parentNode();
     return p ? p->worldTransform() * local : local;
 }
@@ -70,8 +76,12 @@ Color WorldNode::effectiveTint() const {
     return c;
 }
 
-void WorldDrawable::OnEnable() { Drawables().push_back(this); }
-void WorldDrawable::OnDisable() { std::erase(Drawables(), this); }
+void WorldDrawable::OnEnable() {
+    Drawables().push_back(this);
+}
+void WorldDrawable::OnDisable() {
+    std::erase(Drawables(), this);
+}
 
 Affine2D WorldDrawable::transform() const {
     const WorldNode* n = NodeAtOrAbove(&gameObject());
@@ -128,8 +138,11 @@ void ParticleEmitter::Emit(int count) {
         const Color c = startColor.colorKeys.empty() && startColor.alphaKeys.empty()
                             ? Color::White()
                             : startColor.Evaluate(unit(random_));
-        particles_.push_back({origin, {std::sin(angle) * v, -std::cos(angle) * v}, 0,
-                              lifetime * (0.7f + 0.3f * unit(random_)), c});
+        particles_.push_back({origin,
+                              {std::sin(angle) * v, -std::cos(angle) * v},
+                              0,
+                              lifetime * (0.7f + 0.3f * unit(random_)),
+                              c});
     }
 }
 
@@ -170,7 +183,8 @@ void ParticleEmitter::Draw(DrawBatch& batch, const Affine2D& view) {
     for (const Particle& p : particles_) {
         const Vector2 c = view.Apply(p.position);
         const float h = static_cast<float>(px) * 0.5f;
-        const Vector2 corners[4] = {{c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}};
+        const Vector2 corners[4] = {
+            {c.x - h, c.y - h}, {c.x + h, c.y - h}, {c.x + h, c.y + h}, {c.x - h, c.y + h}};
         Color col = p.color * tint;
         col.a *= 1.0f - p.age / p.life;
         batch.Quad(t, corners, Rect{0, 0, 1, 1}, col);
@@ -188,7 +202,8 @@ Vector2 Camera::center() const {
 Affine2D Camera::ViewTransform(int width, int height) const {
     const float k = zoom * static_cast<float>(height) / 1280.0f;
     const Vector2 c = center();
-    return Affine2D::Translate(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f) *
+    return Affine2D::Translate(static_cast<float>(width) * 0.5f,
+                               static_cast<float>(height) * 0.5f) *
            Affine2D::Scale(k, k) * Affine2D::Translate(-c.x, -c.y);
 }
 
@@ -198,7 +213,11 @@ void Camera::Render() {
     }
 }
 
-void Camera::OnEnable() { Cameras().push_back(this); }
-void Camera::OnDisable() { std::erase(Cameras(), this); }
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
+void Camera::OnDisable() {
+    std::erase(Cameras(), this);
+}
 
 }  // namespace engine::render

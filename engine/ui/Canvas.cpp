@@ -27,11 +27,12 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 Rect Bounds(const render::Affine2D& xf, const Rect& r) {
-    const Vector2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.xMax(), r.y}), xf.Apply({r.xMax(), r.yMax()}),
-                          xf.Apply({r.x, r.yMax()})};
+    const Vector2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.xMax(), r.y}),
+                          xf.Apply({r.xMax(), r.yMax()}), xf.Apply({r.x, r.yMax()})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const auto& v : c) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y),
+        y1 = std::max(y1, v.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -55,21 +56,28 @@ void Canvas::Awake() {
     scratch_.resize(32);
 }
 
-void Canvas::OnEnable() { Registry().push_back(this); }
-void Canvas::OnDisable() { std::erase(Registry(), this); }
+void Canvas::OnEnable() {
+    Registry().push_back(this);
+}
+void Canvas::OnDisable() {
+    std::erase(Registry(), this);
+}
 
 const std::vector<Canvas*>& Canvas::All() {
     static std::vector<Canvas*> sorted;
     sorted.assign(Registry().begin(), Registry().end());
-    render::StableSortSmall(sorted.begin(), sorted.end(),
-                            [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    render::StableSortSmall(sorted.begin(), sorted.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder < b->sortOrder;
+    });
     return sorted;
 }
 
 void Canvas::SetScreenSize(int width, int height) {
-    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+    const float w = static_cast<float>(std::max(width, 1)),
+                h = static_cast<float>(std::max(height, 1));
     scale_ = std::min(w / referenceSize.x, h / referenceSize.y);
-    offset_ = {std::floor((w - referenceSize.x * scale_) * 0.5f), std::floor((h - referenceSize.y * scale_) * 0.5f)};
+    offset_ = {std::floor((w - referenceSize.x * scale_) * 0.5f),
+               std::floor((h - referenceSize.y * scale_) * 0.5f)};
     if (UINode* root = gameObject().GetComponent<UINode>()) {
         root->sizeDelta = referenceSize;
     }
@@ -78,7 +86,9 @@ void Canvas::SetScreenSize(int width, int height) {
 Vector2 Canvas::ScreenToCanvas(Vector2 s) const {
     return {(s.x - offset_.x) / scale_, (s.y - offset_.y) / scale_};
 }
-Vector2 Canvas::CanvasToScreen(Vector2 p) const { return {offset_.x + p.x * scale_, offset_.y + p.y * scale_}; }
+Vector2 Canvas::CanvasToScreen(Vector2 p) const {
+    return {offset_.x + p.x * scale_, offset_.y + p.y * scale_};
+}
 Rect Canvas::screenArea() const {
     return {offset_.x, offset_.y, referenceSize.x * scale_, referenceSize.y * scale_};
 }
@@ -204,9 +214,10 @@ void Canvas::DrawWalk(SceneObject& object, const render::Affine2D& parentXf, flo
 
 void Canvas::Draw(render::Graphics& graphics) {
     drawnNodes_ = 0;
-    WalkState state{graphics, render::Affine2D::Translate(offset_.x, offset_.y) *
-                                  render::Affine2D::Scale(scale_, scale_),
-                    screenArea(), EventSystem::focus()};
+    WalkState state{
+        graphics,
+        render::Affine2D::Translate(offset_.x, offset_.y) * render::Affine2D::Scale(scale_, scale_),
+        screenArea(), EventSystem::focus()};
     graphics.batch().SetClip(&state.clip);
     DrawWalk(gameObject(), render::Affine2D{}, 1.0f, 0, state);
     graphics.batch().SetClip(nullptr);
@@ -298,7 +309,9 @@ PointerState& P() {
     return s;
 }
 
-bool Live(const Component* c) { return c && c->isActiveAndEnabled() && !c->destroyed(); }
+bool Live(const Component* c) {
+    return c && c->isActiveAndEnabled() && !c->destroyed();
+}
 
 PointerHandler* FindHandler(UINode* from, bool drag) {
     for (SceneObject* o = from ? &from->gameObject() : nullptr; o; o = o->parent()) {
@@ -326,7 +339,9 @@ bool HasAncestorHandler(UINode* from, PointerHandler* handler) {
     return false;
 }
 
-bool HandlerLive(PointerHandler* h) { return h && Live(dynamic_cast<Component*>(h)); }
+bool HandlerLive(PointerHandler* h) {
+    return h && Live(dynamic_cast<Component*>(h));
+}
 
 UINode* HitAll(Vector2 position, Canvas** canvasOut) {
     const auto& canvases = Canvas::All();
@@ -346,9 +361,13 @@ UINode* HitAll(Vector2 position, Canvas** canvasOut) {
 
 }  // namespace
 
-PointerHandler::~PointerHandler() { EventSystem::Forget(this); }
+PointerHandler::~PointerHandler() {
+    EventSystem::Forget(this);
+}
 
-InputField* EventSystem::focus() { return P().focus; }
+InputField* EventSystem::focus() {
+    return P().focus;
+}
 void EventSystem::SetFocus(InputField* field) {
     PointerState& s = P();
     if (s.focus == field) {
@@ -360,7 +379,9 @@ void EventSystem::SetFocus(InputField* field) {
         old->Blur();
     }
 }
-bool EventSystem::dragging() { return P().dragging; }
+bool EventSystem::dragging() {
+    return P().dragging;
+}
 
 void EventSystem::Forget(const PointerHandler* handler) {
     PointerState& s = P();
@@ -379,7 +400,9 @@ void EventSystem::Forget(const UINode* node) {
     }
 }
 
-void EventSystem::Reset() { P() = PointerState{}; }
+void EventSystem::Reset() {
+    P() = PointerState{};
+}
 
 void EventSystem::Dispatch(const render::InputEvent& e) {
     PointerState& s = P();
@@ -393,7 +416,8 @@ void EventSystem::Dispatch(const render::InputEvent& e) {
     pe.dragging = s.dragging;
     switch (e.kind) {
         case K::PointerDown: {
-            s = PointerState{false, false, e.position, e.position, nullptr, nullptr, nullptr, nullptr, s.focus};
+            s = PointerState{false,   false,   e.position, e.position, nullptr,
+                             nullptr, nullptr, nullptr,    s.focus};
             s.down = true;
             s.pressNode = HitAll(e.position, &s.canvas);
             s.press = FindHandler(s.pressNode, false);

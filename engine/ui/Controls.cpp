@@ -56,7 +56,9 @@ void Selectable::OnPointerUp(const PointerEvent&) {
     Refresh();
 }
 
-void Button::OnPointerClick(const PointerEvent&) { Click(); }
+void Button::OnPointerClick(const PointerEvent&) {
+    Click();
+}
 
 void Button::Click() {
     if (interactable() && isActiveAndEnabled()) {
@@ -127,7 +129,9 @@ void ToggleGroup::Register(Toggle& toggle) {
     }
 }
 
-void ToggleGroup::Unregister(Toggle& toggle) { std::erase(toggles_, &toggle); }
+void ToggleGroup::Unregister(Toggle& toggle) {
+    std::erase(toggles_, &toggle);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle& toggle) {
     for (Toggle* t : toggles_) {

@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-UINode* Graphic::node() const { return gameObject().GetComponent<UINode>(); }
+UINode* Graphic::node() const {
+    return gameObject().GetComponent<UINode>();
+}
 
 void MeshGraphic::Draw(UIDrawContext& context, const UINode& node) {
     const Rect r = node.localRect();

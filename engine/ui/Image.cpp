@@ -21,7 +21,8 @@ Rect FitAspect(const Rect& r, float aspect) {
     return {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
 }
 
-void TexturedQuad(UIDrawContext& ctx, const render::Texture* t, const Rect& r, const Rect& uv, Color c) {
+void TexturedQuad(UIDrawContext& ctx, const render::Texture* t, const Rect& r, const Rect& uv,
+                  Color c) {
     const Vector2 corners[4] = {ctx.toScreen.Apply({r.x, r.y}), ctx.toScreen.Apply({r.xMax(), r.y}),
                                 ctx.toScreen.Apply({r.xMax(), r.yMax()}),
                                 ctx.toScreen.Apply({r.x, r.yMax()})};
@@ -44,12 +45,14 @@ void Image::DrawShape(UIDrawContext& ctx, const Rect& r, Color c, float radius) 
             break;
         }
         case Shape::Circle: {
-            const int px = std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
+            const int px =
+                std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
             TexturedQuad(ctx, g.Circle(px).GetTexture(ctx.batch.renderer()), r, {0, 0, 1, 1}, c);
             break;
         }
         case Shape::Ring: {
-            const int px = std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
+            const int px =
+                std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
             const int th = std::max(1, static_cast<int>(std::lround(ringThickness * ctx.scale)));
             TexturedQuad(ctx, g.Ring(px, th).GetTexture(ctx.batch.renderer()), r, {0, 0, 1, 1}, c);
             break;
@@ -128,11 +131,13 @@ void Image::Draw(UIDrawContext& ctx, const UINode& node) {
         if (sprite) {
             t = sprite->GetTexture(ctx.batch.renderer());
         } else if (shape == Shape::Ring) {
-            const int px = std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
+            const int px =
+                std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
             const int th = std::max(1, static_cast<int>(std::lround(ringThickness * ctx.scale)));
             t = ctx.graphics.Ring(px, th).GetTexture(ctx.batch.renderer());
         } else if (shape == Shape::Circle) {
-            const int px = std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
+            const int px =
+                std::max(2, static_cast<int>(std::lround(std::min(r.width, r.height) * ctx.scale)));
             t = ctx.graphics.Circle(px).GetTexture(ctx.batch.renderer());
         } else {
             t = ctx.graphics.White();
@@ -142,7 +147,8 @@ void Image::Draw(UIDrawContext& ctx, const UINode& node) {
     }
     if (sprite) {
         const render::Texture* t = sprite->GetTexture(ctx.batch.renderer());
-        const bool sliced = sprite->border[0] + sprite->border[1] + sprite->border[2] + sprite->border[3] > 0;
+        const bool sliced =
+            sprite->border[0] + sprite->border[1] + sprite->border[2] + sprite->border[3] > 0;
         if (sliced) {
             ctx.batch.NineSlice(t, ctx.toScreen, r, sprite->border, 1.0f / ctx.scale, c);
         } else {
@@ -175,7 +181,8 @@ void RawImage::Draw(UIDrawContext& ctx, const UINode& node) {
     }
     Rect r = node.localRect();
     if (preserveAspect) {
-        const float aspect = texture->aspect() * (uvRect.height > 0 ? uvRect.width / uvRect.height : 1.0f);
+        const float aspect =
+            texture->aspect() * (uvRect.height > 0 ? uvRect.width / uvRect.height : 1.0f);
         r = FitAspect(r, aspect);
     }
     TexturedQuad(ctx, t, r, uvRect, c);

@@ -61,18 +61,36 @@ void Input::Feed(const render::InputEvent& e) {
     }
 }
 
-Vector2 Input::pointerPosition() { return S().pointer; }
-bool Input::GetPointer() { return S().held; }
-bool Input::GetPointerDown() { return S().down; }
-bool Input::GetPointerUp() { return S().up; }
+Vector2 Input::pointerPosition() {
+    return S().pointer;
+}
+bool Input::GetPointer() {
+    return S().held;
+}
+bool Input::GetPointerDown() {
+    return S().down;
+}
+bool Input::GetPointerUp() {
+    return S().up;
+}
 bool Input::GetKeyDown(std::string_view key) {
     const auto& k = S().keys;
     return std::find(k.begin(), k.end(), key) != k.end();
 }
-const std::string& Input::inputString() { return S().text; }
-bool Input::quitRequested() { return S().quit; }
-Vector3 Input::acceleration() { return S().acceleration; }
-void Input::SetAcceleration(Vector3 value) { S().acceleration = value; }
-void Input::Reset() { S() = State{}; }
+const std::string& Input::inputString() {
+    return S().text;
+}
+bool Input::quitRequested() {
+    return S().quit;
+}
+Vector3 Input::acceleration() {
+    return S().acceleration;
+}
+void Input::SetAcceleration(Vector3 value) {
+    S().acceleration = value;
+}
+void Input::Reset() {
+    S() = State{};
+}
 
 }  // namespace engine::ui

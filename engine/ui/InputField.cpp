@@ -1,11 +1,11 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/Graphics.h"
-#include "engine/ui/UINode.h"
 #include "engine/core/World.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/UINode.h"
 
 namespace engine::ui {
 
@@ -24,7 +24,11 @@ void ForEachCodePoint(const std::string& s, F f) {
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t len = c < 0x80           ? 1
+                          : (c >> 5) == 0x6  ? 2
+                          : (c >> 4) == 0xE  ? 3
+                          : (c >> 3) == 0x1E ? 4
+                                             : 0;
         if (len == 0 || i + len > s.size()) {
             ++i;
             continue;
@@ -51,7 +55,8 @@ std::string InputField::Filter(const std::string& in) const {
         if (cp == "\n" || cp == "\r" || cp == "\t") {
             return;
         }
-        if (contentType == ContentType::IntegerNumber && !(cp.size() == 1 && cp[0] >= '0' && cp[0] <= '9')) {
+        if (contentType == ContentType::IntegerNumber &&
+            !(cp.size() == 1 && cp[0] >= '0' && cp[0] <= '9')) {
             return;
         }
         out += cp;

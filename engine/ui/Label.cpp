@@ -1,8 +1,8 @@
 #include "engine/ui/Label.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
@@ -36,7 +36,7 @@ bool ParseHexColor(const std::string& s, Color& out) {
 }  // namespace
 
 std::vector<render::TextRun> ParseRichText(const std::string& text, const render::TextRun& base,
-                                           bool* hasColorTags) {
+                                           bool* hasColorTags, float sizeScale) {
     std::vector<render::TextRun> runs;
     std::vector<render::TextRun> stack{base};
     std::vector<char> kinds;  // 'b', 'c', 's' for each open tag
@@ -63,13 +63,14 @@ std::vector<render::TextRun> ParseRichText(const std::string& text, const render
                 if (tag == "b") {
                     next.bold = true;
                     kind = 'b';
-                } else if (tag.rfind("color=", 0) == 0 && ParseHexColor(tag.substr(6), next.color)) {
+                } else if (tag.rfind("color=", 0) == 0 &&
+                           ParseHexColor(tag.substr(6), next.color)) {
                     kind = 'c';
                 } else if (tag.rfind("size=", 0) == 0) {
                     char* end = nullptr;
                     const float v = std::strtof(tag.c_str() + 5, &end);
                     if (end && *end == '\0' && v > 0 && v < 400) {
-                        next.size = v;
+                        next.size = v * sizeScale;
                         kind = 's';
                     }
                 } else if (tag == "/b" || tag == "/color" || tag == "/size") {
@@ -138,7 +139,8 @@ render::TextMetrics Label::Measure(float size, float width, float scale) {
         return measured_;
     }
     render::TextRun base{"", bold, size * scale, Color::White()};
-    runs_ = richText ? ParseRichText(text_, base) : std::vector<render::TextRun>{{text_, bold, size * scale, Color::White()}};
+    runs_ = richText ? ParseRichText(text_, base, nullptr, scale)
+                     : std::vector<render::TextRun>{{text_, bold, size * scale, Color::White()}};
     render::TextLayoutOptions opt{static_cast<float>(k.widthPx), align, lineSpacing};
     measured_ = fonts->Measure(runs_, opt);
     return measured_;
@@ -188,7 +190,7 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
             return;
         }
         render::TextRun base{"", bold, usedSize_ * ctx.scale, key.color};
-        auto runs = richText ? ParseRichText(text_, base, &colorTags_)
+        auto runs = richText ? ParseRichText(text_, base, &colorTags_, ctx.scale)
                              : std::vector<render::TextRun>{base};
         if (!richText) {
             runs[0].text = text_;
@@ -226,7 +228,8 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
     if (ctx.toScreen.AxisAligned()) {
         // Whole pixels keep the glyphs crisp.
         const float sx = std::round(corners[0].x), sy = std::round(corners[0].y);
-        const float pw = static_cast<float>(picture_.width()), ph = static_cast<float>(picture_.height());
+        const float pw = static_cast<float>(picture_.width()),
+                    ph = static_cast<float>(picture_.height());
         if (std::fabs((corners[1].x - corners[0].x) - pw) < 1.5f) {
             corners[0] = {sx, sy};
             corners[1] = {sx + pw, sy};

@@ -17,11 +17,12 @@ enum class VerticalAlign { Top, Middle, Bottom };
 enum class AutoSize { None, Height, WidthAndHeight };
 
 // Splits tagged text into runs of one style; unknown or broken tags stay as text.
+// <size=N> sizes are multiplied by `sizeScale` (points to output pixels).
 std::vector<render::TextRun> ParseRichText(const std::string& text, const render::TextRun& base,
-                                           bool* hasColorTags = nullptr);
+                                           bool* hasColorTags = nullptr, float sizeScale = 1.0f);
 
 class Label : public Graphic, public LayoutController {
-public:
+  public:
     Label() { raycastTarget = false; }
 
     const std::string& text() const { return text_; }
@@ -46,7 +47,7 @@ public:
     // Times the picture was made (tests and benchmarks check the cache with it).
     int rebuildCount() const { return rebuilds_; }
 
-private:
+  private:
     // Everything but the text, which is compared separately to avoid copying it.
     struct Key {
         float size = 0;

@@ -10,7 +10,9 @@
 
 namespace engine::ui {
 
-UINode* ScrollList::viewport() const { return gameObject().GetComponent<UINode>(); }
+UINode* ScrollList::viewport() const {
+    return gameObject().GetComponent<UINode>();
+}
 
 void ScrollList::Awake() {
     if (UINode* v = viewport()) {
@@ -18,7 +20,9 @@ void ScrollList::Awake() {
     }
 }
 
-float ScrollList::offset() const { return content ? content->anchoredPosition.y * -1.0f : 0.0f; }
+float ScrollList::offset() const {
+    return content ? content->anchoredPosition.y * -1.0f : 0.0f;
+}
 
 float ScrollList::maxOffset() const {
     const UINode* v = viewport();
@@ -74,7 +78,9 @@ void ScrollList::OnDrag(const PointerEvent& e) {
     lastDragOffset_ = offset();
 }
 
-void ScrollList::OnEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollList::OnEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollList::LateUpdate() {
     const float dt = world().clock().unscaledDeltaTime();

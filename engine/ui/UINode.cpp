@@ -13,7 +13,9 @@ namespace {
 std::int64_t g_order = 0;
 }
 
-UINode::~UINode() { EventSystem::Forget(this); }
+UINode::~UINode() {
+    EventSystem::Forget(this);
+}
 
 UINode& UINode::Place(float x, float y, float width, float height) {
     anchorMin = anchorMax = {0, 0};
@@ -116,11 +118,12 @@ render::Affine2D UINode::canvasTransform() const {
 Rect UINode::canvasRect() const {
     const render::Affine2D xf = canvasTransform();
     const Rect r = localRect();
-    const Vector2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.xMax(), r.y}), xf.Apply({r.xMax(), r.yMax()}),
-                          xf.Apply({r.x, r.yMax()})};
+    const Vector2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.xMax(), r.y}),
+                          xf.Apply({r.xMax(), r.yMax()}), xf.Apply({r.x, r.yMax()})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (const auto& v : c) {
-        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y),
+        y1 = std::max(y1, v.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
@@ -168,11 +171,16 @@ float UINode::effectiveAlpha() const {
 }
 
 bool UINode::visible() const {
-    return gameObject().activeInHierarchy() && !gameObject().destroyed() && effectiveAlpha() > 0.001f;
+    return gameObject().activeInHierarchy() && !gameObject().destroyed() &&
+           effectiveAlpha() > 0.001f;
 }
 
-void UINode::SetAsLastSibling() { order_ = ++g_order; }
-void UINode::SetAsFirstSibling() { order_ = -(++g_order); }
+void UINode::SetAsLastSibling() {
+    order_ = ++g_order;
+}
+void UINode::SetAsFirstSibling() {
+    order_ = -(++g_order);
+}
 
 std::string UINode::path() const {
     std::vector<const SceneObject*> chain;
@@ -192,7 +200,9 @@ std::string UINode::path() const {
     return out;
 }
 
-Graphic* UINode::graphic() const { return gameObject().GetComponent<Graphic>(); }
+Graphic* UINode::graphic() const {
+    return gameObject().GetComponent<Graphic>();
+}
 
 Vector3 UINode::localPosition() const {
     const Vector2 p = PivotInParent();

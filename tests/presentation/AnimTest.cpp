@@ -115,8 +115,8 @@ TEST(Tweens, MoveAfterADelayAlongTheCurveThenComplete) {
     auto& node = *h.Node("Chip", 0, 0, 100, 100).GetComponent<engine::ui::UINode>();
     node.SetWorldPosition({100, 100, 0});
     int done = 0;
-    const auto id = Tween::MoveTo(node, {400, 700, 0}, 1.0f, 0.5f, engine::AnimationCurve::Linear(0, 0, 1, 1),
-                                  [&] { ++done; });
+    const auto id = Tween::MoveTo(node, {400, 700, 0}, 1.0f, 0.5f,
+                                  engine::AnimationCurve::Linear(0, 0, 1, 1), [&] { ++done; });
     h.Frames(30);  // the delay
     EXPECT_NEAR(node.worldPosition().x, 100, 0.01);
     EXPECT_NEAR(node.worldPosition().y, 100, 0.01);

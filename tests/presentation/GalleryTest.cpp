@@ -29,7 +29,8 @@ using presentation_test::ColorDistance;
 using presentation_test::HeadlessOptions;
 
 std::filesystem::path OutDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("nuv_gallery_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("nuv_gallery_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -57,7 +58,8 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
     ASSERT_EQ(shot.height, 1280);
 
     // Cards sit inside the 32-point margins, in order, without overlapping.
-    const char* cards[] = {"Gallery/Buttons", "Gallery/Choices", "Gallery/Pictures", "Gallery/Lists"};
+    const char* cards[] = {"Gallery/Buttons", "Gallery/Choices", "Gallery/Pictures",
+                           "Gallery/Lists"};
     float lastBottom = 128;
     for (const char* c : cards) {
         const Rect rc = RectOf(c);
@@ -68,11 +70,14 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
         lastBottom = rc.yMax();
     }
     // Touch targets are at least 88 high.
-    for (const char* b : {"Gallery/Buttons/Play", "Gallery/Buttons/Disabled", "Gallery/Choices/Cpf"}) {
+    for (const char* b :
+         {"Gallery/Buttons/Play", "Gallery/Buttons/Disabled", "Gallery/Choices/Cpf"}) {
         EXPECT_GE(RectOf(b).height, 88) << b;
     }
 
-    auto probe = [&](float x, float y) { return shot.ColorAt(static_cast<int>(x), static_cast<int>(y)); };
+    auto probe = [&](float x, float y) {
+        return shot.ColorAt(static_cast<int>(x), static_cast<int>(y));
+    };
     EXPECT_EQ(ColorDistance(probe(8, 8), Color::FromHex(0xF4F6FA)), 0);  // page
     const Rect play = RectOf("Gallery/Buttons/Play");
     EXPECT_LE(ColorDistance(probe(play.x + 12, play.center().y), Color::FromHex(0x2F6FEB)), 2);
@@ -80,19 +85,24 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
     EXPECT_LE(ColorDistance(probe(off.x + 5, off.center().y), Color::FromHex(0xB8C4DA)), 2);
     const Rect card = RectOf("Gallery/Buttons");
     EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 6), Color::FromHex(0xFFFFFF)), 2);
-    EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 1), Color::FromHex(0xE3E7EF)), 3);  // border
+    EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 1), Color::FromHex(0xE3E7EF)),
+              3);  // border
     // The missing picture shows its stand-in (grey with a red cross), not a hole.
     const Rect missing = RectOf("Gallery/MissingPicture");
-    EXPECT_LE(ColorDistance(probe(missing.center().x, missing.center().y), Color::FromHex(0xE0453A)), 8);
+    EXPECT_LE(
+        ColorDistance(probe(missing.center().x, missing.center().y), Color::FromHex(0xE0453A)), 8);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "missing-avatar.png"));
     EXPECT_TRUE(refs.missing->sprite && refs.missing->sprite->placeholder());
     // The store picture keeps its 16:9 shape inside its frame: the sky shows at the top.
     const Rect photo = RectOf("Gallery/Pictures/Frame/Photo");
-    EXPECT_LE(ColorDistance(probe(photo.x + 10, photo.center().y - 40), Color::FromHex(0xDCE8FD)), 3);
+    EXPECT_LE(ColorDistance(probe(photo.x + 10, photo.center().y - 40), Color::FromHex(0xDCE8FD)),
+              3);
     // The camera's render target is on screen, with its layer-2 red left out.
     const Rect view = RectOf("Gallery/Lists/CameraView");
     for (float fx : {0.2f, 0.5f, 0.8f}) {
-        EXPECT_GT(ColorDistance(probe(view.x + view.width * fx, view.y + 10), Color::FromHex(0xE0453A)), 40);
+        EXPECT_GT(
+            ColorDistance(probe(view.x + view.width * fx, view.y + 10), Color::FromHex(0xE0453A)),
+            40);
     }
     EXPECT_LE(ColorDistance(probe(view.x + 4, view.y + 4), Color::FromHex(0xDCE8FD)), 16);
     // Rich text: bold runs are darker and wider; the green word is green.
@@ -148,7 +158,8 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
     };
     const Case cases[] = {
         {"frames 1\ntap Login/Submit\n", 2, "no node at path 'Login/Submit'"},
-        {"\n# note\nexpect-text Gallery/Counter Toques: 9\n", 3, "expected \"Toques: 9\", found \"Toques: 0\""},
+        {"\n# note\nexpect-text Gallery/Counter Toques: 9\n", 3,
+         "expected \"Toques: 9\", found \"Toques: 0\""},
         {"expect-visible Gallery/Nowhere\n", 1, "no node at path 'Gallery/Nowhere'"},
         {"jump Gallery\n", 1, "unknown command 'jump'"},
         {"wait soon\n", 1, "not a number"},
@@ -183,7 +194,8 @@ TEST(GalleryProgram, CommandLineAndScriptFileExitCodes) {
     const auto dir = OutDir();
     std::ofstream(dir / "ok.txt") << "frames 2\nexpect-visible Gallery/Title\n";
     std::ofstream(dir / "bad.txt") << "frames 2\nexpect-text Gallery/Title Outra\n";
-    for (const auto& [file, code] : {std::pair{"ok.txt", 0}, std::pair{"bad.txt", 1}, std::pair{"absent.txt", 1}}) {
+    for (const auto& [file, code] :
+         {std::pair{"ok.txt", 0}, std::pair{"bad.txt", 1}, std::pair{"absent.txt", 1}}) {
         auto options = HeadlessOptions();
         options.script = (dir / file).string();
         Program p(options);

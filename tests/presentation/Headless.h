@@ -27,8 +27,8 @@ struct Headless {
         canvas = &canvasObject->AddComponent<engine::ui::Canvas>();
     }
 
-    engine::SceneObject& Node(engine::SceneObject& parent, const std::string& name, float x, float y, float w,
-                              float h, bool hit = true) {
+    engine::SceneObject& Node(engine::SceneObject& parent, const std::string& name, float x,
+                              float y, float w, float h, bool hit = true) {
         engine::SceneObject& o = parent.CreateChild(name);
         o.AddComponent<engine::ui::UINode>().Place(x, y, w, h);
         if (hit) {
@@ -36,7 +36,8 @@ struct Headless {
         }
         return o;
     }
-    engine::SceneObject& Node(const std::string& name, float x, float y, float w, float h, bool hit = true) {
+    engine::SceneObject& Node(const std::string& name, float x, float y, float w, float h,
+                              bool hit = true) {
         return Node(*canvasObject, name, x, y, w, h, hit);
     }
 
@@ -54,8 +55,9 @@ struct Headless {
     void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 10) {
         Pointer(engine::render::InputEvent::Kind::PointerDown, from);
         for (int i = 1; i <= steps; ++i) {
-            Pointer(engine::render::InputEvent::Kind::PointerMove,
-                    engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+            Pointer(
+                engine::render::InputEvent::Kind::PointerMove,
+                engine::Vector2::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
         }
         Pointer(engine::render::InputEvent::Kind::PointerUp, to);
     }

@@ -21,7 +21,8 @@ using engine::render::Image;
 using engine::render::TextRun;
 
 std::filesystem::path TempDir() {
-    auto dir = std::filesystem::temp_directory_path() / ("nuv_presentation_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("nuv_presentation_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -62,7 +63,8 @@ TEST(Fonts, WrapsAtTheWidthAndCoversPortuguese) {
     auto fonts = FontLibrary::Bundled();
     ASSERT_TRUE(fonts->ok(false));
     ASSERT_TRUE(fonts->ok(true));
-    const std::vector<TextRun> runs{{"Você acertou a questão — ação rápida, coração!", false, 30, Color::White()}};
+    const std::vector<TextRun> runs{
+        {"Você acertou a questão — ação rápida, coração!", false, 30, Color::White()}};
     const auto one = fonts->Measure(runs, {});
     EXPECT_EQ(one.lines, 1);
     const auto wrapped = fonts->Measure(runs, {300, engine::render::TextAlign::Left, 1});
@@ -155,8 +157,8 @@ TEST(Pictures, PngRoundTripThroughFileAndBytes) {
 
 TEST(Pictures, ShapesAreSmoothAtTheirEdges) {
     const Image ring = engine::render::RingMask(64, 8);
-    EXPECT_EQ(ring.ColorAt(32, 32).a, 0.0f);     // hole
-    EXPECT_GT(ring.ColorAt(32, 3).a, 0.9f);      // band
+    EXPECT_EQ(ring.ColorAt(32, 32).a, 0.0f);  // hole
+    EXPECT_GT(ring.ColorAt(32, 3).a, 0.9f);   // band
     const Image rr = engine::render::RoundedRectMask(12);
     EXPECT_EQ(rr.ColorAt(0, 0).a, 0.0f);  // outside the corner arc
     EXPECT_GT(rr.ColorAt(13, 13).a, 0.99f);

@@ -26,7 +26,7 @@ namespace ui = engine::ui;
 
 // Records what reaches it.
 class Recorder final : public engine::Component, public ui::PointerHandler {
-public:
+  public:
     bool press = true, drag = false;
     std::vector<std::string> events;
     Vector2 lastDrag;
@@ -204,14 +204,16 @@ TEST(UiControls, ToggleGroupKeepsOneOn) {
     auto& group = g.AddComponent<ui::ToggleGroup>();
     std::vector<ui::Toggle*> toggles;
     for (int i = 0; i < 3; ++i) {
-        SceneObject& t = h.Node(g, "T" + std::to_string(i), 10 + 200.0f * static_cast<float>(i), 10, 180, 100);
+        SceneObject& t =
+            h.Node(g, "T" + std::to_string(i), 10 + 200.0f * static_cast<float>(i), 10, 180, 100);
         auto& toggle = t.AddComponent<ui::Toggle>();
         toggle.SetGroup(&group);
         toggles.push_back(&toggle);
     }
     std::vector<std::pair<int, bool>> changes;
     for (int i = 0; i < 3; ++i) {
-        toggles[static_cast<std::size_t>(i)]->onValueChanged.AddListener([&changes, i](bool on) { changes.emplace_back(i, on); });
+        toggles[static_cast<std::size_t>(i)]->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.emplace_back(i, on); });
     }
     h.Tap({100, 60});
     h.Tap({300, 60});
@@ -349,6 +351,21 @@ TEST(UiLabel, TextPictureIsRebuiltOnlyWhenSomethingChanges) {
     h.program.Frame();
     EXPECT_GE(label.usedFontSize(), 26);
     EXPECT_LT(label.usedFontSize(), 48);
+}
+
+TEST(UiLabel, TextKeepsItsSizeInPointsAtEveryOutputScale) {
+    Vector2 sizes[2];
+    const int widths[2] = {720, 360};
+    for (int i = 0; i < 2; ++i) {
+        Headless h(widths[i], widths[i] * 16 / 9);
+        SceneObject& o = h.Node("Rich", 32, 32, 656, 200, false);
+        auto& label = o.AddComponent<ui::Label>();
+        label.SetText("Texto <size=48>grande</size> e <b>forte</b>");
+        h.program.Frame();
+        sizes[i] = label.textSize();
+    }
+    EXPECT_NEAR(sizes[0].x, sizes[1].x, 12);
+    EXPECT_NEAR(sizes[0].y, sizes[1].y, 6);
 }
 
 TEST(UiInput, BackKeyAndPointerStateForTheFrame) {

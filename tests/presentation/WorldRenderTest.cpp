@@ -53,17 +53,20 @@ TEST(WorldRender, CameraDrawsOnlyItsLayersIntoItsTarget) {
     const auto shot = h.Shot();
     EXPECT_EQ(ColorDistance(shot.ColorAt(20, 20), Color::FromHex(0x1FA463)), 0);   // layer 1 drawn
     EXPECT_EQ(ColorDistance(shot.ColorAt(100, 80), Color::FromHex(0x1FA463)), 0);  // dirt value 0
-    EXPECT_EQ(ColorDistance(shot.ColorAt(400, 400), Color::FromHex(0xDDE2EA)), 0);  // no screen camera
+    EXPECT_EQ(ColorDistance(shot.ColorAt(400, 400), Color::FromHex(0xDDE2EA)),
+              0);  // no screen camera
 
     render::Shader::SetGlobalFloat("_CutoutDirt", 1.0f);
     h.program.Frame();
     EXPECT_EQ(ColorDistance(h.Shot().ColorAt(100, 80), Color::FromHex(0x000000)), 0);
-    EXPECT_FLOAT_EQ(render::Shader::GetGlobalFloat(render::Shader::PropertyToID("_CutoutDirt")), 1.0f);
+    EXPECT_FLOAT_EQ(render::Shader::GetGlobalFloat(render::Shader::PropertyToID("_CutoutDirt")),
+                    1.0f);
 
     // Moving the camera moves the view.
     cam.position = {-590, 0};
     h.program.Frame();
-    EXPECT_EQ(ColorDistance(h.Shot().ColorAt(20, 80), Color::FromHex(0xF4F6FA)), 0);  // the clear colour
+    EXPECT_EQ(ColorDistance(h.Shot().ColorAt(20, 80), Color::FromHex(0xF4F6FA)),
+              0);  // the clear colour
     render::Shader::ResetGlobals();
 }
 

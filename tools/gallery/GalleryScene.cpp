@@ -50,13 +50,15 @@ constexpr float PAD = 24;
 constexpr float WIDTH = 720 - 2 * MARGIN;
 constexpr float INNER = WIDTH - 2 * PAD;
 
-SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w,
+                  float h) {
     SceneObject& o = parent.CreateChild(name);
     o.AddComponent<ui::UINode>().Place(x, y, w, h);
     return o;
 }
 
-ui::Image& Fill(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle, float radius = 24) {
+ui::Image& Fill(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle,
+                float radius = 24) {
     auto& img = o.AddComponent<ui::Image>();
     img.color = c;
     img.shape = shape;
@@ -78,7 +80,8 @@ ui::Label& Text(SceneObject& parent, const std::string& name, float x, float y, 
 }
 
 // A white card with the software renderer's 2-point border and a caption above it.
-SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& caption, float y, float h) {
+SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& caption, float y,
+                  float h) {
     Text(parent, name + "Caption", MARGIN + 8, y, WIDTH, 24, caption, 24, true, SECONDARY);
     SceneObject& card = Node(parent, name, MARGIN, y + 32, WIDTH, h);
     auto& img = Fill(card, SURFACE, ui::Shape::RoundedRect, 24);
@@ -88,19 +91,20 @@ SceneObject& Card(SceneObject& parent, const std::string& name, const std::strin
     return card;
 }
 
-ui::Button& MakeButton(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
-                       const std::string& label) {
+ui::Button& MakeButton(SceneObject& parent, const std::string& name, float x, float y, float w,
+                       float h, const std::string& label) {
     SceneObject& o = Node(parent, name, x, y, w, h);
     Fill(o, PRIMARY, ui::Shape::RoundedRect, 24);
     auto& b = o.AddComponent<ui::Button>();
-    auto& l = Text(o, "Label", 0, 0, w, h, label, 30, true, SURFACE, engine::render::TextAlign::Center);
+    auto& l =
+        Text(o, "Label", 0, 0, w, h, label, 30, true, SURFACE, engine::render::TextAlign::Center);
     l.wrap = false;
     l.gameObject().GetComponent<ui::UINode>()->Stretch();
     return b;
 }
 
-ui::Toggle& MakeCheckbox(SceneObject& parent, const std::string& name, float x, float y, const std::string& label,
-                         bool on) {
+ui::Toggle& MakeCheckbox(SceneObject& parent, const std::string& name, float x, float y,
+                         const std::string& label, bool on) {
     SceneObject& row = Node(parent, name, x, y, 280, 56);
     Fill(row, Color::White().WithAlpha(0)).raycastTarget = true;
     SceneObject& box = Node(row, "Box", 0, 4, 48, 48);
@@ -110,7 +114,8 @@ ui::Toggle& MakeCheckbox(SceneObject& parent, const std::string& name, float x, 
     SceneObject& check = Node(box, "Check", 0, 0, 48, 48);
     check.GetComponent<ui::UINode>()->Stretch();
     Fill(check, PRIMARY, ui::Shape::RoundedRect, 12).raycastTarget = false;
-    auto& mark = Text(check, "Mark", 0, 0, 48, 48, "\u2713", 32, true, SURFACE, engine::render::TextAlign::Center);
+    auto& mark = Text(check, "Mark", 0, 0, 48, 48, "\u2713", 32, true, SURFACE,
+                      engine::render::TextAlign::Center);
     mark.wrap = false;
     mark.gameObject().GetComponent<ui::UINode>()->Stretch();
     auto& t = row.AddComponent<ui::Toggle>();
@@ -144,10 +149,10 @@ ui::InputField& MakeField(SceneObject& parent, const std::string& name, float x,
 
 // The radar chart of the statistics screen: six corners out from the centre.
 class RadarChart final : public ui::MeshGraphic {
-public:
+  public:
     std::array<float, 6> values{0.9f, 0.6f, 0.8f, 0.45f, 0.7f, 0.55f};
 
-protected:
+  protected:
     void OnPopulateMesh(ui::MeshBuilder& mesh, const engine::Rect& r) override {
         const Vector2 c = r.center();
         const float radius = std::min(r.width, r.height) * 0.5f;
@@ -176,13 +181,13 @@ protected:
 
 // Drives the moving parts: the timer ring, the level bar, the dirt value.
 class GalleryDriver final : public engine::Component {
-public:
+  public:
     ui::Image* ring = nullptr;
     ui::Label* ringLabel = nullptr;
     ui::Image* vertical = nullptr;
     float elapsed = 0;
 
-protected:
+  protected:
     void Update() override {
         elapsed += world().clock().deltaTime();
         const float period = 15;
@@ -205,7 +210,7 @@ protected:
         render::Shader::SetGlobalFloat("_CutoutDirt", 0.4f + 0.35f * std::sin(elapsed * 0.8f));
     }
 
-private:
+  private:
     int shown_ = -1;
 };
 
@@ -231,8 +236,8 @@ void BuildWorld(engine::World& world, GalleryRefs& refs) {
     floorSprite.color = TIMEOUT;
     for (int i = 0; i < 5; ++i) {
         SceneObject& dirt = floor.CreateChild("Dirt" + std::to_string(i));
-        dirt.AddComponent<render::WorldNode>().position = {-150.0f + 75.0f * static_cast<float>(i),
-                                                           -10.0f + 8.0f * static_cast<float>(i % 2), 0};
+        dirt.AddComponent<render::WorldNode>().position = {
+            -150.0f + 75.0f * static_cast<float>(i), -10.0f + 8.0f * static_cast<float>(i % 2), 0};
         auto& s = dirt.AddComponent<render::WorldSprite>();
         s.layer = 1;
         s.sortingOrder = 1;
@@ -295,7 +300,8 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.counter = &Text(page, "Counter", MARGIN, 96, 420, 32, "Toques: 0", 24, false, SECONDARY);
     SceneObject& pill = Node(page, "Badge", 256, 40, 112, 48);
     Fill(pill, POINTS, ui::Shape::RoundedRect, 24).raycastTarget = false;
-    auto& pillText = Text(pill, "Label", 0, 0, 112, 48, "Novo", 24, true, TEXT, engine::render::TextAlign::Center);
+    auto& pillText = Text(pill, "Label", 0, 0, 112, 48, "Novo", 24, true, TEXT,
+                          engine::render::TextAlign::Center);
     pillText.wrap = false;
     pillText.gameObject().GetComponent<ui::UINode>()->Stretch();
     auto controller = std::make_shared<anim::AnimatorController>();
@@ -321,10 +327,11 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
 
     // Text and buttons.
     SceneObject& texts = Card(page, "Buttons", "Texto e botões", 152, 224);
-    auto& rich = Text(texts, "Rich", PAD, PAD, INNER, 72,
-                      "Rótulos com <b>negrito</b>, <color=#1FA463>cor</color> e <size=36>tamanho</size>, "
-                      "com quebra de linha automática.",
-                      30, false, TEXT);
+    auto& rich =
+        Text(texts, "Rich", PAD, PAD, INNER, 72,
+             "Rótulos com <b>negrito</b>, <color=#1FA463>cor</color> e <size=36>tamanho</size>, "
+             "com quebra de linha automática.",
+             30, false, TEXT);
     rich.verticalAlign = ui::VerticalAlign::Top;
     const float bw = (INNER - 32) / 3;
     refs.play = &MakeButton(texts, "Play", PAD, 112, bw, 88, "Jogar");
@@ -360,7 +367,8 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
         SceneObject& on = Node(opt, "On", 0, 0, sw, 56);
         on.GetComponent<ui::UINode>()->Stretch();
         Fill(on, PRIMARY, ui::Shape::RoundedRect, 28).raycastTarget = false;
-        auto& onText = Text(on, "Label", 0, 0, sw, 56, labels[i], 26, true, SURFACE, engine::render::TextAlign::Center);
+        auto& onText = Text(on, "Label", 0, 0, sw, 56, labels[i], 26, true, SURFACE,
+                            engine::render::TextAlign::Center);
         onText.wrap = false;
         onText.gameObject().GetComponent<ui::UINode>()->Stretch();
         auto& offText = Text(opt, "Label", 0, 0, sw, 56, labels[i], 26, false, SECONDARY,
@@ -375,7 +383,8 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
 
     // Text fields: digits only with a limit, and masked.
     const float fw = (INNER - 16) / 2;
-    refs.cpf = &MakeField(choices, "Cpf", PAD, 176, fw, "CPF", ui::InputField::ContentType::IntegerNumber, 11);
+    refs.cpf = &MakeField(choices, "Cpf", PAD, 176, fw, "CPF",
+                          ui::InputField::ContentType::IntegerNumber, 11);
     refs.password = &MakeField(choices, "Password", PAD + fw + 16, 176, fw, "Matrícula",
                                ui::InputField::ContentType::Password, 12);
 
@@ -400,7 +409,8 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.ring = &Fill(ringFill, PRIMARY, ui::Shape::Ring);
     refs.ring->ringThickness = 14;
     refs.ring->fillMethod = ui::FillMethod::Radial360;
-    auto& ringLabel = Text(ringObj, "Seconds", 0, 0, 136, 136, "15", 36, true, TEXT, engine::render::TextAlign::Center);
+    auto& ringLabel = Text(ringObj, "Seconds", 0, 0, 136, 136, "15", 36, true, TEXT,
+                           engine::render::TextAlign::Center);
     ringLabel.wrap = false;
     ringLabel.gameObject().GetComponent<ui::UINode>()->Stretch();
 
@@ -448,9 +458,10 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
         SceneObject& row = content.CreateChild("Row" + std::to_string(i));
         row.AddComponent<ui::UINode>().sizeDelta = {0, 56};
         Fill(row, SURFACE, ui::Shape::RoundedRect, 12);
-        Text(row, "Name", 16, 0, 200, 56, "Jogador " + std::to_string(i), 26, false, TEXT).wrap = false;
-        auto& pts = Text(row, "Points", 0, 0, 100, 56, std::to_string(1000 - i * 37) + " pts", 24, true, POINTS,
-                         engine::render::TextAlign::Right);
+        Text(row, "Name", 16, 0, 200, 56, "Jogador " + std::to_string(i), 26, false, TEXT).wrap =
+            false;
+        auto& pts = Text(row, "Points", 0, 0, 100, 56, std::to_string(1000 - i * 37) + " pts", 24,
+                         true, POINTS, engine::render::TextAlign::Right);
         pts.wrap = false;
         auto* pn = pts.gameObject().GetComponent<ui::UINode>();
         pn->anchorMin = {1, 0.5f};
