@@ -6,7 +6,7 @@
 namespace engine::anim {
 
 class Animatable {
-  public:
+public:
     Animatable() = default;
     Animatable(const Animatable&) = delete;
     Animatable& operator=(const Animatable&) = delete;

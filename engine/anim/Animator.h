@@ -56,7 +56,7 @@ struct AnimatorTransition {
 };
 
 class AnimatorController {
-  public:
+public:
     AnimatorState& AddState(std::string name, float duration = 0.25f);
     AnimatorTransition& AddTransition(std::string from, std::string to);
     void AddParameter(std::string name, ParameterType type);
@@ -71,7 +71,7 @@ class AnimatorController {
     }
     const AnimatorState* entry() const;
 
-  private:
+private:
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
     std::vector<std::pair<std::string, ParameterType>> parameters_;
@@ -79,7 +79,7 @@ class AnimatorController {
 };
 
 class Animator : public Component {
-  public:
+public:
     // The same name always gives the same identifier in a run.
     static int StringToHash(std::string_view name);
 
@@ -117,11 +117,11 @@ class Animator : public Component {
     // Evaluates transitions and moves the target by `deltaTime`; the frame calls it.
     void Step(float deltaTime);
 
-  protected:
+protected:
     void OnEnable() override;
     void LateUpdate() override;
 
-  private:
+private:
     void Enter(const AnimatorState& state);
     void Apply(float t);
     bool Holds(const AnimatorCondition& c) const;

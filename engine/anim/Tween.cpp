@@ -37,7 +37,7 @@ Service& S() {
 // Lives in the world's kept-alive scene and steps the tweens after the updates; when
 // the world goes, so does the hook, and the next world gets its own.
 class TweenDriver final : public Component {
-  protected:
+protected:
     void LateUpdate() override { Tween::Advance(world().clock().deltaTime()); }
     void OnDestroy() override {
         if (S().attached == &world()) {

@@ -18,7 +18,7 @@ namespace engine::anim {
 using TweenId = std::uint64_t;
 
 class Tween {
-  public:
+public:
     // Starts a move; a new move of the same target replaces the running one.
     static TweenId MoveTo(Animatable& target, Vector3 worldPosition, float seconds, float delay = 0,
                           AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1),

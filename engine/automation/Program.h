@@ -32,7 +32,7 @@ ProgramOptions ParseCommandLine(int argc, const char* const* argv);
 std::string CommandLineHelp();
 
 class Program {
-  public:
+public:
     explicit Program(ProgramOptions options);
     ~Program();
     Program(const Program&) = delete;
@@ -57,7 +57,7 @@ class Program {
     // The window loop until closed, or the script. Returns the process exit code.
     int Run();
 
-  private:
+private:
     ProgramOptions options_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::FontLibrary> fonts_;

@@ -40,7 +40,7 @@ struct ScriptResult {
 };
 
 class ScriptRunner {
-  public:
+public:
     explicit ScriptRunner(Program& program) : program_(program) {}
 
     static bool Parse(const std::string& text, std::vector<ScriptCommand>& out,
@@ -56,7 +56,7 @@ class ScriptRunner {
     static constexpr int FRAMES_PER_SECOND = 60;
     static constexpr int DRAG_STEPS = 10;
 
-  private:
+private:
     bool Execute(const ScriptCommand& c, std::string& message);
     Program& program_;
 };

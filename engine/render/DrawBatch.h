@@ -9,7 +9,7 @@
 namespace engine::render {
 
 class DrawBatch {
-  public:
+public:
     explicit DrawBatch(Renderer& renderer) : renderer_(&renderer) {
         vertices_.reserve(8192);
         indices_.reserve(12288);
@@ -35,7 +35,7 @@ class DrawBatch {
     int drawCalls() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }
 
-  private:
+private:
     void Use(const Texture* texture);
 
     bool FastQuad(const Texture* texture, const Vector2 c[4], const Rect& uv,

@@ -17,7 +17,7 @@ class Camera;
 class WorldDrawable;
 
 class Graphics {
-  public:
+public:
     Graphics(Renderer& renderer, FontLibrary& fonts);
     ~Graphics();
     Graphics(const Graphics&) = delete;
@@ -44,7 +44,7 @@ class Graphics {
     void RenderCameras(Color screenClear);
     void RenderCamera(Camera& camera);
 
-  private:
+private:
     Renderer& renderer_;
     FontLibrary& fonts_;
     DrawBatch batch_;

@@ -11,7 +11,7 @@
 namespace engine::render {
 
 class TextureSource {
-  public:
+public:
     virtual ~TextureSource() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -21,7 +21,7 @@ class TextureSource {
 };
 
 class Picture final : public TextureSource {
-  public:
+public:
     explicit Picture(Image image, std::string name = {});
     // Reads a PNG or JPEG; a missing or broken file gives one log line and a placeholder
     // picture (see `placeholder`).
@@ -42,7 +42,7 @@ class Picture final : public TextureSource {
     // Nine-slice borders in pixels (left, top, right, bottom); 0 draws it stretched.
     float border[4] = {0, 0, 0, 0};
 
-  private:
+private:
     Image image_;
     std::string name_;
     bool placeholder_ = false;
@@ -53,7 +53,7 @@ class Picture final : public TextureSource {
 };
 
 class RenderTarget final : public TextureSource {
-  public:
+public:
     RenderTarget(int width, int height, std::string name = {})
         : width_(width), height_(height), name_(std::move(name)) {}
     int width() const override { return width_; }
@@ -61,7 +61,7 @@ class RenderTarget final : public TextureSource {
     Texture* GetTexture(Renderer& renderer) override;
     const std::string& name() const { return name_; }
 
-  private:
+private:
     int width_, height_;
     std::string name_;
     std::uint64_t rendererId_ = 0;

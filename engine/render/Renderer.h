@@ -20,22 +20,22 @@ struct Vertex {
 };
 
 class Texture {
-  public:
+public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
     bool isTarget() const { return target_; }
 
-  protected:
+protected:
     Texture(int w, int h, bool target) : width_(w), height_(h), target_(target) {}
 
-  private:
+private:
     int width_, height_;
     bool target_;
 };
 
 class Renderer {
-  public:
+public:
     Renderer();
     virtual ~Renderer() = default;
     Renderer(const Renderer&) = delete;
@@ -76,7 +76,7 @@ class Renderer {
     virtual void StartTextInput(const Rect& area) = 0;
     virtual void StopTextInput() = 0;
 
-  private:
+private:
     std::uint64_t id_;
 };
 

@@ -36,13 +36,13 @@ struct SdlDevice {
 };
 
 class SdlTexture final : public Texture {
-  public:
+public:
     SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* t, int w, int h, bool target)
         : Texture(w, h, target), device_(std::move(device)), texture_(t) {}
     ~SdlTexture() override { SDL_DestroyTexture(texture_); }
     SDL_Texture* get() const { return texture_; }
 
-  private:
+private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Texture* texture_;
 };
@@ -79,7 +79,7 @@ std::string KeyName(SDL_Keycode key) {
 }
 
 class SdlRenderer final : public Renderer {
-  public:
+public:
     SdlRenderer(std::shared_ptr<SdlDevice> device, bool headless, std::string name)
         : device_(std::move(device)), headless_(headless), name_(std::move(name)) {
         SDL_SetRenderDrawBlendMode(device_->renderer, SDL_BLENDMODE_BLEND);
@@ -280,7 +280,7 @@ class SdlRenderer final : public Renderer {
         }
     }
 
-  private:
+private:
     std::pair<int, int> Size() const {
         if (headless_) {
             return {device_->surface->w, device_->surface->h};

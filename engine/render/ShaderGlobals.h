@@ -7,7 +7,7 @@
 namespace engine::render {
 
 class Shader {
-  public:
+public:
     static int PropertyToID(std::string_view name);
     static void SetGlobalFloat(int id, float value);
     static void SetGlobalFloat(std::string_view name, float value);

@@ -35,7 +35,7 @@ struct TextMetrics {
 };
 
 class FontLibrary {
-  public:
+public:
     // Regular and bold faces; missing files are reported once and drawn as boxes.
     FontLibrary(std::string regularPath, std::string boldPath);
     // The bundled DejaVu Sans faces, found with FindContentFile.
@@ -54,7 +54,7 @@ class FontLibrary {
     static FontLibrary* Current();
     static void SetCurrent(FontLibrary* library);
 
-  private:
+private:
     struct Piece;
     struct Line;
     struct FontHandle;

@@ -24,7 +24,7 @@ const std::vector<Camera*>& ActiveCameras();
 const std::vector<WorldDrawable*>& ActiveDrawables();
 
 class WorldNode : public Component, public anim::Animatable {
-  public:
+public:
     Vector3 position;    // local, relative to the nearest WorldNode above
     float rotation = 0;  // degrees, clockwise
     Vector3 scale = Vector3::One();
@@ -45,13 +45,13 @@ class WorldNode : public Component, public anim::Animatable {
     // Opacity and tint multiplied down the node chain.
     Color effectiveTint() const;
 
-  private:
+private:
     float alpha_ = 1;
     Color tint_ = Color::White();
 };
 
 class WorldDrawable : public Component {
-  public:
+public:
     int layer = 0;  // 0..31; a camera draws it when its mask has this bit
     int sortingOrder = 0;
     Color color = Color::White();
@@ -62,13 +62,13 @@ class WorldDrawable : public Component {
     Affine2D transform() const;
     Color drawColor() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };
 
 class WorldSprite : public WorldDrawable {
-  public:
+public:
     std::shared_ptr<TextureSource> picture;  // none: a solid rectangle
     Vector2 size{100, 100};
     Vector2 pivot{0.5f, 0.5f};
@@ -77,20 +77,20 @@ class WorldSprite : public WorldDrawable {
 
 // Free triangles with vertex colours (a background quad, a chart).
 class WorldMesh : public WorldDrawable {
-  public:
+public:
     std::vector<Vector3> vertices;
     std::vector<Color> colors;
     std::vector<int> triangles;
     void Draw(DrawBatch& batch, const Affine2D& view) override;
 
-  private:
+private:
     std::vector<Vertex> scratch_;
 };
 
 // Round particles that rise from the node, each taking a random colour of its start
 // gradient (a fixed colour is a one-key gradient).
 class ParticleEmitter : public WorldDrawable {
-  public:
+public:
     Gradient startColor;
     float rate = 20;  // particles a second while playing
     float lifetime = 1.5f;
@@ -108,10 +108,10 @@ class ParticleEmitter : public WorldDrawable {
     std::size_t aliveCount() const { return particles_.size(); }
     void Draw(DrawBatch& batch, const Affine2D& view) override;
 
-  protected:
+protected:
     void Update() override;
 
-  private:
+private:
     struct Particle {
         Vector2 position, velocity;
         float age, life;
@@ -123,7 +123,7 @@ class ParticleEmitter : public WorldDrawable {
 };
 
 class Camera : public Component {
-  public:
+public:
     Vector2 position;  // centre of the view, world units; follows a WorldNode on the object
     float zoom = 1;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
@@ -140,7 +140,7 @@ class Camera : public Component {
     // Draws once now, into its target or the screen.
     void Render();
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

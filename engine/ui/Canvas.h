@@ -24,7 +24,7 @@ class InputField;
 class PointerHandler;
 
 class Canvas : public Component {
-  public:
+public:
     Vector2 referenceSize{720, 1280};
     int sortOrder = 0;
 
@@ -48,12 +48,12 @@ class Canvas : public Component {
     // Cameras, then every canvas: one whole frame of drawing (without presenting).
     static void RenderAll(render::Graphics& graphics, Color letterbox = Color::FromHex(0xDDE2EA));
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct WalkState;
     void LayoutWalk(SceneObject& object, int depth);
     void DrawWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
@@ -69,7 +69,7 @@ class Canvas : public Component {
 };
 
 class EventSystem {
-  public:
+public:
     // One input event from the back end (or a script): pointer, key, text.
     static void Dispatch(const render::InputEvent& event);
     static InputField* focus();

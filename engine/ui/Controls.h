@@ -15,7 +15,7 @@ class Graphic;
 class ToggleGroup;
 
 class Selectable : public Component, public PointerHandler {
-  public:
+public:
     Color normalColor = Color::FromHex(0x2F6FEB);
     Color pressedColor = Color::FromHex(0x2458BF);
     Color disabledColor = Color::FromHex(0xB8C4DA);
@@ -36,19 +36,19 @@ class Selectable : public Component, public PointerHandler {
     // Shows the current state's colour and scale (after changing the colours).
     void Refresh();
 
-  protected:
+protected:
     void OnEnable() override;
     void Start() override { Refresh(); }
     void OnDisable() override;
 
-  private:
+private:
     bool interactable_ = true;
     bool pressed_ = false;
     Graphic* target_ = nullptr;
 };
 
 class Button : public Selectable {
-  public:
+public:
     UIEvent<> onClick;
     void OnPointerClick(const PointerEvent& e) override;
     // A click from code: the same as a tap when interactable.
@@ -56,7 +56,7 @@ class Button : public Selectable {
 };
 
 class Toggle : public Selectable {
-  public:
+public:
     Toggle() {
         normalColor = Color::White();
         pressedColor = Color::FromHex(0xE3E7EF);
@@ -74,11 +74,11 @@ class Toggle : public Selectable {
     ToggleGroup* group() const { return group_; }
     void OnPointerClick(const PointerEvent& e) override;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDestroy() override;
 
-  private:
+private:
     void ShowCheck();
     bool isOn_ = false;
     ToggleGroup* group_ = nullptr;
@@ -86,7 +86,7 @@ class Toggle : public Selectable {
 
 // At most one toggle of the group is on; with allowSwitchOff false, one always is.
 class ToggleGroup : public Component {
-  public:
+public:
     bool allowSwitchOff = false;
     void Register(Toggle& toggle);
     void Unregister(Toggle& toggle);
@@ -96,10 +96,10 @@ class ToggleGroup : public Component {
     void SetAllTogglesOff();
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
-  protected:
+protected:
     void OnDestroy() override;
 
-  private:
+private:
     std::vector<Toggle*> toggles_;
 };
 

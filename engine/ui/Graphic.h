@@ -23,14 +23,14 @@ struct UIDrawContext {
 };
 
 class LayoutController {
-  public:
+public:
     virtual ~LayoutController() = default;
     // Sizes this node or places its children; `scale` is output pixels per point.
     virtual void ApplyLayout(UINode& node, float scale) = 0;
 };
 
 class Graphic : public Component {
-  public:
+public:
     Color color = Color::White();
     // Takes pointer presses (and so blocks what lies below it).
     bool raycastTarget = true;
@@ -40,7 +40,7 @@ class Graphic : public Component {
     // Asks for the geometry to be made again before the next draw.
     void SetVerticesDirty() { dirty_ = true; }
 
-  protected:
+protected:
     bool dirty_ = true;
 };
 
@@ -48,7 +48,7 @@ class Graphic : public Component {
 // pivot, y down). Vertex colours are drawn as given; only the node chain's opacity
 // is applied on top.
 class MeshBuilder {
-  public:
+public:
     void Clear() {
         vertices_.clear();
         indices_.clear();
@@ -66,21 +66,21 @@ class MeshBuilder {
     const std::vector<render::Vertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }
 
-  private:
+private:
     std::vector<render::Vertex> vertices_;
     std::vector<int> indices_;
 };
 
 class MeshGraphic : public Graphic {
-  public:
+public:
     void Draw(UIDrawContext& context, const UINode& node) override;
     const MeshBuilder& mesh() const { return mesh_; }
 
-  protected:
+protected:
     // Fill `mesh` for the node's current rectangle; called when dirty or resized.
     virtual void OnPopulateMesh(MeshBuilder& mesh, const Rect& localRect) = 0;
 
-  private:
+private:
     MeshBuilder mesh_;
     Rect builtFor_;
     std::vector<render::Vertex> screen_;

@@ -13,7 +13,7 @@ enum class Shape { Rectangle, RoundedRect, Circle, Ring };
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-  public:
+public:
     std::shared_ptr<render::Picture> sprite;  // when set, drawn instead of the shape
     Shape shape = Shape::Rectangle;
     float cornerRadius = 24;
@@ -31,7 +31,7 @@ class Image : public Graphic {
 
     void Draw(UIDrawContext& context, const UINode& node) override;
 
-  private:
+private:
     void DrawShape(UIDrawContext& ctx, const Rect& r, Color c, float radius);
     void DrawRadial(UIDrawContext& ctx, const Rect& r, const render::Texture* t, Color c);
     std::vector<render::Vertex> fan_;
@@ -39,7 +39,7 @@ class Image : public Graphic {
 };
 
 class RawImage : public Graphic {
-  public:
+public:
     std::shared_ptr<render::TextureSource> texture;
     Rect uvRect{0, 0, 1, 1};
     // Draws the texture as large as fits inside the rectangle, centred, at its own ratio.
@@ -49,7 +49,7 @@ class RawImage : public Graphic {
 
 // Keeps the node at a width-to-height ratio.
 class AspectRatioFitter : public Component, public LayoutController {
-  public:
+public:
     enum class Mode { None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
     Mode mode = Mode::FitInParent;
     float aspectRatio = 1;

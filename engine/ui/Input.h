@@ -12,7 +12,7 @@
 namespace engine::ui {
 
 class Input {
-  public:
+public:
     // Clears what happened in the previous frame; the program calls it before feeding
     // the frame's events.
     static void BeginFrame();

@@ -13,7 +13,7 @@ namespace engine::ui {
 class Label;
 
 class InputField : public Component, public PointerHandler {
-  public:
+public:
     enum class ContentType { Standard, IntegerNumber, Password };
 
     Label* textLabel = nullptr;
@@ -48,11 +48,11 @@ class InputField : public Component, public PointerHandler {
     // The caret blinks twice a second while focused.
     bool caretVisible() const;
 
-  protected:
+protected:
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     std::string Filter(const std::string& in) const;
     void Refresh();
     std::string text_;

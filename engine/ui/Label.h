@@ -22,7 +22,7 @@ std::vector<render::TextRun> ParseRichText(const std::string& text, const render
                                            bool* hasColorTags = nullptr, float sizeScale = 1.0f);
 
 class Label : public Graphic, public LayoutController {
-  public:
+public:
     Label() { raycastTarget = false; }
 
     const std::string& text() const { return text_; }
@@ -47,7 +47,7 @@ class Label : public Graphic, public LayoutController {
     // Times the picture was made (tests and benchmarks check the cache with it).
     int rebuildCount() const { return rebuilds_; }
 
-  private:
+private:
     // Everything but the text, which is compared separately to avoid copying it.
     struct Key {
         float size = 0;

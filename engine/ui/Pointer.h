@@ -19,7 +19,7 @@ struct PointerEvent {
 
 // Mixed into a Component. A handler on an inactive or disabled component gets nothing.
 class PointerHandler {
-  public:
+public:
     PointerHandler() = default;
     PointerHandler(const PointerHandler&) = delete;
     PointerHandler& operator=(const PointerHandler&) = delete;

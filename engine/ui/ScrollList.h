@@ -13,7 +13,7 @@ namespace engine::ui {
 class UINode;
 
 class ScrollList : public Component, public PointerHandler {
-  public:
+public:
     UINode* content = nullptr;
     bool inertia = true;
     // Share of the speed kept after one second of gliding.
@@ -33,11 +33,11 @@ class ScrollList : public Component, public PointerHandler {
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
 
-  protected:
+protected:
     void Awake() override;
     void LateUpdate() override;
 
-  private:
+private:
     void SetOffset(float offset);
     UINode* viewport() const;
     bool dragging_ = false;
@@ -49,7 +49,7 @@ class ScrollList : public Component, public PointerHandler {
 };
 
 class VerticalLayout : public Component, public LayoutController {
-  public:
+public:
     float spacing = 16;
     float paddingTop = 0, paddingBottom = 0, paddingLeft = 0, paddingRight = 0;
     // Children span the width (less padding); their own heights are kept.

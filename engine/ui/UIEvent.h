@@ -10,7 +10,7 @@ namespace engine::ui {
 
 template <class... Args>
 class UIEvent {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
 
     std::uint64_t AddListener(Handler handler) {
@@ -33,7 +33,7 @@ class UIEvent {
         }
     }
 
-  private:
+private:
     std::vector<std::pair<std::uint64_t, Handler>> handlers_;
     std::uint64_t nextId_ = 1;
 };

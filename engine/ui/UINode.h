@@ -17,7 +17,7 @@ class Canvas;
 class Graphic;
 
 class UINode : public Component, public anim::Animatable {
-  public:
+public:
     UINode() = default;
     ~UINode() override;
     Vector2 anchorMin{0.5f, 0.5f};
@@ -81,7 +81,7 @@ class UINode : public Component, public anim::Animatable {
     Color tint() const override;
     void SetTint(Color c) override;
 
-  private:
+private:
     Vector2 PivotInParent() const;
     std::int64_t order_ = 0;
 };

@@ -26,7 +26,7 @@ namespace ui = engine::ui;
 
 // Records what reaches it.
 class Recorder final : public engine::Component, public ui::PointerHandler {
-  public:
+public:
     bool press = true, drag = false;
     std::vector<std::string> events;
     Vector2 lastDrag;

@@ -149,10 +149,10 @@ ui::InputField& MakeField(SceneObject& parent, const std::string& name, float x,
 
 // The radar chart of the statistics screen: six corners out from the centre.
 class RadarChart final : public ui::MeshGraphic {
-  public:
+public:
     std::array<float, 6> values{0.9f, 0.6f, 0.8f, 0.45f, 0.7f, 0.55f};
 
-  protected:
+protected:
     void OnPopulateMesh(ui::MeshBuilder& mesh, const engine::Rect& r) override {
         const Vector2 c = r.center();
         const float radius = std::min(r.width, r.height) * 0.5f;
@@ -181,13 +181,13 @@ class RadarChart final : public ui::MeshGraphic {
 
 // Drives the moving parts: the timer ring, the level bar, the dirt value.
 class GalleryDriver final : public engine::Component {
-  public:
+public:
     ui::Image* ring = nullptr;
     ui::Label* ringLabel = nullptr;
     ui::Image* vertical = nullptr;
     float elapsed = 0;
 
-  protected:
+protected:
     void Update() override {
         elapsed += world().clock().deltaTime();
         const float period = 15;
@@ -210,7 +210,7 @@ class GalleryDriver final : public engine::Component {
         render::Shader::SetGlobalFloat("_CutoutDirt", 0.4f + 0.35f * std::sin(elapsed * 0.8f));
     }
 
-  private:
+private:
     int shown_ = -1;
 };
 
