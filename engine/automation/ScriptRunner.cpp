@@ -193,6 +193,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
             message = c.word + ": '" + path + "' is not visible";
             return false;
         }
+        if (!node->onScreen()) {
+            message = c.word + ": '" + path + "' is off the screen";
+            return false;
+        }
         return true;
     };
     auto pointer = [&](K kind, Vector2 at) {

@@ -8,7 +8,7 @@
 //   wait SECONDS        step that much game time (60 frames a second)
 //   frames N            step N frames
 //   shot FILE.png       write a screenshot
-//   expect-visible PATH the node exists, is active and not transparent
+//   expect-visible PATH the node exists, is active, not transparent and on the screen
 //   expect-text PATH TEXT  the node's label or field shows exactly TEXT
 //
 // A line whose first non-blank character is # is a comment, and so is anything after

@@ -175,6 +175,21 @@ bool UINode::visible() const {
            effectiveAlpha() > 0.001f;
 }
 
+bool UINode::onScreen() const {
+    const Rect r = canvasRect();
+    const Canvas* c = canvas();
+    const Vector2 ref = c ? c->referenceSize : Vector2{720, 1280};
+    if (!r.Overlaps({0, 0, ref.x, ref.y})) {
+        return false;
+    }
+    for (const UINode* p = parentNode(); p; p = p->parentNode()) {
+        if (p->clipChildren && !r.Overlaps(p->canvasRect())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void UINode::SetAsLastSibling() {
     order_ = ++g_order;
 }

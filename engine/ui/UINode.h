@@ -59,7 +59,10 @@ public:
     bool ContainsScreenPoint(Vector2 screen) const;
     bool ScreenToLocal(Vector2 screen, Vector2& local) const;
     float effectiveAlpha() const;
+    // Active, not destroyed and not fully transparent.
     bool visible() const;
+    // Some of it lies inside the canvas and inside every clipping node above it.
+    bool onScreen() const;
 
     // Draw order among siblings: later draws on top.
     void SetAsLastSibling();

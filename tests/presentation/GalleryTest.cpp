@@ -176,6 +176,10 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
         EXPECT_EQ(r.line, c.line) << c.script;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.script << " -> " << r.message;
     }
+    // Rows scrolled out of the list are not on screen.
+    const auto off = Run("expect-visible Gallery/Lists/List/Content/Row12\n");
+    EXPECT_FALSE(off.ok);
+    EXPECT_NE(off.message.find("off the screen"), std::string::npos);
     // Hidden nodes fail expect-visible.
     ScriptRunner::Find(program, "Gallery/Badge")->SetActive(false);
     EXPECT_FALSE(Run("expect-visible Gallery/Badge\n").ok);
