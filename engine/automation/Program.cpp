@@ -77,6 +77,7 @@ Program::Program(ProgramOptions options) : options_(std::move(options)) {
     world_ = std::make_unique<World>(std::move(time));
     World::SetCurrent(world_.get());
     ui::Input::Reset();
+    ui::Input::SetAcceleration(options_.acceleration);
     ui::EventSystem::Reset();
 }
 

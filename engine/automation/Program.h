@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/InputEvent.h"
@@ -22,6 +23,9 @@ struct ProgramOptions {
     std::string script;
     int windowWidth = 450, windowHeight = 800;     // screen points
     int surfaceWidth = 720, surfaceHeight = 1280;  // headless pixels
+    // The device tilt reported by Input::acceleration(); desktops have none, so a
+    // setting may give one (for parallax effects).
+    Vector3 acceleration;
     // Arguments this layer does not know, in order, for the program's own use.
     std::vector<std::string> rest;
     std::string error;  // set when the command line cannot be used

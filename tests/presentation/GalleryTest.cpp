@@ -123,6 +123,8 @@ expect-visible Gallery/Buttons/Play
 expect-text Gallery/Counter Toques: 0
 tap Gallery/Buttons/Play
 tap Gallery/Buttons/Play   # twice
+expect-visible Gallery/Star
+wait 0.5
 expect-text Gallery/Counter Toques: 2
 tap Gallery/Buttons/Disabled
 expect-text Gallery/Counter Toques: 2
@@ -140,7 +142,8 @@ wait 0.5
 frames 3
 shot )" + shot + "\n");
     ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
-    EXPECT_EQ(r.commandsRun, 20);
+    EXPECT_EQ(r.commandsRun, 22);
+    EXPECT_FALSE(refs.star->gameObject().activeSelf());  // landed and hidden
     EXPECT_EQ(refs.password->text(), "segredo");
     EXPECT_EQ(refs.password->textLabel->text(), "\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
     EXPECT_EQ(refs.difficulty->ActiveToggle()->gameObject().name(), "Hard");

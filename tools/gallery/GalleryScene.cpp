@@ -475,15 +475,33 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     driver.ringLabel = &ringLabel;
     driver.vertical = &vimg;
 
+    // A point flies from the button to the counter on every tap (the tween service).
+    SceneObject& star = Node(page, "Star", 0, 0, 24, 24);
+    Fill(star, POINTS, ui::Shape::Circle).raycastTarget = false;
+    star.SetActive(false);
+    refs.star = star.GetComponent<ui::UINode>();
+
     ui::Label* counter = refs.counter;
     ui::Image* progress = refs.progress;
     anim::Animator* badge = refs.badge;
+    ui::UINode* starNode = refs.star;
+    ui::UINode* playNode = refs.play->gameObject().GetComponent<ui::UINode>();
     auto taps = std::make_shared<int>(0);
-    refs.play->onClick.AddListener([counter, progress, badge, taps] {
+    refs.play->onClick.AddListener([counter, progress, badge, taps, starNode, playNode] {
         ++*taps;
-        counter->SetText("Toques: " + std::to_string(*taps));
         progress->fillAmount = std::min(1.0f, 0.3f + 0.1f * static_cast<float>(*taps));
-        badge->SetTrigger("Pop");
+        starNode->gameObject().SetActive(true);
+        starNode->SetAsLastSibling();
+        starNode->SetWorldPosition(playNode->worldPosition());
+        // It lands just after the number.
+        const engine::Rect at = counter->gameObject().GetComponent<ui::UINode>()->canvasRect();
+        const Vector3 target{at.x + counter->textSize().x + 20, at.center().y, 0};
+        anim::Tween::MoveTo(*starNode, target, 0.4f, 0, engine::AnimationCurve::EaseOut(0, 0, 1, 1),
+                            [counter, badge, taps, starNode] {
+                                starNode->gameObject().SetActive(false);
+                                counter->SetText("Toques: " + std::to_string(*taps));
+                                badge->SetTrigger("Pop");
+                            });
     });
     return refs;
 }

@@ -19,6 +19,7 @@ class Label;
 class ScrollList;
 class Toggle;
 class ToggleGroup;
+class UINode;
 }  // namespace engine::ui
 
 namespace engine::anim {
@@ -40,6 +41,7 @@ struct GalleryRefs {
     engine::ui::Image* progress = nullptr;
     engine::ui::Image* ring = nullptr;
     engine::ui::Image* missing = nullptr;
+    engine::ui::UINode* star = nullptr;
     engine::anim::Animator* badge = nullptr;
     engine::render::Camera* camera = nullptr;
     engine::render::ParticleEmitter* particles = nullptr;
