@@ -237,6 +237,14 @@ public:
                     ev.kind = InputEvent::Kind::PointerMove;
                     ev.position = ToPixels(e.motion.x, e.motion.y);
                     break;
+                case SDL_MOUSEWHEEL: {
+                    ev.kind = InputEvent::Kind::Wheel;
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    ev.position = ToPixels(mx, my);
+                    ev.wheel = e.wheel.preciseY;
+                    break;
+                }
                 case SDL_KEYDOWN:
                     ev.kind = InputEvent::Kind::Key;
                     ev.key = KeyName(e.key.keysym.sym);

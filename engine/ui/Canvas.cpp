@@ -483,6 +483,13 @@ void EventSystem::Dispatch(const render::InputEvent& e) {
             s.pressNode = nullptr;
             break;
         }
+        case K::Wheel: {
+            UINode* over = HitAll(e.position, &pe.canvas);
+            if (PointerHandler* h = FindHandler(over, true); HandlerLive(h)) {
+                h->OnScroll(pe, e.wheel);
+            }
+            break;
+        }
         case K::Text:
             if (s.focus) {
                 s.focus->OnTextInput(e.text);

@@ -55,6 +55,7 @@ void Input::Feed(const render::InputEvent& e) {
         case K::Quit:
             s.quit = true;
             break;
+        case K::Wheel:
         case K::TextEditing:
         case K::Resized:
             break;

@@ -107,6 +107,10 @@ std::vector<render::TextRun> ParseRichText(const std::string& text, const render
     return runs;
 }
 
+Color ReadableTextOn(Color fill) {
+    return fill.Luminance() < 0.5f ? Color::White() : Color::FromHex(0x1E2430);
+}
+
 void Label::SetText(std::string text) {
     if (text != text_) {
         text_ = std::move(text);

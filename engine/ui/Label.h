@@ -21,6 +21,9 @@ enum class AutoSize { None, Height, WidthAndHeight };
 std::vector<render::TextRun> ParseRichText(const std::string& text, const render::TextRun& base,
                                            bool* hasColorTags = nullptr, float sizeScale = 1.0f);
 
+// Text colour for a fill: white on fills darker than mid-grey, else the text colour.
+Color ReadableTextOn(Color fill);
+
 class Label : public Graphic, public LayoutController {
 public:
     Label() { raycastTarget = false; }

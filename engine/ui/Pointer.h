@@ -33,6 +33,8 @@ public:
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // A mouse wheel over the node; lines, positive up the page. Drag handlers get it.
+    virtual void OnScroll(const PointerEvent&, float) {}
 };
 
 }  // namespace engine::ui

@@ -82,6 +82,11 @@ void ScrollList::OnEndDrag(const PointerEvent&) {
     dragging_ = false;
 }
 
+void ScrollList::OnScroll(const PointerEvent&, float lines) {
+    velocity_ = 0;
+    SetOffset(offset() - lines * wheelStep);
+}
+
 void ScrollList::LateUpdate() {
     const float dt = world().clock().unscaledDeltaTime();
     if (dt <= 0) {

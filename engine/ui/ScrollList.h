@@ -32,6 +32,9 @@ public:
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    // One wheel line moves this many points.
+    float wheelStep = 48;
+    void OnScroll(const PointerEvent& e, float lines) override;
 
 protected:
     void Awake() override;

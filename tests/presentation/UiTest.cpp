@@ -309,6 +309,17 @@ TEST(UiControls, ScrollListDragsGlidesAndStopsAtTheEnds) {
     EXPECT_EQ(list.velocity(), 0);
     EXPECT_LT(list.verticalNormalizedPosition(), 1);
 
+    // The mouse wheel scrolls too, 48 points a line.
+    const float beforeWheel = list.offset();
+    engine::render::InputEvent wheel;
+    wheel.kind = Kind::Wheel;
+    wheel.position = {360, 300};
+    wheel.wheel = -2;
+    h.program.Inject(wheel);
+    h.program.Frame();
+    EXPECT_FLOAT_EQ(list.offset(), std::min(beforeWheel + 96, 1600.0f));
+
+    list.SetVerticalNormalizedPosition(0.9f);
     h.Drag({360, 150}, {360, 1200}, 5);  // past the top: clamped
     EXPECT_EQ(list.offset(), 0);
     list.SetVerticalNormalizedPosition(0);
@@ -382,6 +393,8 @@ TEST(UiInput, BackKeyAndPointerStateForTheFrame) {
     EXPECT_TRUE(ui::Input::GetPointerDown());
     EXPECT_TRUE(ui::Input::GetPointer());
     EXPECT_EQ(ui::Input::acceleration(), (Vector3{0, 0, 0}));  // none on desktop
+    EXPECT_EQ(ui::ReadableTextOn(Color::FromHex(0x2F6FEB)), Color::White());
+    EXPECT_EQ(ui::ReadableTextOn(Color::FromHex(0xB8C4DA)), Color::FromHex(0x1E2430));
     ui::Input::SetAcceleration({0.1f, -0.2f, 0});
     EXPECT_EQ(ui::Input::acceleration(), (Vector3{0.1f, -0.2f, 0}));
 }
