@@ -122,9 +122,11 @@ Label::Key Label::MakeKey(float size, float width, float scale) const {
     k.size = size;
     k.bold = bold;
     k.rich = richText;
-    k.wrap = wrap;
+    // A label that takes its text's width never wraps, or it could only shrink.
+    const bool wraps = wrap && autoSize != AutoSize::WidthAndHeight;
+    k.wrap = wraps;
     k.align = align;
-    k.widthPx = wrap ? static_cast<int>(std::floor(width * scale)) : 0;
+    k.widthPx = wraps ? static_cast<int>(std::floor(width * scale)) : 0;
     k.scale = scale;
     k.spacing = lineSpacing;
     return k;
@@ -214,7 +216,7 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
     const float w = static_cast<float>(picture_.width()) / ctx.scale;
     const float h = static_cast<float>(picture_.height()) / ctx.scale;
     float x = r.x;
-    if (!wrap) {
+    if (!key.wrap) {
         if (align == render::TextAlign::Center) {
             x = r.x + (r.width - w) * 0.5f;
         } else if (align == render::TextAlign::Right) {

@@ -356,7 +356,17 @@ TEST(UiLabel, TextPictureIsRebuiltOnlyWhenSomethingChanges) {
     label.SetText("Uma frase longa que precisa de várias linhas para caber na largura do cartão");
     h.program.Frame();
     EXPECT_GT(o.GetComponent<ui::UINode>()->size().y, 100);
+    // Taking the text's width follows the text both ways.
+    label.autoSize = ui::AutoSize::WidthAndHeight;
+    label.SetText("Curto");
+    h.program.Frame();
+    const float narrow = o.GetComponent<ui::UINode>()->size().x;
+    label.SetText("Um pouco mais longo");
+    h.program.Frame();
+    EXPECT_LT(narrow, 200);
+    EXPECT_GT(o.GetComponent<ui::UINode>()->size().x, narrow * 2);
     label.autoSize = ui::AutoSize::None;
+    label.SetText("Uma frase longa que precisa de várias linhas para caber");
     o.GetComponent<ui::UINode>()->sizeDelta = {656, 60};
     label.minFontSize = 26;
     h.program.Frame();
