@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -206,8 +207,8 @@ protected:
     void SetUp() override {
         Choice::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("nuv-picture-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("nuv-picture-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         assets = &rig.world.CreateObject("WebAssets").AddComponent<Quiz::QuizWebAssets>();
         assets->path = dir.string() + "/web_assets/";

@@ -1,6 +1,7 @@
 // A whole quiz of the three choice kinds played on the stepped clock, with the
 // picture registry, the feedback, the statistics and the themes listening.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "QuizRig.h"
 #include "quiz/QuestionThemes.h"
@@ -20,8 +21,7 @@ const char* THEME_B = "6f1c2d3e-0000-4000-8000-00000000000b";
 TEST(Playthrough, DemoQuizToTheEnd) {
     QuizRig rig;
     const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("nuv-playthrough-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::temp_directory_path() / ("nuv-playthrough-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
 
     // Scene: picture registry, feedback screen, statistics, themes.

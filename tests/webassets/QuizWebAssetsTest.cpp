@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
@@ -109,7 +111,7 @@ protected:
 
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("nuv-webassets-" +
+              ("nuv-webassets-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         assets = &world.CreateObject("WebAssets").AddComponent<Quiz::QuizWebAssets>();

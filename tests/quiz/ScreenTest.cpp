@@ -1,0 +1,276 @@
+// The play screen drawn headless: layout rectangles, pixel probes, and a PNG of each
+// presenter with a demo question in screenshots/ for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/automation/Program.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Image.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UINode.h"
+#include "framework/Invoker.h"
+#include "quiz/ChoiceScreens.h"
+#include "webassets/QuizWebAssets.h"
+
+namespace {
+
+using namespace AwsApi::Questions;
+using engine::Color;
+using engine::Rect;
+using State = Quiz::QuestionBaseUI::State;
+
+const Color PAGE = Color::FromHex(0xF4F6FA);
+const Color SURFACE = Color::FromHex(0xFFFFFF);
+const Color TEXT = Color::FromHex(0x1E2430);
+const Color PRIMARY = Color::FromHex(0x2F6FEB);
+const Color POINTS = Color::FromHex(0xF5A524);
+const Color CORRECT = Color::FromHex(0x1FA463);
+const Color WRONG = Color::FromHex(0xE0453A);
+const Color SKY = Color::FromHex(0x8EC5FF);
+
+bool Near(Color a, Color b, float tolerance = 0.06f) {
+    return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance &&
+           std::fabs(a.b - b.b) < tolerance;
+}
+
+std::string Hex(Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", static_cast<int>(c.r * 255 + 0.5f),
+                  static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f));
+    return buf;
+}
+
+class Screen : public ::testing::Test {
+protected:
+    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
+    QuizResultVar gameResult;
+    QuestionResultVar questionResult;
+    QuizProgressionVar quizProgression;
+    QuestionList questionListInit;
+    IntVar state, setTime, seconds;
+    FloatVar progress;
+    std::filesystem::path dir;
+    std::unique_ptr<engine::automation::Program> program;
+    Quiz::PlayScreen screen;
+    engine::render::Image pixels;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("nuv-screen-test-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::automation::ProgramOptions options;
+        options.headless = true;
+        program = std::make_unique<engine::automation::Program>(options);
+        ASSERT_TRUE(program->ok());
+        Quiz::PlayAssets assets;
+        assets.gameStart = &gameStart;
+        assets.gameEnd = &gameEnd;
+        assets.onResultHide = &onResultHide;
+        assets.gameResult = &gameResult;
+        assets.questionResult = &questionResult;
+        assets.quizProgression = &quizProgression;
+        assets.questionListInit = &questionListInit;
+        assets.state = &state;
+        assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
+        Quiz::PlayTexts texts;
+        texts.areaName = "Frente de loja";
+        screen = Quiz::BuildPlayScreen(program->world(), assets, texts);
+    }
+    void TearDown() override {
+        program.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Game frames without drawing: the screen is drawn when it is captured.
+    void Frames(int n) { program->world().RunFrames(static_cast<std::uint64_t>(n)); }
+    void Start(QuestionSequence questions) {
+        questionListInit.SetLists(std::make_shared<QuestionSequence>(std::move(questions)),
+                                  nullptr);
+        for (int i = 0; i < 120 && !(screen.core->currentQuestionBaseUI &&
+                                     screen.core->currentQuestionBaseUI->state == State::Ingame);
+             ++i) {
+            program->world().Frame();
+        }
+        ASSERT_EQ(screen.core->currentQuestionBaseUI->state, State::Ingame);
+    }
+    void Capture(const std::string& name) {
+        ASSERT_TRUE(program->Screenshot("screenshots/" + name + ".png"));
+        ASSERT_TRUE(program->renderer().ReadPixels(pixels));
+        ASSERT_EQ(pixels.width, 720);
+        ASSERT_EQ(pixels.height, 1280);
+    }
+    Color At(float x, float y) const {
+        return pixels.ColorAt(static_cast<int>(x), static_cast<int>(y));
+    }
+    void ExpectColor(float x, float y, Color expected, const char* what) const {
+        const Color got = At(x, y);
+        EXPECT_TRUE(Near(got, expected)) << what << " at " << x << "," << y << ": " << Hex(got)
+                                         << " instead of " << Hex(expected);
+    }
+    // Pixels of the rectangle close to a colour.
+    int Count(const Rect& r, Color c) const {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y) {
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+                n += Near(pixels.ColorAt(x, y), c, 0.1f) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    static Rect RectOf(const engine::Component* c) {
+        return c->gameObject().GetComponent<engine::ui::UINode>()->canvasRect();
+    }
+    void Tap(const engine::Component* c) {
+        const auto center = c->gameObject().GetComponent<engine::ui::UINode>()->screenCenter();
+        engine::render::InputEvent down;
+        down.kind = engine::render::InputEvent::Kind::PointerDown;
+        down.position = center;
+        auto up = down;
+        up.kind = engine::render::InputEvent::Kind::PointerUp;
+        program->Inject(down);
+        program->Inject(up);
+        program->Frame();
+    }
+    void ExpectButtons(const std::vector<Quiz::AnswerButtonLook*>& looks, std::size_t shown) {
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            const bool active = looks[i]->gameObject().activeInHierarchy();
+            EXPECT_EQ(active, i < shown) << i;
+            if (!active) {
+                continue;
+            }
+            const Rect r = RectOf(looks[i]);
+            EXPECT_GE(r.height, 88) << i;
+            EXPECT_GE(r.x, 32);
+            EXPECT_LE(r.xMax(), 720 - 32);
+            EXPECT_LE(r.yMax(), 1280 - 32);
+            if (i > 0) {
+                EXPECT_FALSE(r.Overlaps(RectOf(looks[i - 1]))) << i;
+            }
+        }
+    }
+};
+
+TEST_F(Screen, ObjectiveQuestion) {
+    auto q = std::make_shared<ObjectiveQuestion>();
+    q->Id = "demo-objective";
+    q->Question = "  Um cliente pede um produto que acabou. O que você faz primeiro?  ";
+    q->Answers = std::vector<std::string>{
+        "Diz que não tem e segue", " Consulta o estoque no sistema ", "Pede para voltar outro dia"};
+    q->CorrectAnswer = 2;
+    Start({q});
+    Frames(2);
+    Capture("quiz_objective");
+
+    // Top bar, card and answers where the look puts them.
+    const Rect card =
+        RectOf(screen.objectiveText->gameObject().parent()->GetComponent<engine::ui::UINode>());
+    EXPECT_EQ(card, (Rect{32, 160, 656, 352}));
+    ExpectButtons(screen.objectiveLooks, 3);
+    EXPECT_GT(RectOf(screen.objectiveLooks[0]).y, card.yMax());
+    const Rect ring = RectOf(screen.ring);
+    EXPECT_EQ(ring, (Rect{592, 32, 96, 96}));
+    EXPECT_EQ(screen.counter->label->text(), "Pergunta 1 de 1");
+    EXPECT_EQ(screen.objectiveText->label->text(),
+              "Um cliente pede um produto que acabou. O que você faz primeiro?");
+    EXPECT_EQ(screen.objectiveLooks[1]->label->text(), "Consulta o estoque no sistema");
+
+    ExpectColor(8, 1270, PAGE, "page");
+    ExpectColor(card.x + 12, card.y + card.height / 2, SURFACE, "card");
+    EXPECT_GT(Count(card, TEXT), 400) << "question text drawn";
+    const Rect a0 = RectOf(screen.objectiveLooks[0]);
+    ExpectColor(a0.x + 16, a0.y + a0.height / 2, SURFACE, "answer, normal");
+    EXPECT_GT(Count(a0, TEXT), 150) << "answer text drawn";
+    ExpectColor(ring.x + ring.width / 2, ring.y + 4, PRIMARY, "full timer ring");
+
+    // A wrong tap: red at once, the right answer green 0.75 s later.
+    Tap(screen.objectiveLooks[0]);
+    EXPECT_EQ(screen.core->currentQuestionBaseUI->state, State::Response);
+    Frames(1);
+    Capture("quiz_objective_wrong");
+    ExpectColor(a0.x + 16, a0.y + a0.height / 2, WRONG, "wrong answer");
+    const Rect a1 = RectOf(screen.objectiveLooks[1]);
+    ExpectColor(a1.x + 16, a1.y + a1.height / 2, SURFACE, "right answer, not yet revealed");
+    Frames(46);
+    Capture("quiz_objective_reveal");
+    ExpectColor(a1.x + 16, a1.y + a1.height / 2, CORRECT, "revealed right answer");
+    EXPECT_GT(Count(Rect{a0.xMax() - 88, a0.y, 88, a0.height}, SURFACE), 60) << "cross symbol";
+}
+
+TEST_F(Screen, TrueFalseQuestion) {
+    auto q = std::make_shared<BooleanQuestion>();
+    q->Id = "demo-true-false";
+    q->Question = "O crachá deve ficar visível durante todo o expediente.";
+    q->Answer = true;
+    Start({q});
+    // Most of the time gone: the ring runs amber.
+    Frames(60 * 32);
+    Capture("quiz_true_false");
+    ExpectButtons({screen.trueLook, screen.falseLook}, 2);
+    EXPECT_EQ(screen.trueLook->label->text(), "Verdadeiro");
+    EXPECT_EQ(screen.falseLook->label->text(), "Falso");
+    EXPECT_EQ(screen.trueFalseText->label->text(),
+              "O crachá deve ficar visível durante todo o expediente.");
+    const Rect ring = RectOf(screen.ring);
+    EXPECT_GT(Count(ring, POINTS), 200) << "amber ring in the last quarter";
+    EXPECT_EQ(Count(ring, PRIMARY), 0);
+
+    Tap(screen.trueLook);
+    Frames(1);
+    Capture("quiz_true_false_right");
+    const Rect t = RectOf(screen.trueLook);
+    ExpectColor(t.x + 16, t.y + t.height / 2, CORRECT, "right answer");
+    const Rect f = RectOf(screen.falseLook);
+    ExpectColor(f.x + 16, f.y + f.height / 2, SURFACE, "other answer untouched");
+}
+
+TEST_F(Screen, ImageObjectiveQuestion) {
+    // A demo picture on the device: sky over a green floor, 16:9.
+    engine::render::Image picture(640, 360, engine::render::PackRgba(SKY));
+    picture.FillRect(0, 240, 640, 120, CORRECT);
+    const auto file = dir / "web_assets/demo-image/loja.png";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(engine::render::SavePng(picture, file.string()));
+    auto& assets = program->world().CreateObject("WebAssets").AddComponent<Quiz::QuizWebAssets>();
+    assets.path = dir.string() + "/web_assets/";
+
+    auto q = std::make_shared<ImageQuestion>();
+    q->Id = "demo-image";
+    q->Question = "Que área da loja aparece na foto?";
+    q->ImageUri = "https://bucket.example/questions/demo-image/loja.png";
+    q->Answers = std::vector<std::string>{"Caixa", "Estoque", "Salão de vendas", "Doca"};
+    q->CorrectAnswer = 3;
+    assets.CreateList({q});
+    Start({q});
+    for (int i = 0; i < 200 && !screen.picture->showing(); ++i) {
+        program->world().Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(screen.picture->showing());
+    Frames(1);
+    Capture("quiz_image_objective");
+
+    ExpectButtons(screen.imageLooks, 4);
+    const Rect frame = RectOf(screen.picture);
+    EXPECT_EQ(frame, (Rect{32, 160, 656, 368}));
+    const Rect shown = RectOf(screen.picture->raw);
+    EXPECT_NEAR(shown.width / shown.height, 640.0f / 360.0f, 0.02f);
+    EXPECT_GE(shown.x, frame.x);
+    EXPECT_LE(shown.xMax(), frame.xMax());
+    ExpectColor(shown.x + shown.width / 2, shown.y + shown.height * 0.25f, SKY, "picture sky");
+    ExpectColor(shown.x + shown.width / 2, shown.y + shown.height * 0.9f, CORRECT, "picture floor");
+    EXPECT_GT(RectOf(screen.imageLooks[0]).y, frame.yMax());
+    EXPECT_EQ(screen.imageLooks[2]->label->text(), "Salão de vendas");
+
+    Tap(screen.imageLooks[2]);
+    Frames(1);
+    Capture("quiz_image_objective_right");
+    const Rect r = RectOf(screen.imageLooks[2]);
+    ExpectColor(r.x + 16, r.y + r.height / 2, CORRECT, "right answer");
+}
+
+}  // namespace
