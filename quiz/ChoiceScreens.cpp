@@ -188,6 +188,16 @@ int RenderDecodedPicture::Height() const {
 
 std::shared_ptr<DecodedPicture> RenderPictureDecoder::Decode(
     const std::vector<std::uint8_t>& bytes) const {
+    // An error page saved in place of a picture is common; it is told apart by its first
+    // bytes, so the presenter's one warning is the only line about it.
+    static constexpr std::uint8_t PNG[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    static constexpr std::uint8_t JPEG[] = {0xFF, 0xD8, 0xFF};
+    const bool png = bytes.size() >= sizeof PNG && std::equal(PNG, PNG + sizeof PNG, bytes.begin());
+    const bool jpeg =
+        bytes.size() >= sizeof JPEG && std::equal(JPEG, JPEG + sizeof JPEG, bytes.begin());
+    if (!png && !jpeg) {
+        return nullptr;
+    }
     engine::render::Image image;
     if (!engine::render::DecodeImage(bytes, image, "question picture") || image.Empty()) {
         return nullptr;
@@ -202,6 +212,9 @@ void PictureFrame::ShowPicture(const std::shared_ptr<DecodedPicture>& picture) {
     if (raw) {
         raw->texture = showing_ ? decoded->picture : nullptr;
         raw->gameObject().SetActive(showing_);
+    }
+    if (emptyLabel) {
+        emptyLabel->gameObject().SetActive(!showing_);
     }
 }
 
@@ -420,7 +433,10 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     auto& raw = photoInner.AddComponent<ui::RawImage>();
     raw.raycastTarget = false;
     photoInner.SetActive(false);
+    auto& empty = Text(frame, "Empty", 0, 0, WIDTH, frameH, texts.pictureMissing, 24, false,
+                       SECONDARY, engine::render::TextAlign::Center);
     s.picture = &frame.AddComponent<PictureFrame>();
+    s.picture->emptyLabel = &empty;
     s.picture->raw = &raw;
     s.picture->aspect = &fitter;
     const float imCardY = CONTENT_Y + frameH + 16;

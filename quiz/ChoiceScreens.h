@@ -79,6 +79,8 @@ class PictureFrame : public engine::Component, public PictureView {
 public:
     engine::ui::RawImage* raw = nullptr;
     engine::ui::AspectRatioFitter* aspect = nullptr;
+    // Shown in the frame while there is no picture.
+    engine::ui::Label* emptyLabel = nullptr;
     void ShowPicture(const std::shared_ptr<DecodedPicture>& picture) override;
     void SetAspectRatio(float ratio) override;
     bool showing() const { return showing_; }
@@ -148,6 +150,7 @@ struct PlayTexts {
     std::string trueLabel = "Verdadeiro";
     std::string falseLabel = "Falso";
     std::string counterFormat = "Pergunta {n} de {total}";
+    std::string pictureMissing = "Imagem indisponível";
 };
 
 // The assets the play screen is wired to.

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/automation/Program.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -251,6 +253,7 @@ TEST_F(Screen, ImageObjectiveQuestion) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(screen.picture->showing());
+    EXPECT_FALSE(screen.picture->emptyLabel->gameObject().activeInHierarchy());
     Frames(1);
     Capture("quiz_image_objective");
 
@@ -271,6 +274,38 @@ TEST_F(Screen, ImageObjectiveQuestion) {
     Capture("quiz_image_objective_right");
     const Rect r = RectOf(screen.imageLooks[2]);
     ExpectColor(r.x + 16, r.y + r.height / 2, CORRECT, "right answer");
+}
+
+TEST_F(Screen, PictureThatIsNotAPictureLeavesAnEmptyFrame) {
+    engine::LogCapture logs;
+    const auto file = dir / "web_assets/demo-broken/loja.png";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "<Error><Code>AccessDenied</Code></Error>";
+    auto& assets = program->world().CreateObject("WebAssets").AddComponent<Quiz::QuizWebAssets>();
+    assets.path = dir.string() + "/web_assets/";
+    auto q = std::make_shared<ImageQuestion>();
+    q->Id = "demo-broken";
+    q->Question = "Que área da loja aparece na foto?";
+    q->ImageUri = "https://bucket.example/questions/demo-broken/loja.png";
+    q->Answers = std::vector<std::string>{"Caixa", "Estoque"};
+    q->CorrectAnswer = 1;
+    assets.CreateList({q});
+    Start({q});
+    for (int i = 0; i < 100 && screen.imageObjective->PendingLoads() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Frames(2);
+    Capture("quiz_image_objective_broken");
+    EXPECT_FALSE(screen.picture->showing());
+    const Rect frame = RectOf(screen.picture);
+    ExpectColor(frame.x + 16, frame.y + frame.height / 2, Color::FromHex(0xE3E7EF), "empty frame");
+    EXPECT_TRUE(screen.picture->emptyLabel->gameObject().activeInHierarchy());
+    EXPECT_GT(Count(frame, Color::FromHex(0x667085)), 100)
+        << "the frame says the picture is missing";
+    EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "Question demo-broken has a picture"));
+    EXPECT_EQ(logs.Count(engine::LogLevel::Error), 0u);
+    ExpectButtons(screen.imageLooks, 2);
 }
 
 }  // namespace
