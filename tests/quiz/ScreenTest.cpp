@@ -308,4 +308,57 @@ TEST_F(Screen, PictureThatIsNotAPictureLeavesAnEmptyFrame) {
     ExpectButtons(screen.imageLooks, 2);
 }
 
+TEST_F(Screen, PlaysAWholeQuizByTapping) {
+    std::vector<std::string> outcomes;
+    quizProgression.OnRise += Delegate<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr>(
+        [&](const Quiz::QuestionResultPtr& r, const Quiz::QuestionResultListPtr&) {
+            outcomes.push_back(Quiz::TypeName(r->Result));
+            // The feedback screen goes after a second.
+            Invoker::Delayed(Invokable([this] { onResultHide.Rise(); }), 1.0f, 1,
+                             UpdateMode::Normal);
+        });
+    auto tf = std::make_shared<BooleanQuestion>();
+    tf->Id = "tf";
+    tf->Question = "O crachá é obrigatório.";
+    tf->Answer = true;
+    auto ob = std::make_shared<ObjectiveQuestion>();
+    ob->Id = "ob";
+    ob->Question = "Qual é a cor do uniforme?";
+    ob->Answers = std::vector<std::string>{"Azul", "Verde"};
+    ob->CorrectAnswer = 1;
+    auto last = std::make_shared<BooleanQuestion>();
+    last->Id = "last";
+    last->Question = "Pode atender sem crachá?";
+    Start({tf, ob, last});
+    EXPECT_EQ(screen.counter->label->text(), "Pergunta 1 de 3");
+    Tap(screen.trueLook);  // right
+    auto waitFor = [&](const QuestionPtr& q) {
+        for (int i = 0; i < 600 && !(screen.core->currentQuestionBase == q &&
+                                     screen.core->currentQuestionBaseUI->state == State::Ingame);
+             ++i) {
+            program->world().Frame();
+        }
+        ASSERT_EQ(screen.core->currentQuestionBase, q);
+    };
+    waitFor(ob);
+    EXPECT_EQ(screen.counter->label->text(), "Pergunta 2 de 3");
+    EXPECT_FALSE(screen.trueFalse->gameObject().activeSelf());
+    EXPECT_TRUE(screen.objective->gameObject().activeSelf());
+    Tap(screen.objectiveLooks[1]);  // wrong
+    Tap(screen.objectiveLooks[0]);  // locked after the answer
+    waitFor(last);
+    EXPECT_EQ(screen.counter->label->text(), "Pergunta 3 de 3");
+    EXPECT_EQ(screen.trueLook->look(), "Normal");  // fresh buttons for the next statement
+    Frames(60 * 41);                               // lets the time run out
+    for (int i = 0; i < 600 && state.Value() != 0; ++i) {
+        program->world().Frame();
+    }
+    EXPECT_EQ(state.Value(), 0);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"Correct", "Incorrect", "TimeOut"}));
+    ASSERT_TRUE(gameResult.Value());
+    EXPECT_EQ(gameResult.Value()->QuestionResults->size(), 3u);
+    Capture("quiz_after_the_end");
+    EXPECT_FALSE(screen.trueFalse->gameObject().activeSelf());
+}
+
 }  // namespace
