@@ -142,7 +142,7 @@ O("H", "M", "atendimento",
    "Clientes com cartão da loja"])
 O("H", "D", "atendimento",
   "Chegam ao balcão, ao mesmo tempo, uma senhora de 82 anos e um senhor de 65 anos. Quem você atende primeiro?",
-  ["A senhora de 82 anos, que tem prioridade especial", "O senhor de 65 anos, que chegou pelo lado do caixa",
+  ["A senhora de 82 anos, que tem prioridade especial", "O senhor de 65 anos, que parece ter mais pressa",
    "Quem falar primeiro", "Nenhum dos dois tem prioridade"])
 B("E", "M", "atendimento",
   "Idosos a partir de 60 anos, gestantes e pessoas com deficiência têm direito a atendimento prioritário.",
@@ -183,7 +183,7 @@ O("M", "M", "seguranca", "Quem deve fornecer o EPI ao funcionário?",
   ["A empresa, sem custo para o funcionário", "O próprio funcionário, com o seu dinheiro",
    "O sindicato", "O cliente, quando pedir"])
 O("H", "M", "seguranca", "Qual extintor é indicado para fogo em papel, madeira e tecido (classe A)?",
-  ["Extintor de água", "Extintor de CO₂ (gás carbônico)", "Extintor de pó BC",
+  ["Extintor de água", "Extintor de CO2 (gás carbônico)", "Extintor de pó BC",
    "Nenhum: fogo em papel não se apaga com extintor"])
 O("M", "D", "seguranca", "Qual é o jeito seguro de usar o estilete para abrir caixas?",
   ["Cortar sempre para longe do corpo e recolher a lâmina depois", "Cortar em direção ao corpo para ter mais força",
@@ -195,7 +195,7 @@ B("E", "D", "seguranca", "Todo acidente, mesmo pequeno, deve ser comunicado ao l
 B("M", "M", "seguranca", "O funcionário deve usar o EPI, guardá-lo bem e avisar quando ele estiver danificado.",
   True, "Cuidar do EPI e pedir a troca quando estiver gasto ou danificado é dever de quem o usa.")
 B("H", "M", "seguranca", "Água pode ser usada para apagar fogo em um quadro de energia ligado.", False,
-  "A água conduz eletricidade e pode causar choque. Use extintor de CO₂ ou de pó e, se puder, desligue a energia.")
+  "A água conduz eletricidade e pode causar choque. Use extintor de CO2 ou de pó e, se puder, desligue a energia.")
 I("E", "O", "seguranca", "q_piso_molhado.png", "Você encontra o corredor como na imagem. O que fazer primeiro?",
   ["Sinalizar com a placa de piso molhado e providenciar a limpeza", "Seguir em frente, alguém vai ver",
    "Jogar um papelão por cima e deixar assim", "Esperar o chão secar sozinho"])
@@ -211,7 +211,7 @@ C("E", "O", "seguranca", "Selecione os EPIs que protegem quem usa produtos de li
 K("M", "M", "seguranca", ("EPI (proteção individual)", "Luvas", "Óculos de proteção"),
   ("EPC (proteção coletiva)", "Guarda-corpo", "Corrimão"))
 K("H", "M", "seguranca", ("Extintor de água", "Papel", "Madeira"),
-  ("Extintor de CO₂", "Quadro elétrico ligado", "Computador ligado"))
+  ("Extintor de CO2", "Quadro elétrico ligado", "Computador ligado"))
 
 Area("AREA_CAIXA")
 O("E", "M", "caixa", "O que é o \"fundo de troco\"?",
@@ -339,7 +339,7 @@ I("M", "O", "estoque", "q_peps_prateleira.png", "Na reposição da imagem, o que
 I("H", "O", "estoque", "q_empilhamento.png", "O que está errado no empilhamento da imagem?",
   ["A caixa pesada está em cima das caixas frágeis", "As caixas estão longe do teto",
    "As caixas estão sobre o estrado", "Nada, a pilha está correta"])
-C("M", "O", "seguranca", "Selecione os itens para entrar na câmara fria com segurança.",
+C("M", "O", "seguranca", "Selecione os EPIs para entrar na câmara fria.",
   [("card_luvas.png", True), ("card_botas.png", True), ("card_anel.png", False), ("card_celular.png", False)])
 K("M", "M", "estoque", ("PEPS", "O lote que chegou primeiro sai primeiro", "Segue a ordem de chegada"),
   ("PVPS", "A validade mais próxima sai primeiro", "Segue a ordem de vencimento"))
@@ -423,7 +423,7 @@ K("H", "M", "perdas", ("Perda conhecida", "Produto vencido registrado", "Avaria 
   ("Perda desconhecida", "Furto não percebido", "Diferença de estoque sem causa"))
 
 Area("AREA_QUALIDADE")
-O("E", "M", "alimentos", "Alimentos refrigerados devem ser mantidos a no máximo:",
+O("E", "M", "alimentos", "Pela regra geral, alimentos refrigerados devem ficar a no máximo:",
   ["5 °C", "12 °C", "18 °C", "25 °C"])
 O("M", "M", "alimentos", "Alimentos congelados devem ser mantidos a:",
   ["-18 °C ou menos", "0 °C", "-5 °C", "4 °C"])
