@@ -720,16 +720,28 @@ def QuestionItems():
     return tables
 
 
+def ThemeScores(index, score):
+    """A scored demo player's points spread over three themes, half, a third and the rest."""
+    if not score:
+        return {}
+    guids = [guid for guid, _ in THEMES.values()]
+    picks = [guids[(index + k * 3) % len(guids)] for k in range(3)]
+    first, second = score // 2, score // 3
+    return {picks[0]: N(first), picks[1]: N(second), picks[2]: N(score - first - second)}
+
+
 def PlayerItems():
     items = []
-    for base, name, registration, position, branch, gender, birth, admission, active, score in PLAYERS:
+    for index, player in enumerate(PLAYERS):
+        base, name, registration, position, branch, gender, birth, admission, active, score = player
         cpf = CpfDigits(base)
         formatted = "%s.%s.%s-%s" % (cpf[0:3], cpf[3:6], cpf[6:9], cpf[9:11])
         item = {"Id": S(formatted), "Cpf": S(cpf), "Name": S(name), "CompanyNumber": S(COMPANY_NUMBER),
                 "Position": S(position), "Branch": S(branch), "Admission": S(admission),
                 "Registration": S(registration), "Level": N(1), "Score": N(score),
-                "ScoreNormalized": N(score), "ScoreByTheme": {"M": {}},
-                "ScoreByLevel": {"M": {"0": N(score)} if score else {}}, "Rank": N(-1),
+                "ScoreNormalized": N(score), "ScoreByTheme": {"M": ThemeScores(index, score)},
+                "ScoreByLevel": {"M": {"0": N(score), "1": N(0), "2": N(0), "3": N(0)} if score else {}},
+                "Rank": N(-1),
                 "LastSeen": N(0), "Active": N(1 if active else 0), "Gender": S(gender),
                 "Birth": S(birth)}
         items.append(item)

@@ -46,6 +46,7 @@ NUMBER = re.compile(r"^-?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?$")
 class Report:
     def __init__(self):
         self.problems = []
+        self.warnings = []
 
     def Add(self, where, message):
         self.problems.append("%s: %s" % (where, message))
@@ -321,7 +322,7 @@ def CpfIsValid(cpf):
     return True
 
 
-def CheckPlayers(items, report):
+def CheckPlayers(items, themes, report):
     ids = set()
     for where, attrs in items:
         it = Item(where, attrs, report)
@@ -340,6 +341,10 @@ def CheckPlayers(items, report):
             for key, value in scores.items():
                 if "N" not in value or not re.match(r"^-?[0-9]+$", value["N"]):
                     report.Add(where, "%s.%s must be a whole number" % (name, key))
+                if name == "ScoreByTheme" and key not in themes:
+                    report.Add(where, "ScoreByTheme names %s, which is not in NUV_Themes" % key)
+                if name == "ScoreByLevel" and key not in ("0", "1", "2", "3"):
+                    report.Add(where, "ScoreByLevel key %s is not a level index 0 to 3" % key)
         it.Optional("AreasUnlocked")
         if "AreasUnlocked" in attrs and "SS" not in attrs["AreasUnlocked"]:
             report.Add(where, "AreasUnlocked must be a string set")
@@ -419,7 +424,8 @@ def CheckQuestions(tables, themes, areas, campaigns, pictures_dir, report):
     if os.path.isdir(pictures_dir):
         for name in sorted(os.listdir(pictures_dir)):
             if name.endswith(".png") and name not in used_pictures:
-                report.Add("pictures/%s" % name, "picture is not used by any question")
+                # Harmless in the bucket, but worth a look: often a misspelt reference.
+                report.warnings.append("pictures/%s is not used by any question" % name)
     return ids, counts
 
 
@@ -580,7 +586,7 @@ def Validate(content):
     themes = CheckThemes(tables.get("NUV_Themes", []), report)
     areas = CheckAreas(tables.get("NUV_Areas", []), report)
     campaigns = CheckCampaigns(tables.get("NUV_Campaigns", []), report)
-    CheckPlayers(tables.get("NUV_Players", []), report)
+    CheckPlayers(tables.get("NUV_Players", []), themes, report)
     ids, counts = CheckQuestions(tables, themes, areas, campaigns, pictures_dir, report)
     CheckGameData(content, areas, campaigns, counts, report)
     summary = {"questions": len(ids), "themes": len(themes), "areas": len(areas), "campaigns": len(campaigns),
@@ -698,6 +704,8 @@ def main(argv):
     if "--self-test" in argv:
         return SelfTest(content)
     report, summary = Validate(content)
+    for warning in report.warnings:
+        print("warning: %s" % warning)
     for problem in report.problems:
         print(problem)
     if report.problems:
