@@ -120,22 +120,22 @@ def K(diff, cat, theme, first, second):
 # Level 1 ------------------------------------------------------------------
 Area("AREA_RECEPCAO")
 O("E", "D", "atendimento", "Um cliente entra na loja e olha ao redor, procurando alguém. O que você faz?",
-  ["Cumprimenta com um sorriso e pergunta se pode ajudar", "Espera ele vir até você",
-   "Continua a reposição sem olhar para ele", "Aponta para o balcão de informações"])
+  ["Cumprimenta com um sorriso e pergunta se pode ajudar", "Espera ele se aproximar do balcão para então atendê-lo",
+   "Termina a reposição e só depois vai ver o que ele quer", "Aponta de longe para o balcão de informações da loja"])
 O("E", "D", "atendimento", "Um cliente pergunta onde fica o azeite. Qual é a melhor atitude?",
   ["Acompanhá-lo até a gôndola do azeite", "Dizer \"corredor 5\" sem olhar para ele",
    "Pedir que ele pergunte no caixa", "Dizer que não trabalha naquele setor"])
 O("M", "D", "atendimento", "Você não sabe responder à dúvida de um cliente. O que dizer?",
-  ["\"Vou verificar para o senhor e já volto com a resposta.\"", "\"Não sei, não é comigo.\"",
-   "\"Acho que é assim\", mesmo sem ter certeza", "\"Procure no site da loja.\""])
+  ["\"Vou verificar para o senhor e já volto com a resposta.\"", "\"Isso não é do meu setor, pergunte a outra pessoa.\"",
+   "\"Acho que é assim\", mesmo sem ter certeza da resposta", "\"O senhor encontra essa informação no site da loja.\""])
 O("E", "M", "equipe", "Como usar o crachá durante o expediente?",
   ["Visível, na altura do peito", "No bolso da calça", "Guardado no armário",
    "Só quando o gerente pedir"])
 O("M", "D", "atendimento",
   "Você está ao telefone com um fornecedor e um cliente para à sua frente. O que fazer?",
-  ["Fazer um sinal de que já vai atendê-lo e encerrar a ligação o quanto antes",
-   "Virar de costas até terminar a ligação", "Desligar o telefone sem se despedir",
-   "Ignorar o cliente, que pode esperar"])
+  ["Sinalizar que já vai atendê-lo e encerrar a ligação logo",
+   "Virar de costas e terminar a ligação sem pressa alguma", "Desligar na hora, sem se despedir do fornecedor",
+   "Continuar a ligação, porque o cliente pode esperar um pouco"])
 O("H", "M", "atendimento",
   "Pela lei, quem tem prioridade especial no atendimento, à frente até dos outros idosos?",
   ["Pessoas com mais de 80 anos", "Pessoas com mais de 50 anos", "Clientes com carrinho cheio",
@@ -159,7 +159,7 @@ B("H", "D", "atendimento", "Se um cliente for grosseiro, você pode responder no
 I("E", "O", "atendimento", "q_cliente_procura.png",
   "O cliente da imagem não encontra o que procura. Qual é a melhor atitude?",
   ["Aproximar-se e perguntar: \"Posso ajudar a encontrar algo?\"", "Esperar que ele desista e vá embora",
-   "Observar de longe sem dizer nada", "Chamar o segurança"])
+   "Observar de longe, sem dizer nada, até ele pedir ajuda", "Chamar o segurança para acompanhar o cliente"])
 K("E", "D", "atendimento", ("Ao receber o cliente", "Cumprimentar com um sorriso", "Fazer contato visual"),
   ("Ao se despedir", "Agradecer pela visita", "Convidar a voltar sempre"))
 K("M", "M", "atendimento", ("Tem prioridade por lei", "Gestante", "Pessoa com deficiência"),
@@ -171,14 +171,14 @@ O("E", "M", "seguranca", "O que significa a sigla EPI?",
    "Estoque de Produtos Importados", "Equipamento de Primeira Intervenção"])
 O("E", "D", "seguranca", "Qual é a forma certa de levantar uma caixa pesada do chão?",
   ["Dobrar os joelhos, manter as costas retas e a caixa perto do corpo",
-   "Curvar as costas com as pernas esticadas", "Puxar a caixa com um tranco rápido",
-   "Levantar com os braços esticados, longe do corpo"])
+   "Curvar as costas, com as pernas esticadas, e puxar para cima", "Puxar a caixa com um tranco rápido para usar o embalo",
+   "Levantar com os braços esticados, com a caixa longe do corpo"])
 O("M", "D", "seguranca", "Você precisa pegar um produto na prateleira mais alta. O que fazer?",
-  ["Usar a escada da loja, em bom estado e bem apoiada", "Subir na prateleira de baixo",
-   "Subir em uma caixa de papelão", "Pular para alcançar"])
+  ["Usar a escada da loja, em bom estado e bem apoiada", "Apoiar um pé na prateleira de baixo e se esticar",
+   "Subir em uma caixa de papelão firme e bem fechada", "Puxar o produto com a ponta dos dedos, na ponta dos pés"])
 O("M", "D", "seguranca", "Um colega se cortou de leve com o estilete. O que fazer depois dos primeiros cuidados?",
-  ["Avisar o líder para que o acidente seja registrado", "Não contar a ninguém, porque foi pequeno",
-   "Esperar o fim do turno para ver se piora", "Voltar ao trabalho sem lavar o corte"])
+  ["Avisar o líder para que o acidente seja registrado", "Não contar a ninguém, porque o corte foi pequeno",
+   "Esperar o fim do turno para ver se o corte piora", "Cobrir com fita adesiva e voltar logo ao trabalho"])
 O("M", "M", "seguranca", "Quem deve fornecer o EPI ao funcionário?",
   ["A empresa, sem custo para o funcionário", "O próprio funcionário, com o seu dinheiro",
    "O sindicato", "O cliente, quando pedir"])
@@ -187,7 +187,7 @@ O("H", "M", "seguranca", "Qual extintor é indicado para fogo em papel, madeira 
    "Nenhum: fogo em papel não se apaga com extintor"])
 O("M", "D", "seguranca", "Qual é o jeito seguro de usar o estilete para abrir caixas?",
   ["Cortar sempre para longe do corpo e recolher a lâmina depois", "Cortar em direção ao corpo para ter mais força",
-   "Guardar o estilete aberto no bolso", "Segurar a caixa com a mão na frente da lâmina"])
+   "Deixar a lâmina aberta no bolso para usar mais rápido", "Firmar a caixa com a mão na frente da lâmina, para não escorregar"])
 B("E", "M", "seguranca", "Saídas de emergência podem ficar bloqueadas por alguns minutos durante a reposição.",
   False, "Saídas de emergência e extintores devem ficar sempre livres. Em uma emergência, cada segundo conta.")
 B("E", "D", "seguranca", "Todo acidente, mesmo pequeno, deve ser comunicado ao líder.", True,
@@ -197,14 +197,14 @@ B("M", "M", "seguranca", "O funcionário deve usar o EPI, guardá-lo bem e avisa
 B("H", "M", "seguranca", "Água pode ser usada para apagar fogo em um quadro de energia ligado.", False,
   "A água conduz eletricidade e pode causar choque. Use extintor de CO2 ou de pó e, se puder, desligue a energia.")
 I("E", "O", "seguranca", "q_piso_molhado.png", "Você encontra o corredor como na imagem. O que fazer primeiro?",
-  ["Sinalizar com a placa de piso molhado e providenciar a limpeza", "Seguir em frente, alguém vai ver",
-   "Jogar um papelão por cima e deixar assim", "Esperar o chão secar sozinho"])
+  ["Sinalizar com a placa e providenciar a limpeza", "Seguir em frente, porque alguém da limpeza vai ver",
+   "Jogar um papelão por cima e deixar assim", "Esperar o chão secar sozinho, sem mexer em nada"])
 I("M", "O", "seguranca", "q_extintor_obstruido.png", "O que está errado nesta imagem?",
   ["As caixas bloqueiam o acesso ao extintor", "O extintor deveria ficar trancado no depósito",
    "O extintor está pendurado na parede", "Não há nada de errado"])
 I("M", "O", "seguranca", "q_escada_caixa.png", "Qual é o risco da situação da imagem?",
-  ["Queda: caixas não são feitas para subir nelas", "Nenhum, se for rápido",
-   "Só o risco de amassar a caixa", "Risco de choque elétrico"])
+  ["Queda: caixas não são feitas para subir nelas", "Nenhum, se ele for rápido e tomar cuidado",
+   "Só o risco de amassar a caixa e o produto", "Risco de choque elétrico na prateleira"])
 C("E", "O", "seguranca", "Selecione os EPIs que protegem quem usa produtos de limpeza fortes.",
   [("card_luvas.png", True), ("card_oculos.png", True), ("card_celular.png", False),
    ("card_cedula.png", False)])
@@ -218,14 +218,14 @@ O("E", "M", "caixa", "O que é o \"fundo de troco\"?",
   ["O dinheiro que o caixa recebe na abertura para dar troco", "O dinheiro que sobra no fim do dia para o funcionário",
    "Uma gaveta escondida para gorjetas", "O troco que o cliente deixa para a loja"])
 O("M", "M", "caixa", "O que é a \"sangria\" do caixa?",
-  ["Retirar o excesso de dinheiro da gaveta e levá-lo ao cofre ou à tesouraria", "Devolver o troco ao cliente",
-   "Fechar o caixa mais cedo", "Emprestar dinheiro a outro caixa sem registro"])
+  ["Retirar o excesso de dinheiro da gaveta e levá-lo ao cofre ou à tesouraria", "Devolver ao cliente o troco que ficou faltando na compra",
+   "Fechar o caixa mais cedo quando o movimento está fraco", "Passar dinheiro para outro caixa que ficou sem troco, sem registro"])
 O("E", "D", "caixa", "Como entregar o troco ao cliente?",
   ["Contando o valor na frente dele", "Colocando direto na sacola", "Entregando sem contar, para ganhar tempo",
    "Deixando sobre o balcão e chamando o próximo"])
 O("M", "D", "caixa", "O cliente vai digitar a senha do cartão. O que você faz?",
-  ["Entrega a maquininha e desvia o olhar enquanto ele digita", "Pede a senha para digitar por ele",
-   "Anota a senha para agilizar a próxima compra", "Olha o teclado para conferir"])
+  ["Entrega a maquininha e desvia o olhar enquanto ele digita", "Pede a senha para digitar por ele e agilizar a fila",
+   "Anota a senha para agilizar as próximas compras dele", "Olha o teclado para conferir se ele digitou certo"])
 O("H", "D", "caixa", "O sistema do caixa saiu do ar e há fila. O que fazer?",
   ["Avisar o fiscal e seguir o procedimento de contingência da loja", "Anotar as compras em um papel qualquer e liberar os clientes",
    "Fechar o caixa e sair do posto", "Cobrar valores estimados de cabeça"])
@@ -249,8 +249,8 @@ I("H", "O", "caixa", "q_cedula.png",
    "Nada, a nota fica toda escura"])
 I("H", "O", "caixa", "q_etiqueta_preco.png",
   "A etiqueta da gôndola mostra R$ 9,90, mas o caixa registrou R$ 12,90. O que fazer?",
-  ["Cobrar R$ 9,90 e avisar o setor para corrigir a etiqueta", "Cobrar R$ 12,90, que é o preço do sistema",
-   "Pedir que o cliente devolva o produto", "Cobrar a média, R$ 11,40"])
+  ["Cobrar R$ 9,90 e pedir a correção da etiqueta", "Cobrar R$ 12,90, que é o preço do sistema",
+   "Pedir que o cliente devolva o produto à gôndola", "Cobrar a média dos dois preços, R$ 11,40"])
 C("E", "O", "caixa", "Selecione os itens que são meios de pagamento.",
   [("card_cartao.png", True), ("card_cedula.png", True), ("card_termometro.png", False),
    ("card_luvas.png", False)])
@@ -265,14 +265,14 @@ O("E", "D", "atendimento", "Um cliente chega reclamando de um produto estragado.
   ["Ouvir com atenção, sem interromper", "Dizer logo que a culpa é do fornecedor",
    "Pedir que ele volte outro dia", "Discutir para defender a loja"])
 O("M", "D", "atendimento", "O que NÃO se deve fazer diante de um cliente irritado?",
-  ["Levantar o tom de voz para impor respeito", "Manter a calma", "Ouvir até o fim",
-   "Pedir desculpas pelo transtorno"])
+  ["Levantar o tom de voz para impor respeito", "Manter a calma e falar em um tom de voz baixo", "Ouvir até o fim, sem interromper o cliente",
+   "Pedir desculpas pelo transtorno causado a ele"])
 O("M", "D", "atendimento", "O cliente pede um produto que acabou. Qual é a melhor resposta?",
-  ["Avisar que acabou, verificar o estoque ou oferecer um similar", "Dizer \"acabou\" e virar as costas",
-   "Inventar uma data de chegada", "Dizer que a loja nunca vendeu esse produto"])
+  ["Avisar que acabou, verificar o estoque ou oferecer um similar", "Dizer só \"acabou\" e voltar para o que estava fazendo",
+   "Dar uma data de chegada qualquer para ele não sair chateado", "Dizer que a loja nunca vendeu esse produto"])
 O("E", "M", "atendimento", "O que é escuta ativa?",
-  ["Prestar total atenção ao cliente e confirmar o que entendeu", "Falar mais alto que o cliente",
-   "Ouvir enquanto faz outra tarefa", "Responder antes de o cliente terminar"])
+  ["Prestar total atenção ao cliente e confirmar o que entendeu", "Falar mais alto que o cliente para ser bem entendido",
+   "Ouvir o cliente enquanto termina outra tarefa", "Responder antes de o cliente terminar, para ganhar tempo"])
 O("H", "M", "atendimento",
   "Pelo Código de Defesa do Consumidor, qual é o prazo para reclamar de defeito aparente em um alimento (produto não durável)?",
   ["30 dias", "7 dias", "90 dias", "1 ano"])
@@ -281,7 +281,7 @@ O("H", "M", "atendimento",
   ["90 dias", "30 dias", "7 dias", "2 anos"])
 O("M", "D", "atendimento", "Um cliente idoso tem dificuldade para ler o preço na etiqueta. O que fazer?",
   ["Ler o preço para ele com paciência e oferecer ajuda", "Dizer que a etiqueta é grande o suficiente",
-   "Mandar ele perguntar no caixa", "Deixar que ele descubra no caixa"])
+   "Pedir que ele pergunte o preço para o operador de caixa", "Deixar que ele descubra o preço na hora de pagar"])
 B("E", "D", "atendimento", "Prometer ao cliente algo que a loja não pode cumprir é uma boa forma de acalmá-lo.",
   False, "Promessas não cumpridas aumentam a insatisfação. Diga com sinceridade o que pode ser feito.")
 B("M", "M", "atendimento",
@@ -293,8 +293,8 @@ B("H", "D", "atendimento",
   "Quando o cliente tem razão, pedir desculpas e resolver rápido costuma transformá-lo em um cliente fiel.",
   True, "Um problema bem resolvido mostra cuidado e faz o cliente confiar ainda mais na loja.")
 I("M", "O", "atendimento", "q_cliente_irritado.png", "O cliente da imagem está irritado. O que ajuda a acalmá-lo?",
-  ["Falar com calma, ouvir e mostrar que vai resolver", "Responder no mesmo tom",
-   "Chamar outro cliente para testemunhar", "Sair sem dizer nada"])
+  ["Falar com calma, ouvir e mostrar que vai resolver", "Responder no mesmo tom, para mostrar firmeza",
+   "Chamar outro cliente para testemunhar", "Sair sem dizer nada até ele se acalmar"])
 K("E", "D", "atendimento", ("Diante de uma reclamação, faça", "Ouvir sem interromper", "Pedir desculpas pelo transtorno"),
   ("Diante de uma reclamação, evite", "Discutir com o cliente", "Culpar um colega"))
 K("H", "M", "atendimento", ("Prazo de 30 dias (não durável)", "Pão", "Iogurte"),
@@ -310,18 +310,18 @@ O("E", "M", "estoque", "O que é \"ruptura\" na gôndola?",
   ["A falta do produto na prateleira", "Um produto com a embalagem rasgada", "Uma prateleira quebrada",
    "Uma promoção relâmpago"])
 O("M", "D", "estoque", "No recebimento, o que conferir primeiro?",
-  ["Se a nota fiscal bate com o pedido: produtos, quantidades e preços", "Só a cor das caixas",
-   "Nada, o motorista tem pressa", "Apenas o nome do motorista"])
+  ["Se a nota fiscal bate com o pedido: produtos, quantidades e preços", "Só se as caixas estão fechadas e com a fita da fábrica",
+   "Nada: assinar logo, porque o motorista tem outras entregas", "Apenas o nome da transportadora e a placa do caminhão"])
 O("H", "D", "alimentos",
   "Chegou uma entrega de iogurtes e o termômetro marca 12 °C no baú do caminhão. O que fazer?",
   ["Recusar a entrega e registrar o motivo", "Aceitar e guardar logo na câmara fria",
    "Aceitar só a metade", "Aceitar e vender com desconto"])
 O("M", "M", "estoque", "O que é uma \"avaria\"?",
-  ["Um produto danificado, que não pode ser vendido como está", "Um produto em promoção",
-   "Um produto importado", "Um produto novo no mix"])
+  ["Um produto danificado, que não pode ser vendido como está", "Um produto com preço reduzido por estar em promoção",
+   "Um produto importado, que chegou por outro fornecedor", "Um produto que acabou de entrar no mix da loja"])
 O("M", "M", "estoque", "O que é inventário?",
-  ["A contagem física dos produtos para comparar com o sistema", "A lista de funcionários da loja",
-   "O cardápio da padaria", "A escala de folgas"])
+  ["A contagem física dos produtos para comparar com o sistema", "A lista de funcionários da loja e dos seus cargos",
+   "A tabela de preços que vai para as etiquetas", "A escala de folgas e de turnos da equipe"])
 B("E", "M", "alimentos", "Latas estufadas, amassadas ou enferrujadas devem ser recusadas ou retiradas da venda.",
   True, "Latas estufadas ou danificadas podem indicar alimento contaminado. Separe e avise o responsável.")
 B("E", "D", "estoque", "Produtos vencidos podem ficar na gôndola até o fim do dia.", False,
@@ -331,14 +331,14 @@ B("M", "M", "estoque", "Produtos de limpeza podem ficar na mesma prateleira dos 
 B("H", "M", "estoque", "No depósito, as mercadorias devem ficar sobre estrados ou prateleiras, afastadas do chão e das paredes.",
   True, "Afastar do chão e das paredes facilita a limpeza e a ventilação e evita umidade e pragas.")
 I("E", "O", "estoque", "q_validade_vencida.png", "A etiqueta do produto da imagem mostra a validade vencida. O que fazer?",
-  ["Retirar da gôndola e separar conforme o procedimento de vencidos", "Deixar na gôndola com desconto sem avisar ninguém",
-   "Trocar a etiqueta de validade", "Colocar o produto no fundo da prateleira"])
+  ["Retirar da gôndola e separar como vencido", "Deixar na gôndola com desconto sem avisar ninguém",
+   "Trocar a etiqueta por outra com data nova", "Colocar o produto no fundo da prateleira"])
 I("M", "O", "estoque", "q_peps_prateleira.png", "Na reposição da imagem, o que está errado?",
   ["O lote novo foi colocado na frente do lote antigo", "Nada, a prateleira está organizada corretamente",
    "Os produtos deveriam ficar deitados", "Faltou o preço no lote antigo"])
 I("H", "O", "estoque", "q_empilhamento.png", "O que está errado no empilhamento da imagem?",
-  ["A caixa pesada está em cima das caixas frágeis", "As caixas estão longe do teto",
-   "As caixas estão sobre o estrado", "Nada, a pilha está correta"])
+  ["A caixa pesada está em cima das caixas frágeis", "As caixas estão muito longe do teto do depósito",
+   "As caixas estão sobre o estrado, e não no chão", "Nada, a pilha está firme e correta"])
 C("M", "O", "seguranca", "Selecione os EPIs para entrar na câmara fria.",
   [("card_luvas.png", True), ("card_botas.png", True), ("card_anel.png", False), ("card_celular.png", False)])
 K("M", "M", "estoque", ("PEPS", "O lote que chegou primeiro sai primeiro", "Segue a ordem de chegada"),
@@ -348,25 +348,25 @@ K("H", "D", "estoque", ("Aceitar no recebimento", "Embalagem íntegra", "Refrige
 
 Area("AREA_VENDAS")
 O("E", "M", "vendas", "O que é venda complementar (cross-selling)?",
-  ["Sugerir um produto que combina com o que o cliente leva", "Vender o produto mais caro da loja",
-   "Dar desconto em tudo", "Vender sem nota fiscal"])
+  ["Sugerir um produto que combina com o que o cliente leva", "Trocar o produto escolhido por um mais caro",
+   "Dar desconto para o cliente levar mais unidades", "Vender dois produtos iguais pelo preço de um"])
 O("M", "M", "vendas", "Qual é um exemplo de venda de um produto superior (up-selling)?",
-  ["Mostrar a versão maior ou mais completa do produto escolhido", "Oferecer pilhas para o brinquedo",
-   "Oferecer uma sacola retornável", "Indicar o caminho do caixa"])
+  ["Mostrar a versão maior ou mais completa do produto", "Oferecer pilhas para o brinquedo que ele escolheu",
+   "Oferecer uma sacola retornável no fim da compra", "Indicar um produto mais barato que o escolhido"])
 O("E", "D", "vendas", "Para descobrir o que o cliente precisa, o melhor é:",
   ["Fazer perguntas abertas e ouvir", "Falar de todas as promoções sem parar", "Escolher por ele",
    "Perguntar só \"vai levar?\""])
 O("M", "D", "vendas", "O cliente diz que o produto está caro. O que fazer?",
-  ["Mostrar os benefícios e, se houver, apresentar uma opção mais em conta", "Dizer que ele não entende de qualidade",
-   "Concordar e mandar comprar na concorrência", "Dar um desconto que você não pode autorizar"])
+  ["Mostrar os benefícios ou oferecer uma opção mais em conta", "Dizer que ele não entende de qualidade de produto",
+   "Concordar e sugerir que ele compre na concorrência", "Dar na hora um desconto que você não pode autorizar"])
 O("H", "D", "vendas", "Um cliente compra carvão para churrasco. Qual é a sugestão complementar mais adequada?",
   ["Acendedor e sal grosso", "Detergente para louças", "Carregador de celular", "Ração para gatos"])
 O("H", "M", "vendas", "Uma oferta anunciada na loja deve:",
-  ["Ser cumprida pelo preço e nas condições anunciadas", "Valer só se o cliente reclamar",
-   "Ser trocada por outra sem aviso", "Valer só para funcionários"])
+  ["Ser cumprida pelo preço e nas condições anunciadas", "Valer só enquanto durar o estoque, mesmo sem aviso",
+   "Poder ser trocada por outra oferta, sem aviso ao cliente", "Valer só para quem tem o cartão da loja, mesmo sem aviso"])
 O("H", "D", "vendas", "O cliente pede ajuda para escolher entre dois produtos parecidos. O que fazer?",
-  ["Perguntar como ele vai usar e indicar o que atende melhor", "Indicar sempre o mais caro",
-   "Dizer que tanto faz", "Indicar o que tem mais estoque, sem explicar"])
+  ["Perguntar como ele vai usar e indicar o que atende melhor", "Indicar sempre o mais caro, que costuma ser o melhor",
+   "Dizer que tanto faz, porque os dois são parecidos", "Indicar o que tem mais estoque, sem explicar"])
 B("E", "D", "vendas", "Conhecer bem os produtos da loja ajuda a vender mais e a atender melhor.", True,
   "Quem conhece o produto tira dúvidas com segurança e indica o que realmente serve ao cliente.")
 B("M", "D", "vendas", "Insistir muito para o cliente levar um produto sempre aumenta as vendas.", False,
@@ -385,29 +385,29 @@ K("H", "D", "vendas", ("Característica do produto", "Tem 5 litros", "É feito d
 # Level 3 ------------------------------------------------------------------
 Area("AREA_PREVENCAO")
 O("E", "D", "perdas", "Você desconfia que um cliente está escondendo um produto. O que fazer?",
-  ["Aproximar-se com educação, oferecer ajuda e avisar a segurança ou o líder", "Acusá-lo em voz alta na frente dos outros",
-   "Segurá-lo pelo braço até a polícia chegar", "Revistar a bolsa dele"])
+  ["Oferecer ajuda com educação e avisar a segurança ou o líder", "Acusá-lo em voz alta, para que os outros clientes vejam",
+   "Segurá-lo pelo braço até a chegada da polícia", "Pedir para revistar a bolsa dele antes de sair da loja"])
 O("E", "D", "perdas", "Qual atitude ajuda a inibir furtos no salão de vendas?",
-  ["Circular pela loja e cumprimentar os clientes", "Ficar no depósito o tempo todo",
-   "Desligar as câmeras", "Deixar os provadores sem controle"])
+  ["Circular pela loja e cumprimentar os clientes", "Ficar no depósito, longe dos clientes, o tempo todo",
+   "Desligar as câmeras para economizar energia", "Deixar os provadores sem nenhum controle"])
 O("M", "M", "perdas", "Qual destas perdas se evita com um bom controle de validade?",
-  ["Produto que vence na prateleira sem ser vendido", "Aumento da conta de luz",
-   "Falta de troco no caixa", "Chuva forte no dia"])
+  ["Produto que vence na prateleira sem ser vendido", "Aumento da conta de luz no verão",
+   "Falta de troco no caixa no começo do dia", "Menos clientes em um dia de chuva forte"])
 O("M", "D", "perdas", "Um produto caiu e a embalagem se rompeu. O que fazer?",
   ["Retirar da venda e registrar como avaria", "Devolver à prateleira com o rasgo virado para trás",
    "Levar para casa", "Jogar fora sem registrar"])
 O("E", "M", "perdas", "Para que serve a etiqueta antifurto?",
-  ["Para disparar o alarme se o produto sair sem ser liberado no caixa", "Para mostrar o preço",
-   "Para indicar a validade", "Para enfeitar a embalagem"])
+  ["Para disparar o alarme se não for desativada no caixa", "Para mostrar o preço do produto na leitura do caixa",
+   "Para indicar a validade e o lote do produto", "Para proteger a embalagem contra arranhões"])
 O("H", "D", "perdas", "Na conferência do recebimento, faltam 2 caixas em relação à nota fiscal. O que fazer?",
-  ["Registrar a falta no canhoto da nota e avisar o responsável antes de assinar", "Assinar assim mesmo e resolver depois",
-   "Completar com 2 caixas de outro fornecedor", "Não contar nada a ninguém"])
+  ["Anotar a falta no canhoto e avisar o responsável", "Assinar assim mesmo e resolver a falta depois com o fornecedor",
+   "Completar a falta com 2 caixas que estavam no estoque", "Recusar a entrega inteira sem registrar o motivo"])
 O("M", "M", "perdas", "O que é perda desconhecida?",
-  ["A diferença entre o estoque do sistema e o físico, sem causa identificada", "Um produto vencido registrado",
-   "Uma avaria anotada no relatório", "Uma venda com desconto"])
+  ["A diferença entre o estoque do sistema e o físico, sem causa identificada", "Um produto vencido que foi registrado no sistema",
+   "Uma avaria anotada no relatório do setor", "Uma venda feita com desconto autorizado pelo gerente"])
 O("H", "D", "perdas", "Você vê um colega sair pelos fundos com produtos que não foram pagos. O que fazer?",
-  ["Comunicar o fato ao líder ou ao canal de ética da empresa", "Fingir que não viu",
-   "Pedir uma parte dos produtos", "Publicar nas redes sociais"])
+  ["Comunicar o fato ao líder ou ao canal de ética da empresa", "Fingir que não viu, para não se complicar",
+   "Conversar só com o colega e deixar por isso mesmo", "Publicar o caso nas redes sociais da equipe"])
 B("E", "M", "perdas", "Mercadoria deixada perto da saída, sem ninguém por perto, facilita furtos.", True,
   "Mantenha a mercadoria organizada no lugar certo e longe das saídas sem vigilância.")
 B("M", "D", "perdas", "Dar desconto a amigos no caixa, sem autorização, é uma forma de perda para a loja.", True,
@@ -426,18 +426,18 @@ Area("AREA_QUALIDADE")
 O("E", "M", "alimentos", "Pela regra geral, alimentos refrigerados devem ficar a no máximo:",
   ["5 °C", "12 °C", "18 °C", "25 °C"])
 O("M", "M", "alimentos", "Alimentos congelados devem ser mantidos a:",
-  ["-18 °C ou menos", "0 °C", "-5 °C", "4 °C"])
+  ["-18 °C ou menos", "0 °C ou menos", "-5 °C ou menos", "4 °C ou menos"])
 O("M", "M", "alimentos", "Qual é a forma segura de descongelar carne?",
   ["Na geladeira, dentro de um recipiente", "Sobre a pia, em temperatura ambiente", "Ao sol",
    "Em água quente da torneira"])
 O("H", "M", "alimentos", "Alimentos quentes prontos para consumo devem ser mantidos a pelo menos:",
   ["60 °C", "30 °C", "40 °C", "45 °C"])
 O("E", "D", "alimentos", "Quem manipula alimentos deve:",
-  ["Usar touca cobrindo todo o cabelo e estar sem anéis, brincos e relógio", "Usar touca só quando o gerente estiver",
-   "Usar luvas com os anéis por baixo", "Deixar o cabelo solto, se estiver limpo"])
+  ["Usar touca cobrindo o cabelo e não usar anéis nem relógio", "Usar touca só quando a vigilância sanitária visitar a loja",
+   "Usar luvas por cima dos anéis e da aliança, para proteger", "Deixar o cabelo solto, se estiver limpo e bem penteado"])
 O("M", "M", "alimentos", "O que é contaminação cruzada?",
-  ["Levar micróbios de um alimento cru para um pronto, por mãos, utensílios ou superfícies", "Misturar dois temperos",
-   "Cozinhar dois alimentos juntos", "Vender alimentos de marcas diferentes"])
+  ["Levar micróbios do alimento cru para o pronto", "Misturar temperos diferentes no mesmo alimento",
+   "Cozinhar dois alimentos juntos na mesma panela", "Guardar alimentos de marcas diferentes na mesma prateleira"])
 O("H", "D", "limpeza", "Qual é a ordem correta para limpar uma área?",
   ["De cima para baixo e da parte mais limpa para a mais suja", "De baixo para cima e da parte mais suja para a mais limpa",
    "Só o chão, o resto não precisa", "Em qualquer ordem, desde que seja rápido"])
@@ -450,14 +450,14 @@ B("H", "M", "alimentos", "Entre 5 °C e 60 °C fica a zona de perigo, em que os 
 B("M", "M", "limpeza", "Misturar água sanitária com outros produtos deixa a limpeza mais forte e segura.", False,
   "Misturas com água sanitária podem liberar gases tóxicos. Use um produto de cada vez, diluído como indica o rótulo.")
 I("M", "O", "alimentos", "q_termometro_balcao.png", "O termômetro do balcão de frios mostra o valor da imagem. O que fazer?",
-  ["Avisar o líder ou a manutenção e proteger os produtos", "Nada, está dentro do normal",
-   "Desligar o balcão para economizar", "Aumentar a temperatura para 20 °C"])
+  ["Avisar o líder ou a manutenção e proteger os produtos", "Nada, essa temperatura é normal para frios",
+   "Desligar o balcão por um tempo para descansar o motor", "Mudar os produtos para a prateleira de cima do balcão"])
 I("E", "O", "alimentos", "q_lavar_maos.png", "Quando é obrigatório lavar as mãos, como na imagem?",
-  ["Antes de manipular alimentos e depois de ir ao banheiro", "Só no fim do expediente",
-   "Só quando as mãos parecem sujas", "Só antes do almoço"])
+  ["Antes de manipular alimentos e depois de ir ao banheiro", "Só no fim do expediente, antes de ir para casa",
+   "Só quando as mãos parecem sujas", "Só antes do almoço e do lanche"])
 I("M", "O", "limpeza", "q_produtos_misturados.png", "O que está errado na prateleira da imagem?",
-  ["Há um produto de limpeza ao lado dos alimentos", "Os pães estão embalados",
-   "A prateleira está limpa", "Nada, está tudo certo"])
+  ["Há um produto de limpeza ao lado dos alimentos", "Os pães estão embalados em sacos plásticos",
+   "Os produtos estão com as etiquetas para a frente", "Nada, a prateleira está bem organizada"])
 C("E", "O", "alimentos", "Selecione o que NÃO deve estar com você ao manipular alimentos.",
   [("card_anel.png", True), ("card_celular.png", True), ("card_touca.png", False), ("card_avental.png", False)])
 C("M", "O", "alimentos", "Selecione o item que confere se o balcão refrigerado está na temperatura certa.",
@@ -476,8 +476,8 @@ O("M", "D", "equipe", "Qual é a melhor forma de dar um feedback de correção?"
   ["Em particular, falando do fato e de como melhorar", "Na frente da equipe, para servir de exemplo",
    "Com indiretas no grupo de mensagens", "Gritando, para ser levado a sério"])
 O("M", "D", "equipe", "Para que serve a reunião rápida no início do turno?",
-  ["Alinhar as prioridades, as metas e os avisos do dia", "Escolher quem vai sair mais cedo",
-   "Comentar a vida dos clientes", "Substituir o treinamento"])
+  ["Alinhar as prioridades, as metas e os avisos do dia", "Escolher quem vai sair mais cedo naquele dia",
+   "Comentar os resultados das outras lojas", "Substituir o treinamento dos novos funcionários"])
 O("H", "D", "equipe", "Ao delegar uma tarefa, o líder deve:",
   ["Explicar o que fazer, o prazo e o resultado esperado", "Passar a tarefa sem explicar, para testar a equipe",
    "Fazer tudo sozinho para não errar", "Delegar só as tarefas de que ele não gosta"])
@@ -485,14 +485,14 @@ O("E", "D", "equipe", "Você terminou a sua tarefa e um colega está sobrecarreg
   ["Oferecer ajuda ao colega", "Ficar parado esperando o fim do turno", "Sair mais cedo sem avisar",
    "Mexer no celular no depósito"])
 O("H", "D", "equipe", "Dois colegas discutem na frente dos clientes. O que o líder deve fazer?",
-  ["Interromper com calma e conversar com os dois em particular", "Deixar que resolvam ali mesmo",
-   "Tomar o partido de um deles na hora", "Pedir a opinião dos clientes"])
+  ["Interromper com calma e conversar com os dois em particular", "Deixar que os dois resolvam a briga ali mesmo",
+   "Tomar o partido de quem parece ter razão, na hora", "Esperar o fim do turno para falar com a equipe toda"])
 O("M", "M", "seguranca", "O que faz a CIPA na empresa?",
-  ["Ajuda a prevenir acidentes e doenças no trabalho", "Cuida das promoções da loja",
-   "Define os salários", "Organiza as férias"])
+  ["Ajuda a prevenir acidentes e doenças no trabalho", "Cuida das promoções e das campanhas da loja",
+   "Define os salários e as promoções de cargo", "Organiza as férias e as folgas da equipe"])
 O("H", "M", "equipe", "Para que serve a escala de trabalho?",
-  ["Garantir pessoas suficientes em cada turno e os descansos da equipe", "Decidir quem ganha bônus",
-   "Registrar as vendas do dia", "Controlar o estoque"])
+  ["Garantir gente suficiente em cada turno e as folgas", "Decidir quem ganha bônus no fim do mês",
+   "Registrar as vendas de cada funcionário no dia", "Controlar a entrada e a saída do estoque"])
 B("E", "D", "equipe", "Elogiar em público um bom trabalho motiva a equipe.", True,
   "Reconhecer o esforço diante do grupo valoriza a pessoa e mostra o comportamento esperado.")
 B("M", "D", "equipe", "O bom líder dá o exemplo e cumpre as mesmas regras que cobra da equipe.", True,
@@ -515,15 +515,15 @@ O("E", "D", "alimentos", "Um cliente procura um ovo de Páscoa sem leite para o 
   ["Ajudá-lo a ler o aviso de alérgicos na embalagem", "Dizer que chocolate amargo nunca tem leite",
    "Indicar qualquer ovo", "Dizer que não pode ajudar"])
 O("M", "D", "vendas", "Como montar a parreira de ovos de Páscoa com segurança?",
-  ["Pendurar os ovos bem firmes, sem bloquear corredores, extintores e saídas", "Pendurar os ovos bem baixo, no meio do corredor",
-   "Amarrar os ovos no suporte do extintor", "Deixar os ovos amontoados no chão"])
+  ["Pendurar bem firmes, sem bloquear corredores e saídas", "Pendurar os ovos bem baixo, no meio do corredor",
+   "Aproveitar o suporte do extintor para prender a parreira", "Deixar os ovos amontoados no chão, na frente da gôndola"])
 O("H", "D", "atendimento",
   "Um cliente volta com um ovo de Páscoa comprado ontem: ao abrir, o brinquedo de dentro estava quebrado. O que fazer?",
-  ["Atender como produto com defeito e seguir o procedimento de troca", "Recusar, porque a embalagem foi aberta",
-   "Dizer que só a fábrica resolve", "Dizer que brinquedo de brinde não tem troca"])
+  ["Tratar como defeito e seguir o procedimento de troca", "Recusar a troca, porque a embalagem já foi aberta",
+   "Dizer que só o fabricante pode resolver o problema", "Dizer que brinquedo de brinde não tem troca"])
 O("H", "M", "alimentos", "Na Semana Santa cresce a venda de peixes. Como descongelar o peixe com segurança?",
-  ["Na geladeira, na embalagem ou em recipiente fechado", "Sobre o balcão, em temperatura ambiente",
-   "Em água quente", "Ao sol"])
+  ["Na geladeira, na embalagem ou em recipiente fechado", "Sobre o balcão, em temperatura ambiente, coberto",
+   "Em uma bacia com água quente", "Ao ar livre, em um lugar arejado"])
 O("E", "D", "vendas", "Na Páscoa, qual é uma boa sugestão para quem leva bacalhau?",
   ["Azeite", "Sorvete", "Carvão", "Amaciante de roupas"])
 O("H", "D", "estoque", "Na véspera da Páscoa a loja está cheia e faltam ovos na parreira. O que fazer?",
@@ -538,8 +538,8 @@ B("M", "M", "alimentos", "A embalagem deve informar se o chocolate contém leite
 B("H", "D", "seguranca", "A decoração da campanha pode cobrir a placa de saída de emergência se ficar mais bonita.",
   False, "A sinalização de emergência deve ficar sempre visível. Decore sem cobrir placas, extintores e saídas.")
 I("M", "O", "alimentos", "q_ovos_sol.png", "O que está errado na exposição da imagem?",
-  ["Os ovos de chocolate estão no sol, perto da janela", "Os ovos estão com preço",
-   "Os ovos estão embalados", "Nada, a exposição está perfeita"])
+  ["Os ovos estão no sol, perto da janela", "Os ovos estão pendurados em uma parreira",
+   "Os ovos estão embalados e com laço", "Nada, a exposição está perfeita"])
 C("M", "O", "seguranca", "Selecione o equipamento que nunca pode ficar escondido pela decoração da campanha.",
   [("card_extintor.png", True), ("card_balde.png", False), ("card_cartao.png", False), ("card_touca.png", False)])
 K("M", "M", "alimentos", ("Ovos de chocolate", "Guardar longe do sol e do calor", "Expor sem bloquear corredores"),
@@ -547,25 +547,26 @@ K("M", "M", "alimentos", ("Ovos de chocolate", "Guardar longe do sol e do calor"
 
 Campaign("CAMP_NATAL")
 O("E", "D", "atendimento", "Com a loja cheia no fim de ano, um cliente pede ajuda para escolher um presente. O que fazer?",
-  ["Perguntar para quem é o presente e do que a pessoa gosta", "Dizer que está sem tempo",
-   "Indicar o produto mais caro sem perguntar nada", "Pedir que ele volte em janeiro"])
+  ["Perguntar para quem é o presente e do que a pessoa gosta", "Dizer que está sem tempo por causa do movimento",
+   "Indicar o produto mais caro sem perguntar nada", "Pedir que ele volte quando a loja estiver vazia"])
 O("E", "M", "alimentos", "Onde guardar os panetones no estoque?",
   ["Em local seco, fresco e sem cheiros fortes", "Ao lado dos produtos de limpeza",
    "No chão, perto da porta de entrada", "Na câmara de congelados"])
 O("M", "M", "caixa", "No fim de ano circula mais dinheiro. O que fazer ao receber uma nota de valor alto?",
-  ["Conferir os itens de segurança da cédula antes de aceitar", "Aceitar sem olhar, para agilizar a fila",
-   "Recusar toda nota de R$ 100", "Pedir um documento ao cliente"])
+  ["Conferir os itens de segurança antes de aceitar", "Aceitar sem olhar, para agilizar a fila",
+   "Recusar qualquer nota de R$ 100 ou de R$ 200", "Pedir um documento ao cliente e anotar o número"])
 O("E", "D", "atendimento", "Como deve ser a embalagem para presente?",
-  ["Bem feita e com a etiqueta de preço retirada", "Com a etiqueta de preço à mostra",
-   "Feita às pressas, sem fita", "Só para compras acima de R$ 500"])
+  ["Bem feita e com a etiqueta de preço retirada", "Com a etiqueta de preço à mostra, para conferir",
+   "Feita às pressas, sem fita, para não atrasar a fila", "Feita só em compras acima de R$ 500"])
 O("H", "M", "atendimento", "O cliente quer trocar um presente de Natal sem defeito. O que vale?",
-  ["A política de trocas da loja, com o comprovante ou a etiqueta de troca", "A lei obriga a troca em até 30 dias",
-   "Presente nunca pode ser trocado", "Só quem comprou pode trocar, nunca quem ganhou"])
+  ["A política de trocas da loja e a etiqueta de troca", "A lei obriga a loja a trocar em até 30 dias",
+   "Presente nunca pode ser trocado depois do Natal", "Só quem comprou pode trocar, nunca quem ganhou"])
 O("H", "D", "equipe", "Um funcionário temporário começa no meio da campanha de Natal. O que é essencial no primeiro dia?",
-  ["Apresentá-lo à equipe e explicar as regras de segurança e de atendimento", "Colocá-lo direto no caixa, sem treinamento",
-   "Deixar que ele descubra tudo sozinho", "Dar só tarefas de limpeza, sem orientação"])
+  ["Apresentá-lo à equipe e explicar as regras básicas", "Colocá-lo direto no caixa, sem treinamento",
+   "Deixar que ele aprenda olhando os colegas trabalharem", "Dar só tarefas de limpeza, sem orientação"])
 O("E", "D", "vendas", "Um cliente leva luzes de Natal. Qual é uma boa sugestão complementar?",
-  ["Uma extensão elétrica certificada", "Um pacote de arroz", "Um detergente", "Uma ração para cães"])
+  ["Uma extensão elétrica certificada", "Um pacote de guardanapos de papel", "Um pote de sorvete de creme",
+   "Um saco de ração para cães"])
 B("E", "M", "alimentos", "O peru congelado deve ser descongelado na geladeira, e não em temperatura ambiente.", True,
   "Na geladeira o alimento descongela sem entrar na zona de perigo. Planeje com um ou dois dias de antecedência.")
 B("M", "D", "seguranca", "Enfeites de Natal podem ficar pendurados na frente dos extintores, desde que não caiam.",
@@ -575,8 +576,8 @@ B("M", "M", "atendimento", "A etiqueta de troca identifica a compra sem mostrar 
 B("H", "D", "caixa", "No movimento de fim de ano, o caixa pode deixar de fazer as sangrias para não atrasar a fila.",
   False, "Com mais dinheiro na gaveta, o risco é maior. Faça as sangrias no horário combinado, com o apoio do fiscal.")
 I("M", "O", "seguranca", "q_tomada_sobrecarregada.png", "O que há de perigoso na ligação dos enfeites da imagem?",
-  ["Muitos aparelhos em um só benjamim, com risco de sobrecarga e incêndio", "Nada, o benjamim aguenta tudo",
-   "A tomada está na parede", "As luzes estão acesas"])
+  ["Muitos plugues em um só benjamim: risco de incêndio", "Nada, o benjamim aguenta todos os enfeites",
+   "Os fios estão presos na parede da vitrine", "As luzes ficam acesas durante o dia"])
 C("E", "O", "caixa", "Selecione os itens que o cliente pode usar para pagar as compras de Natal.",
   [("card_cartao.png", True), ("card_cedula.png", True), ("card_termometro.png", False), ("card_botas.png", False)])
 K("M", "M", "alimentos", ("Panetone", "Guardar em local seco e fresco", "Conferir a validade e o lacre"),
@@ -590,17 +591,17 @@ O("E", "D", "limpeza", "Qual é o jeito certo de usar um produto de limpeza conc
   ["Diluir como indica o rótulo", "Usar puro para limpar mais", "Misturar com outro produto para render",
    "Diluir a olho, sem medir"])
 O("M", "M", "limpeza", "Onde guardar os produtos de limpeza?",
-  ["Em área própria, longe dos alimentos, na embalagem original", "Na prateleira dos alimentos",
-   "Em garrafas de refrigerante", "Em cima da geladeira da padaria"])
+  ["Em área própria, longe dos alimentos, na embalagem original", "Na prateleira dos alimentos, no fundo, bem fechados",
+   "Em garrafas de refrigerante, para ocupar menos espaço", "Em cima da geladeira da padaria, longe das crianças"])
 O("M", "D", "limpeza", "Na limpeza semanal das gôndolas, o que fazer com os produtos?",
-  ["Retirar, limpar a prateleira e recolocar seguindo o PVPS", "Passar o pano por cima dos produtos",
-   "Limpar só a frente da prateleira", "Deixar os produtos no chão até o dia seguinte"])
+  ["Retirar, limpar a prateleira e recolocar seguindo o PVPS", "Passar o pano por cima dos produtos, sem retirá-los",
+   "Limpar só a frente da prateleira, que o cliente vê", "Deixar os produtos no chão até o dia seguinte"])
 O("H", "M", "limpeza", "As lixeiras das áreas de alimentos devem ter:",
   ["Tampa com abertura por pedal", "Tampa sempre aberta, para agilizar", "Nenhuma tampa",
    "Tampa que se abre com a mão"])
 O("M", "D", "limpeza", "Por que não usar o mesmo pano no banheiro e na área de alimentos?",
-  ["Para não levar micróbios do banheiro para onde há alimentos", "Porque o pano acaba mais rápido",
-   "Porque o pano do banheiro é mais caro", "Não há problema em usar o mesmo pano"])
+  ["Para não levar micróbios do banheiro para onde há alimentos", "Porque o pano se desgasta mais rápido no banheiro",
+   "Porque cada setor tem o seu próprio estoque de panos", "Não há problema, desde que o pano seja bem torcido"])
 O("M", "M", "limpeza", "Em qual lixeira da coleta seletiva vai o papelão das caixas?",
   ["Azul", "Vermelha", "Verde", "Amarela"])
 B("E", "D", "limpeza", "Ao limpar um líquido derramado, o local deve ficar sinalizado até o piso secar.", True,
