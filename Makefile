@@ -16,6 +16,7 @@ DEB_PACKAGES := cmake g++ make pkg-config \
 TEST_PREREQS :=
 
 -include mk/*.mk
+.DEFAULT_GOAL := play
 
 .PHONY: play test deps build configure clean
 
