@@ -361,4 +361,42 @@ TEST_F(Screen, PlaysAWholeQuizByTapping) {
     EXPECT_FALSE(screen.trueFalse->gameObject().activeSelf());
 }
 
+// A demo question of the content with its own picture: long answers still fit their buttons.
+TEST_F(Screen, DemoPictureQuestionFromTheContent) {
+    const std::filesystem::path source =
+        std::filesystem::path(NUV_SOURCE_DIR) / "content/pictures/q_cliente_procura.png";
+    if (!std::filesystem::exists(source)) {
+        GTEST_SKIP() << "no content picture at " << source;
+    }
+    const auto file = dir / "web_assets/q-img-001/q_cliente_procura.png";
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::copy_file(source, file);
+    auto& assets = program->world().CreateObject("WebAssets").AddComponent<Quiz::QuizWebAssets>();
+    assets.path = dir.string() + "/web_assets/";
+    auto q = std::make_shared<ImageQuestion>();
+    q->Id = "q-img-001";
+    q->Question = "O cliente da imagem não encontra o que procura. Qual é a melhor atitude?";
+    q->ImageUri = "https://bucket.example/questions/q_cliente_procura.png";
+    q->Answers =
+        std::vector<std::string>{"Esperar que ele desista e vá embora",
+                                 "Observar de longe, sem dizer nada, até ele pedir ajuda",
+                                 "Aproximar-se e perguntar: \"Posso ajudar a encontrar algo?\"",
+                                 "Chamar o segurança para acompanhar o cliente"};
+    q->CorrectAnswer = 3;
+    assets.CreateList({q});
+    Start({q});
+    for (int i = 0; i < 200 && !screen.picture->showing(); ++i) {
+        program->world().Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(screen.picture->showing());
+    Capture("quiz_demo_picture_question");
+    ExpectButtons(screen.imageLooks, 4);
+    for (auto* look : screen.imageLooks) {
+        EXPECT_GE(look->label->usedFontSize(), 26.0f) << look->label->text();
+        EXPECT_LE(look->label->textSize().y, RectOf(look).height) << look->label->text();
+    }
+    EXPECT_LE(screen.imageText->label->textSize().y, 136.0f - 2 * 32.0f + 1);
+}
+
 }  // namespace
