@@ -77,7 +77,10 @@ void Image::DrawRadial(UIDrawContext& ctx, const Rect& r, const render::Texture*
     fan_.clear();
     fanIndices_.clear();
     auto add = [&](Vector2 p) {
-        const Vector2 uv{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
+        // Rounding can put an edge point a hair outside the rectangle; SDL refuses
+        // the whole batch for a texture coordinate outside [0, 1].
+        const Vector2 uv{std::clamp((p.x - r.x) / r.width, 0.0f, 1.0f),
+                         std::clamp((p.y - r.y) / r.height, 0.0f, 1.0f)};
         fan_.push_back({ctx.toScreen.Apply(p), c, uv});
     };
     add(centre);
