@@ -1,0 +1,24 @@
+#include "dynamo/Store.h"
+
+namespace dynamo {
+
+std::vector<Item> Store::ScanAll(ScanRequest request) {
+    std::vector<Item> all;
+    for (;;) {
+        ScanPage page = Scan(request);
+        all.insert(all.end(), std::make_move_iterator(page.items.begin()),
+                   std::make_move_iterator(page.items.end()));
+        if (!page.lastEvaluatedKey || page.lastEvaluatedKey->empty()) {
+            return all;
+        }
+        request.exclusiveStartKey = std::move(page.lastEvaluatedKey);
+    }
+}
+
+Item KeyOf(const std::string& hashKey, AttributeValue value) {
+    Item key;
+    key.emplace(hashKey, std::move(value));
+    return key;
+}
+
+}  // namespace dynamo
