@@ -276,6 +276,39 @@ void EmbeddedStore::DeleteTable(const std::string& table) {
     }
 }
 
+TableSpec EmbeddedStore::DescribeTable(const std::string& table) {
+    std::lock_guard lock(mutex_);
+    return RequireTable(table);
+}
+
+void EmbeddedStore::PutItems(const std::string& table, const std::vector<Item>& items) {
+    std::vector<std::pair<Item, std::string>> prepared;
+    prepared.reserve(items.size());
+    for (const auto& item : items) {
+        Item stored = NormalizeItem(item);
+        ValidateItem(stored);
+        std::string json = EncodeItem(stored);
+        prepared.emplace_back(std::move(stored), std::move(json));
+    }
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const TableSpec spec = RequireTable(table);
+        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
+        for (const auto& [stored, json] : prepared) {
+            sqlite3_reset(s.stmt);
+            s.Bind(1, table);
+            s.BindBlob(2, KeyBytes(spec, stored, false));
+            s.Bind(3, json);
+            s.Step();
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::vector<std::string> EmbeddedStore::ListTables() {
     std::lock_guard lock(mutex_);
     Statement s(db_, "SELECT name FROM nuv_tables ORDER BY name");

@@ -29,6 +29,9 @@ public:
     void CreateTable(const TableSpec& spec) override;
     void DeleteTable(const std::string& table) override;
     std::vector<std::string> ListTables() override;
+    TableSpec DescribeTable(const std::string& table) override;
+    // All in one transaction: either every item is written or none.
+    void PutItems(const std::string& table, const std::vector<Item>& items) override;
 
 private:
     struct Statement;

@@ -5,6 +5,7 @@
 
 #include "dynamo/CurlTransport.h"
 #include "dynamo/Error.h"
+#include "dynamo/ItemRules.h"
 #include "dynamo/JsonCodec.h"
 #include "dynamo/Number.h"
 
@@ -263,6 +264,9 @@ std::optional<Item> HttpDynamo::GetItem(const std::string& table, const Item& ke
 }
 
 void HttpDynamo::PutItem(const std::string& table, const Item& item) {
+    // DynamoDB's own checks, made here so that every server behaves alike (some
+    // local servers accept duplicate numbers in a set, for one).
+    ValidateItem(item);
     std::string body = "{\"TableName\":";
     AppendJsonString(body, table);
     body += ",\"Item\":";
@@ -300,6 +304,82 @@ void HttpDynamo::CreateTable(const TableSpec& spec) {
     AppendJsonString(body, spec.hashKey);
     body += ",\"KeyType\":\"HASH\"}],\"BillingMode\":\"PAY_PER_REQUEST\"}";
     Call("CreateTable", body);
+    WaitForTable(spec.name, std::chrono::seconds(60));
+}
+
+TableSpec HttpDynamo::DescribeTable(const std::string& table) {
+    std::string body = "{\"TableName\":";
+    AppendJsonString(body, table);
+    body += '}';
+    const std::string answer = Call("DescribeTable", body);
+    try {
+        const auto json = nlohmann::json::parse(answer).at("Table");
+        TableSpec spec{table, "", AttributeType::S};
+        for (const auto& k : json.at("KeySchema")) {
+            if (k.at("KeyType") == "HASH") {
+                spec.hashKey = k.at("AttributeName").get<std::string>();
+            }
+        }
+        for (const auto& d : json.at("AttributeDefinitions")) {
+            if (d.at("AttributeName") == spec.hashKey) {
+                const std::string type = d.at("AttributeType").get<std::string>();
+                spec.hashKeyType = type == "N"   ? AttributeType::N
+                                   : type == "B" ? AttributeType::B
+                                                 : AttributeType::S;
+            }
+        }
+        if (spec.hashKey.empty()) {
+            throw Error(ErrorKind::Decode, "", "the table has no hash key");
+        }
+        return spec;
+    } catch (const nlohmann::json::exception&) {
+        throw Error(ErrorKind::Decode, "", "malformed DescribeTable answer");
+    }
+}
+
+void HttpDynamo::PutItems(const std::string& table, const std::vector<Item>& items) {
+    constexpr std::size_t BATCH = 25;
+    for (std::size_t start = 0; start < items.size(); start += BATCH) {
+        std::string requests;
+        for (std::size_t i = start; i < std::min(items.size(), start + BATCH); ++i) {
+            if (!requests.empty()) {
+                requests += ',';
+            }
+            ValidateItem(items[i]);
+            requests += "{\"PutRequest\":{\"Item\":";
+            AppendItemJson(requests, items[i]);
+            requests += "}}";
+        }
+        for (int round = 1;; ++round) {
+            std::string body = "{\"RequestItems\":{";
+            AppendJsonString(body, table);
+            body += ":[" + requests + "]}}";
+            const std::string answer = Call("BatchWriteItem", body);
+            std::string unprocessed;
+            try {
+                const auto json = nlohmann::json::parse(answer);
+                auto u = json.find("UnprocessedItems");
+                if (u != json.end() && u->is_object()) {
+                    auto t = u->find(table);
+                    if (t != u->end() && t->is_array() && !t->empty()) {
+                        unprocessed = t->dump().substr(1);
+                        unprocessed.pop_back();
+                    }
+                }
+            } catch (const nlohmann::json::exception&) {
+                throw Error(ErrorKind::Decode, "", "malformed BatchWriteItem answer");
+            }
+            if (unprocessed.empty()) {
+                break;
+            }
+            if (round >= config_.maxAttempts * 2) {
+                throw Error(ErrorKind::Service, "ProvisionedThroughputExceededException",
+                            "items were left unprocessed after repeated attempts", 400, true);
+            }
+            sleeper_(Backoff(round));
+            requests = std::move(unprocessed);
+        }
+    }
 }
 
 void HttpDynamo::DeleteTable(const std::string& table) {

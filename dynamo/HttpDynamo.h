@@ -52,7 +52,11 @@ public:
     void CreateTable(const TableSpec& spec) override;
     void DeleteTable(const std::string& table) override;
     std::vector<std::string> ListTables() override;
-    // Waits until the table is ACTIVE (servers create tables asynchronously).
+    TableSpec DescribeTable(const std::string& table) override;
+    // BatchWriteItem, 25 items a request, unprocessed items sent again.
+    void PutItems(const std::string& table, const std::vector<Item>& items) override;
+    // Waits until the table is ACTIVE (servers create tables asynchronously);
+    // CreateTable does this itself.
     void WaitForTable(const std::string& table, std::chrono::milliseconds limit);
 
     // One signed call of `X-Amz-Target: DynamoDB_20120810.<operation>`; the answer's body.

@@ -15,6 +15,12 @@ std::vector<Item> Store::ScanAll(ScanRequest request) {
     }
 }
 
+void Store::PutItems(const std::string& table, const std::vector<Item>& items) {
+    for (const auto& item : items) {
+        PutItem(table, item);
+    }
+}
+
 Item KeyOf(const std::string& hashKey, AttributeValue value) {
     Item key;
     key.emplace(hashKey, std::move(value));

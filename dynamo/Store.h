@@ -52,6 +52,10 @@ public:
     virtual void CreateTable(const TableSpec& spec) = 0;
     virtual void DeleteTable(const std::string& table) = 0;
     virtual std::vector<std::string> ListTables() = 0;
+    // The table's name and hash key; throws ResourceNotFoundException.
+    virtual TableSpec DescribeTable(const std::string& table) = 0;
+    // Many items at once (imports); the default saves them one by one.
+    virtual void PutItems(const std::string& table, const std::vector<Item>& items);
 
     // Every page of a scan, in order.
     std::vector<Item> ScanAll(ScanRequest request);

@@ -19,13 +19,20 @@ struct StoreFactory {
     std::function<std::shared_ptr<dynamo::Store>()> make;
 };
 
+inline void PrintTo(const StoreFactory& factory, std::ostream* os) { *os << factory.name; }
+
 inline std::string PrintStoreName(const testing::TestParamInfo<StoreFactory>& info) {
     return info.param.name;
 }
 
 class StoreConformance : public testing::TestWithParam<StoreFactory> {
 protected:
-    void SetUp() override { store_ = GetParam().make(); }
+    void SetUp() override {
+        store_ = GetParam().make();
+        if (!store_) {
+            GTEST_SKIP() << GetParam().name << " is not available";
+        }
+    }
 
     // Each test gets fresh tables, so a shared server needs no cleaning.
     std::string NewTable(const std::string& hashKey = "Id",
