@@ -39,9 +39,11 @@ build: configure
 test: build $(TEST_PREREQS)
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
 
+# Starts the game; until the game program exists, the widget gallery.
 play: build
-	@if [ -x $(BUILD_DIR)/bin/nuvquiz ]; then exec $(BUILD_DIR)/bin/nuvquiz; \
-	else exec $(BUILD_DIR)/bin/nuvdemo; fi
+	@if [ -x $(BUILD_DIR)/bin/nuvquiz ]; then exec $(BUILD_DIR)/bin/nuvquiz $(ARGS); \
+	elif [ -x $(BUILD_DIR)/bin/nuvdemo ]; then exec $(BUILD_DIR)/bin/nuvdemo $(ARGS); \
+	else echo "No playable program is built yet: the build has the engine, the frame services and their tests."; fi
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -26,7 +26,9 @@ public:
     Delegate() = default;
     // A subscriber identified by a target and an operation key of the caller's choice.
     Delegate(const void* target, const void* operation, Function fn)
-        : target_(target), operation_(reinterpret_cast<std::uintptr_t>(operation)), fn_(std::move(fn)) {}
+        : target_(target),
+          operation_(reinterpret_cast<std::uintptr_t>(operation)),
+          fn_(std::move(fn)) {}
     // An anonymous subscriber: only a copy of this delegate matches it.
     explicit Delegate(Function fn)
         : operation_(detail::NextAnonymousOperation()), fn_(std::move(fn)) {}

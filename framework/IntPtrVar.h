@@ -58,7 +58,9 @@ private:
     template <class T>
     struct Holder final : HolderBase {
         explicit Holder(std::shared_ptr<T> o) : obj(std::move(o)) {}
-        void* Object() const override { return const_cast<void*>(static_cast<const void*>(obj.get())); }
+        void* Object() const override {
+            return const_cast<void*>(static_cast<const void*>(obj.get()));
+        }
         const std::type_info& Type() const override { return typeid(T); }
         std::shared_ptr<void> Owner() const override { return obj; }
         void ThrowPointer() const override {

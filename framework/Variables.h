@@ -54,63 +54,21 @@ protected:
 
 // Exact float equality in which NaN equals NaN.
 struct FloatEqual {
-    bool operator()(float a, float b) const {
-        return a == b || (std::isnan(a) && std::isnan(b));
-    }
+    bool operator()(float a, float b) const { return a == b || (std::isnan(a) && std::isnan(b)); }
 };
 
 using DateTime = std::chrono::system_clock::time_point;
 
-class IntVar : public VariableGeneric<std::int32_t> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class FloatVar : public VariableGeneric<float, FloatEqual> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class StringVar : public VariableGeneric<std::string> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class BoolVar : public VariableGeneric<bool> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class ColorVar : public VariableGeneric<engine::Color> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class DateTimeVar : public VariableGeneric<DateTime> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class SceneObjectVar : public VariableGeneric<engine::SceneObject*> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class Vector3Var : public VariableGeneric<engine::Vector3> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class GradientVar : public VariableGeneric<engine::Gradient> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
-class AnimationCurveVar : public VariableGeneric<engine::AnimationCurve> {
-public:
-    using VariableGeneric::VariableGeneric;
-    using VariableGeneric::operator=;
-};
+using IntVar = VariableGeneric<std::int32_t>;
+using FloatVar = VariableGeneric<float, FloatEqual>;
+using StringVar = VariableGeneric<std::string>;
+using BoolVar = VariableGeneric<bool>;
+using ColorVar = VariableGeneric<engine::Color>;
+using DateTimeVar = VariableGeneric<DateTime>;
+using SceneObjectVar = VariableGeneric<engine::SceneObject*>;
+using Vector3Var = VariableGeneric<engine::Vector3>;
+using GradientVar = VariableGeneric<engine::Gradient>;
+using AnimationCurveVar = VariableGeneric<engine::AnimationCurve>;
 
 // A variable that holds a shared object; equality is identity. The backend and
 // player objects travel in these (AWSAPIObj, NuvPlayerObj, QuizResultVar, …).

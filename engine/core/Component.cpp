@@ -5,7 +5,9 @@
 
 namespace engine {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+    return object_->world();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || destroyed_) {
@@ -36,15 +38,18 @@ void Component::Invoke(const std::string& name, float delaySeconds) {
     InvokeRepeating(name, delaySeconds, -1.0f);
 }
 
-void Component::InvokeRepeating(const std::string& name, float delaySeconds,
-                                float repeatSeconds) {
+void Component::InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds) {
     World& w = world();
     w.calls_.push_back({this, name, w.clock().time() + delaySeconds,
                         repeatSeconds < 0 ? -1.0 : static_cast<double>(repeatSeconds)});
 }
 
-void Component::CancelInvoke() { world().CancelCallsOf(*this, nullptr); }
-void Component::CancelInvoke(const std::string& name) { world().CancelCallsOf(*this, &name); }
+void Component::CancelInvoke() {
+    world().CancelCallsOf(*this, nullptr);
+}
+void Component::CancelInvoke(const std::string& name) {
+    world().CancelCallsOf(*this, &name);
+}
 
 bool Component::IsInvoking() const {
     for (const auto& c : world().calls_) {
@@ -76,8 +81,8 @@ RoutineId Component::StartRoutine(Routine routine) {
         return id;
     }
     if (!finished) {
-        w.routines_.push_back(
-            std::make_unique<World::RoutineEntry>(World::RoutineEntry{this, id, std::move(routine)}));
+        w.routines_.push_back(std::make_unique<World::RoutineEntry>(
+            World::RoutineEntry{this, id, std::move(routine)}));
     }
     return id;
 }
@@ -90,10 +95,16 @@ void Component::StopRoutine(RoutineId id) {
     }
 }
 
-void Component::StopAllRoutines() { world().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    world().StopRoutinesOf(*this);
+}
 
-void Component::KeepAlive() { world().KeepAlive(*object_); }
+void Component::KeepAlive() {
+    world().KeepAlive(*object_);
+}
 
-void Component::RemoveSelf() { world().QueueDestroy(*this); }
+void Component::RemoveSelf() {
+    world().QueueDestroy(*this);
+}
 
 }  // namespace engine

@@ -9,8 +9,12 @@ namespace {
 World* g_current = nullptr;
 }
 
-World* World::Current() { return g_current; }
-void World::SetCurrent(World* world) { g_current = world; }
+World* World::Current() {
+    return g_current;
+}
+void World::SetCurrent(World* world) {
+    g_current = world;
+}
 
 World::World(std::unique_ptr<TimeSource> time)
     : clock_(std::move(time)),
@@ -144,7 +148,8 @@ void World::KeepAlive(SceneObject& object) {
         return;
     }
     auto& roots = from->roots_;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == root; });
+    auto it =
+        std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == root; });
     if (it == roots.end()) {
         return;
     }
@@ -263,8 +268,8 @@ void World::RunNamedCalls() {
             any = true;
         } else {
             // A zero period repeats once a frame, never more.
-            calls_[i].remaining = std::max(calls_[i].remaining + calls_[i].repeat,
-                                           clock_.time() + 1e-9);
+            calls_[i].remaining =
+                std::max(calls_[i].remaining + calls_[i].repeat, clock_.time() + 1e-9);
         }
         auto op = owner->operations_.find(name);
         if (op != owner->operations_.end() && op->second) {
@@ -387,26 +392,30 @@ void CollectComponents(SceneObject& o, std::vector<Component*>& out) {
 }
 }  // namespace
 
+void World::RunTeardown(Component& c) {
+    c.destroyed_ = true;
+    if (c.live_) {
+        c.live_ = false;
+        try {
+            c.OnDisable();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+    if (c.awoken_) {
+        try {
+            c.OnDestroy();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+}
+
 void World::FinishDestroy(SceneObject& object) {
     std::vector<Component*> doomed;
     CollectComponents(object, doomed);
     for (Component* c : doomed) {
-        c->destroyed_ = true;
-        if (c->live_) {
-            c->live_ = false;
-            try {
-                c->OnDisable();
-            } catch (...) {
-                Fail(std::current_exception());
-            }
-        }
-        if (c->awoken_) {
-            try {
-                c->OnDestroy();
-            } catch (...) {
-                Fail(std::current_exception());
-            }
-        }
+        RunTeardown(*c);
     }
 }
 
@@ -417,21 +426,7 @@ void World::DestroyPending() {
         objectsToDestroy_.clear();
         componentsToDestroy_.clear();
         for (Component* c : components) {
-            if (c->live_) {
-                c->live_ = false;
-                try {
-                    c->OnDisable();
-                } catch (...) {
-                    Fail(std::current_exception());
-                }
-            }
-            if (c->awoken_) {
-                try {
-                    c->OnDestroy();
-                } catch (...) {
-                    Fail(std::current_exception());
-                }
-            }
+            RunTeardown(*c);
         }
         for (SceneObject* o : objects) {
             FinishDestroy(*o);

@@ -116,6 +116,7 @@ private:
     void RunNamedCalls();
     void RunRoutines();
     void DestroyPending();
+    void RunTeardown(Component& c);
     void FinishDestroy(SceneObject& object);
     void DestroyScene(std::unique_ptr<Scene> scene);
 

@@ -1,0 +1,53 @@
+#include "app/GameSettings.h"
+
+#include "engine/platform/DataFolder.h"
+#include "framework/InternetConnectivity.h"
+
+namespace app {
+
+using engine::SettingType;
+
+const std::vector<engine::SettingDef>& GameSettingsSchema() {
+    static const std::vector<engine::SettingDef> schema = {
+        {"probeAddress", "NUV_PROBE_ADDRESS", SettingType::String, false, "8.8.8.8",
+         "address the connectivity monitor probes"},
+        {"dataFolder", "NUV_DATA_DIR", SettingType::String, false, std::nullopt,
+         "the persistent data folder"},
+        {"language", "NUV_LANGUAGE", SettingType::String, false, "pt-BR", "screen language"},
+        {"region", "AWS_REGION", SettingType::String, false, "us-east-1", "DynamoDB region"},
+        {"endpoint", "AWS_ENDPOINT_URL_DYNAMODB", SettingType::String, false, std::nullopt,
+         "a DynamoDB-compatible endpoint instead of the embedded store"},
+        {"accessKeyId", "AWS_ACCESS_KEY_ID", SettingType::String, false, std::nullopt,
+         "AWS access key id"},
+        {"secretAccessKey", "AWS_SECRET_ACCESS_KEY", SettingType::String, true, std::nullopt,
+         "AWS secret access key"},
+    };
+    return schema;
+}
+
+std::filesystem::path DefaultSettingsFile(const std::filesystem::path& dataFolder) {
+    return dataFolder.parent_path() / "nuvquiz.json";
+}
+
+GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile,
+                                    const engine::Settings::Environment& environment) {
+    std::filesystem::path dataFolder = engine::DataFolder::DefaultPath();
+    if (auto it = environment.find("NUV_DATA_DIR");
+        it != environment.end() && !it->second.empty()) {
+        dataFolder = it->second;
+    }
+    const std::filesystem::path file =
+        configFile ? std::filesystem::path(*configFile) : DefaultSettingsFile(dataFolder);
+    auto settings = engine::Settings::Load(GameSettingsSchema(), file.string(),
+                                           configFile.has_value(), environment);
+    return {std::move(settings), file};
+}
+
+void ApplyGameSettings(const engine::Settings& settings) {
+    if (settings.Has("dataFolder")) {
+        engine::DataFolder::Set(settings.GetString("dataFolder"));
+    }
+    InternetConnectivity::IP = settings.GetString("probeAddress", InternetConnectivity::IP);
+}
+
+}  // namespace app
