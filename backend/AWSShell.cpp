@@ -15,7 +15,8 @@ std::string Message(const dynamo::Done& result) {
 }  // namespace
 
 void AWSShell::Awake() {
-    aws = store ? std::make_shared<Aws>(gameObject(), store) : std::make_shared<Aws>(gameObject(), connection);
+    aws = store ? std::make_shared<Aws>(gameObject(), store)
+                : std::make_shared<Aws>(gameObject(), connection);
     if (awsObj) {
         awsObj->Value(aws);
     }
@@ -38,7 +39,9 @@ void AWSShell::Enqueue(AWSWebFifo* queue, std::shared_ptr<AWSWebFifo::BaseCall> 
     }
 }
 
-std::shared_ptr<NuvPlayer> AWSShell::Player() const { return nuvPlayer ? nuvPlayer->Value() : nullptr; }
+std::shared_ptr<NuvPlayer> AWSShell::Player() const {
+    return nuvPlayer ? nuvPlayer->Value() : nullptr;
+}
 
 // ---- facade operations ----
 
@@ -46,8 +49,10 @@ void AWSShell::SaveActivityAsync(const std::string& action, const std::string& d
     Enqueue(activityQueue, std::make_shared<SaveActivityAsynCall>(action, details, aws));
 }
 
-void AWSShell::SaveLastSeenAsync(const std::string& state, const std::string& city, DelegateGeneric<bool> onResult) {
-    Enqueue(activityQueue, std::make_shared<SaveLastSeenAsyncCall>(state, city, std::move(onResult), aws));
+void AWSShell::SaveLastSeenAsync(const std::string& state, const std::string& city,
+                                 DelegateGeneric<bool> onResult) {
+    Enqueue(activityQueue,
+            std::make_shared<SaveLastSeenAsyncCall>(state, city, std::move(onResult), aws));
 }
 
 void AWSShell::SavePreferencesAsync(const std::string& preferences) {
@@ -58,13 +63,15 @@ void AWSShell::SaveLevelAsync(std::int32_t level) {
     Enqueue(activityQueue, std::make_shared<SaveLevelAsyncCall>(level, aws));
 }
 
-void AWSShell::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state, const std::string& city) {
+void AWSShell::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                             const std::string& city) {
     Enqueue(timeQueue, std::make_shared<SaveTimeAsyncCall>(timespan, isActive, state, city, aws));
 }
 
-void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
-                               const std::string& qDifficulty, bool isCorrect, const std::string& state,
-                               const std::string& city, std::int32_t score, std::int64_t timestamp) {
+void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
+                               std::int32_t qLevel, const std::string& qDifficulty, bool isCorrect,
+                               const std::string& state, const std::string& city,
+                               std::int32_t score, std::int64_t timestamp) {
     auto call = std::make_shared<SaveAnswerAsyncCall>();
     call->tries = 1;
     call->qType = qType;
@@ -90,26 +97,29 @@ void AWSShell::GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvStats>> geralS
 
 void AWSShell::SaveRankAsync(std::int32_t score, const std::string& rank) {
     auto player = Player();
-    Enqueue(rankQueue, std::make_shared<SaveRankAsyncCall>(score, player ? player->Id.value_or("") : "", rank, aws));
+    Enqueue(rankQueue, std::make_shared<SaveRankAsyncCall>(
+                           score, player ? player->Id.value_or("") : "", rank, aws));
 }
 
 void AWSShell::GetRank(const std::string& rank, DelegateGeneric<int> onLoad) {
     auto player = Player();
-    Enqueue(rankQueue,
-            std::make_shared<GetRankCall>(std::move(onLoad), player ? player->Id.value_or("") : "", rank, aws));
+    Enqueue(rankQueue, std::make_shared<GetRankCall>(
+                           std::move(onLoad), player ? player->Id.value_or("") : "", rank, aws));
 }
 
 void AWSShell::LoadRank(const std::string& rank, DelegateGeneric<std::shared_ptr<NuvRank>> onLoad) {
     Enqueue(rankQueue, std::make_shared<LoadRankCall>(std::move(onLoad), rank, aws));
 }
 
-void AWSShell::GetPlayer(const std::string& cpf, DelegateGeneric<std::shared_ptr<NuvPlayer>> onLoad) {
+void AWSShell::GetPlayer(const std::string& cpf,
+                         DelegateGeneric<std::shared_ptr<NuvPlayer>> onLoad) {
     Enqueue(rankQueue, std::make_shared<GetPlayerCall>(std::move(onLoad), cpf, aws));
 }
 
 // ---- call objects ----
 
-AWSShell::SaveActivityAsynCall::SaveActivityAsynCall(std::string a, std::string d, std::shared_ptr<Aws> service)
+AWSShell::SaveActivityAsynCall::SaveActivityAsynCall(std::string a, std::string d,
+                                                     std::shared_ptr<Aws> service)
     : action(std::move(a)), details(std::move(d)), aws(std::move(service)) {
     tries = 1;
 }
@@ -120,17 +130,22 @@ void AWSShell::SaveActivityAsynCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveActivityAsync(action, details, [this, self = shared_from_this()](const dynamo::Done& r) {
-        if (!r.ok()) {
-            engine::Log::Error("Could not send Event: " + action + " .Error: " + Message(r));
-        }
-        onComplete();
-    });
+    aws->SaveActivityAsync(
+        action, details, [this, self = shared_from_this()](const dynamo::Done& r) {
+            if (!r.ok()) {
+                engine::Log::Error("Could not send Event: " + action + " .Error: " + Message(r));
+            }
+            onComplete();
+        });
 }
 
-AWSShell::SaveLastSeenAsyncCall::SaveLastSeenAsyncCall(std::string s, std::string c, DelegateGeneric<bool> result,
+AWSShell::SaveLastSeenAsyncCall::SaveLastSeenAsyncCall(std::string s, std::string c,
+                                                       DelegateGeneric<bool> result,
                                                        std::shared_ptr<Aws> service)
-    : state(std::move(s)), city(std::move(c)), onResult(std::move(result)), aws(std::move(service)) {
+    : state(std::move(s)),
+      city(std::move(c)),
+      onResult(std::move(result)),
+      aws(std::move(service)) {
     tries = 1;
 }
 
@@ -142,14 +157,16 @@ void AWSShell::SaveLastSeenAsyncCall::Call(DelegateVoid complete) {
     }
     aws->SaveLastSeenAsync(state, city, [this, self = shared_from_this()](const dynamo::Done& r) {
         if (!r.ok()) {
-            engine::Log::Error("Could not send Last Seen to : " + state + "/" + city + " .Error: " + Message(r));
+            engine::Log::Error("Could not send Last Seen to : " + state + "/" + city +
+                               " .Error: " + Message(r));
         }
         onComplete();
         onResult(r.ok());
     });
 }
 
-AWSShell::SavePreferencesAsyncCall::SavePreferencesAsyncCall(std::string p, std::shared_ptr<Aws> service)
+AWSShell::SavePreferencesAsyncCall::SavePreferencesAsyncCall(std::string p,
+                                                             std::shared_ptr<Aws> service)
     : preferences(std::move(p)), aws(std::move(service)) {
     tries = 5;
     timeout = 5;
@@ -161,12 +178,13 @@ void AWSShell::SavePreferencesAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SavePreferencesAsync(preferences, [this, self = shared_from_this()](const dynamo::Done& r) {
-        if (!r.ok()) {
-            engine::Log::Error("Could not send Player Preferences .Error: " + Message(r));
-        }
-        onComplete();
-    });
+    aws->SavePreferencesAsync(
+        preferences, [this, self = shared_from_this()](const dynamo::Done& r) {
+            if (!r.ok()) {
+                engine::Log::Error("Could not send Player Preferences .Error: " + Message(r));
+            }
+            onComplete();
+        });
 }
 
 AWSShell::SaveLevelAsyncCall::SaveLevelAsyncCall(std::int32_t l, std::shared_ptr<Aws> service)
@@ -182,15 +200,20 @@ void AWSShell::SaveLevelAsyncCall::Call(DelegateVoid complete) {
     }
     aws->SaveLevelAsync(level, [this, self = shared_from_this()](const dynamo::Done& r) {
         if (!r.ok()) {
-            engine::Log::Error("Could not send New Max Level: " + std::to_string(level) + " .Error: " + Message(r));
+            engine::Log::Error("Could not send New Max Level: " + std::to_string(level) +
+                               " .Error: " + Message(r));
         }
         onComplete();
     });
 }
 
-AWSShell::SaveTimeAsyncCall::SaveTimeAsyncCall(std::int64_t span, bool active, std::string s, std::string c,
-                                               std::shared_ptr<Aws> service)
-    : timespan(span), isActive(active), state(std::move(s)), city(std::move(c)), aws(std::move(service)) {
+AWSShell::SaveTimeAsyncCall::SaveTimeAsyncCall(std::int64_t span, bool active, std::string s,
+                                               std::string c, std::shared_ptr<Aws> service)
+    : timespan(span),
+      isActive(active),
+      state(std::move(s)),
+      city(std::move(c)),
+      aws(std::move(service)) {
     tries = 1;
 }
 
@@ -200,12 +223,13 @@ void AWSShell::SaveTimeAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveTimeAsync(timespan, isActive, state, city, [this, self = shared_from_this()](const dynamo::Done& r) {
-        if (!r.ok()) {
-            engine::Log::Error("Could not send time activity .Error: " + Message(r));
-        }
-        onComplete();
-    });
+    aws->SaveTimeAsync(
+        timespan, isActive, state, city, [this, self = shared_from_this()](const dynamo::Done& r) {
+            if (!r.ok()) {
+                engine::Log::Error("Could not send time activity .Error: " + Message(r));
+            }
+            onComplete();
+        });
 }
 
 void AWSShell::SaveAnswerAsyncCall::Call(DelegateVoid complete) {
@@ -239,7 +263,8 @@ void AWSShell::SaveStatsCall::Call(DelegateVoid complete) {
     FrameSkipper::Skip([this, self = shared_from_this()] { onComplete(); }, 2);
 }
 
-AWSShell::GetStatsCall::GetStatsCall(DelegateGeneric<std::shared_ptr<NuvStats>> stats, std::shared_ptr<Aws> service)
+AWSShell::GetStatsCall::GetStatsCall(DelegateGeneric<std::shared_ptr<NuvStats>> stats,
+                                     std::shared_ptr<Aws> service)
     : geralStats(std::move(stats)), aws(std::move(service)) {}
 
 void AWSShell::GetStatsCall::Call(DelegateVoid complete) {
@@ -264,12 +289,16 @@ void AWSShell::SaveRankAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveRankAsync(score, playerID, rank, [this, self = shared_from_this()](bool) { onComplete(); });
+    aws->SaveRankAsync(score, playerID, rank,
+                       [this, self = shared_from_this()](bool) { onComplete(); });
 }
 
 AWSShell::GetRankCall::GetRankCall(DelegateGeneric<int> load, std::string player, std::string r,
                                    std::shared_ptr<Aws> service)
-    : onLoad(std::move(load)), playerID(std::move(player)), rank(std::move(r)), aws(std::move(service)) {}
+    : onLoad(std::move(load)),
+      playerID(std::move(player)),
+      rank(std::move(r)),
+      aws(std::move(service)) {}
 
 void AWSShell::GetRankCall::Call(DelegateVoid complete) {
     onComplete = complete;
@@ -299,8 +328,8 @@ void AWSShell::LoadRankCall::Call(DelegateVoid complete) {
     });
 }
 
-AWSShell::GetPlayerCall::GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvPlayer>> load, std::string c,
-                                       std::shared_ptr<Aws> service)
+AWSShell::GetPlayerCall::GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvPlayer>> load,
+                                       std::string c, std::shared_ptr<Aws> service)
     : onLoad(std::move(load)), cpf(std::move(c)), aws(std::move(service)) {}
 
 void AWSShell::GetPlayerCall::Call(DelegateVoid complete) {

@@ -56,7 +56,8 @@ public:
         DelegateGeneric<bool> onResult;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        SaveLastSeenAsyncCall(std::string s, std::string c, DelegateGeneric<bool> result, std::shared_ptr<Aws> service);
+        SaveLastSeenAsyncCall(std::string s, std::string c, DelegateGeneric<bool> result,
+                              std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class SavePreferencesAsyncCall : public AWSWebQueue::BaseCall {
@@ -82,7 +83,8 @@ public:
         std::string state, city;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        SaveTimeAsyncCall(std::int64_t span, bool active, std::string s, std::string c, std::shared_ptr<Aws> service);
+        SaveTimeAsyncCall(std::int64_t span, bool active, std::string s, std::string c,
+                          std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class SaveAnswerAsyncCall : public AWSWebQueue::BaseCall {
@@ -104,7 +106,8 @@ public:
         std::shared_ptr<NuvBackend::NuvPlayer> nuvPlayer;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvBackend::NuvPlayer> player, std::shared_ptr<Aws> service);
+        SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvBackend::NuvPlayer> player,
+                      std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class GetStatsCall : public AWSWebQueue::BaseCall {
@@ -112,7 +115,8 @@ public:
         DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        GetStatsCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> stats, std::shared_ptr<Aws> service);
+        GetStatsCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> stats,
+                     std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class SaveRankAsyncCall : public AWSWebQueue::BaseCall {
@@ -121,7 +125,8 @@ public:
         std::string playerID, rank;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        SaveRankAsyncCall(std::int32_t s, std::string player, std::string r, std::shared_ptr<Aws> service);
+        SaveRankAsyncCall(std::int32_t s, std::string player, std::string r,
+                          std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class GetRankCall : public AWSWebQueue::BaseCall {
@@ -130,7 +135,8 @@ public:
         std::string playerID, rank;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        GetRankCall(DelegateGeneric<int> load, std::string player, std::string r, std::shared_ptr<Aws> service);
+        GetRankCall(DelegateGeneric<int> load, std::string player, std::string r,
+                    std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class LoadRankCall : public AWSWebQueue::BaseCall {
@@ -139,7 +145,8 @@ public:
         std::string rank;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        LoadRankCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> load, std::string r, std::shared_ptr<Aws> service);
+        LoadRankCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> load, std::string r,
+                     std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     class GetPlayerCall : public AWSWebQueue::BaseCall {
@@ -148,7 +155,8 @@ public:
         std::string cpf;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> load, std::string c, std::shared_ptr<Aws> service);
+        GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> load, std::string c,
+                      std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     template <class T>
@@ -158,7 +166,8 @@ public:
         std::string hash;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
-        LoadCall(DelegateGeneric<std::shared_ptr<T>, LoadResult> load, std::string h, std::shared_ptr<Aws> service)
+        LoadCall(DelegateGeneric<std::shared_ptr<T>, LoadResult> load, std::string h,
+                 std::shared_ptr<Aws> service)
             : onLoad(std::move(load)), hash(std::move(h)), aws(std::move(service)) {}
         void Call(DelegateVoid complete) override {
             onComplete = complete;
@@ -183,10 +192,13 @@ public:
         std::optional<ScanFilter> filter;
         std::shared_ptr<Aws> aws;
         DelegateGeneric<std::shared_ptr<AWSWebFifo::BaseCall>, bool> onComplete;
-        LoadQuestionsCall(std::string t, DelegateGeneric<std::vector<T>> load, std::shared_ptr<Aws> service)
+        LoadQuestionsCall(std::string t, DelegateGeneric<std::vector<T>> load,
+                          std::shared_ptr<Aws> service)
             : onLoad(std::move(load)), table(std::move(t)), aws(std::move(service)) {}
-        LoadQuestionsCall(DelegateGeneric<std::vector<T>> load, std::optional<ScanFilter> f, std::shared_ptr<Aws> service)
-            : onLoad(std::move(load)), filter(f ? std::move(f) : std::optional<ScanFilter>(ScanFilter{})),
+        LoadQuestionsCall(DelegateGeneric<std::vector<T>> load, std::optional<ScanFilter> f,
+                          std::shared_ptr<Aws> service)
+            : onLoad(std::move(load)),
+              filter(f ? std::move(f) : std::optional<ScanFilter>(ScanFilter{})),
               aws(std::move(service)) {}
         void Call(DelegateGeneric<std::shared_ptr<AWSWebFifo::BaseCall>, bool> complete) override {
             onComplete = complete;
@@ -213,10 +225,12 @@ public:
 
     // ---- facade operations ----
     void SaveActivityAsync(const std::string& action, const std::string& details);
-    void SaveLastSeenAsync(const std::string& state, const std::string& city, DelegateGeneric<bool> onResult);
+    void SaveLastSeenAsync(const std::string& state, const std::string& city,
+                           DelegateGeneric<bool> onResult);
     void SavePreferencesAsync(const std::string& preferences);
     void SaveLevelAsync(std::int32_t level);
-    void SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state, const std::string& city);
+    void SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                       const std::string& city);
     void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
                          const std::string& city, std::int32_t score, std::int64_t timestamp);
@@ -224,23 +238,29 @@ public:
     void GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats);
     void SaveRankAsync(std::int32_t score, const std::string& rank);
     void GetRank(const std::string& rank, DelegateGeneric<int> onLoad);
-    void LoadRank(const std::string& rank, DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> onLoad);
-    void GetPlayer(const std::string& cpf, DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> onLoad);
+    void LoadRank(const std::string& rank,
+                  DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> onLoad);
+    void GetPlayer(const std::string& cpf,
+                   DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> onLoad);
     template <class T>
     void Load(const std::string& hash, DelegateGeneric<std::shared_ptr<T>, LoadResult> onLoad) {
         Enqueue(rankQueue, std::make_shared<LoadCall<T>>(std::move(onLoad), hash, aws));
     }
     template <class T>
     void LoadTable(const std::string& table, DelegateGeneric<std::vector<T>> onLoad) {
-        Enqueue(questionsQueue, std::make_shared<LoadQuestionsCall<T>>(table, std::move(onLoad), aws));
+        Enqueue(questionsQueue,
+                std::make_shared<LoadQuestionsCall<T>>(table, std::move(onLoad), aws));
     }
     template <class T>
     void LoadTable(DelegateGeneric<std::vector<T>> onLoad, std::optional<ScanFilter> filter) {
-        Enqueue(questionsQueue, std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
+        Enqueue(questionsQueue,
+                std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
     }
     template <class T>
-    void LoadTableInExtra(DelegateGeneric<std::vector<T>> onLoad, std::optional<ScanFilter> filter) {
-        Enqueue(extraQueue, std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
+    void LoadTableInExtra(DelegateGeneric<std::vector<T>> onLoad,
+                          std::optional<ScanFilter> filter) {
+        Enqueue(extraQueue,
+                std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
     }
 
 protected:

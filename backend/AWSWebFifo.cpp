@@ -8,7 +8,9 @@ void AWSWebFifo::BaseCall::Call(DelegateGeneric<std::shared_ptr<BaseCall>, bool>
 
 AWSWebFifo::AWSWebFifo() : isSafe([] { return InternetConnectivity::Safe(); }) {}
 
-void AWSWebFifo::OnDestroy() { *alive_ = false; }
+void AWSWebFifo::OnDestroy() {
+    *alive_ = false;
+}
 
 void AWSWebFifo::AddCall(std::shared_ptr<BaseCall> call) {
     if (!call) {

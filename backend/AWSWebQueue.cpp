@@ -9,7 +9,9 @@ void AWSWebQueue::BaseCall::Call(DelegateVoid) {}
 
 AWSWebQueue::AWSWebQueue() : isSafe([] { return InternetConnectivity::Safe(); }) {}
 
-void AWSWebQueue::OnDestroy() { *alive_ = false; }
+void AWSWebQueue::OnDestroy() {
+    *alive_ = false;
+}
 
 void AWSWebQueue::AddCall(std::shared_ptr<BaseCall> call) {
     if (!call || !gameObject().activeInHierarchy()) {

@@ -19,7 +19,9 @@ namespace {
 class UnavailableStore final : public dynamo::Store {
 public:
     explicit UnavailableStore(std::string why) : why_(std::move(why)) {}
-    std::optional<dynamo::Item> GetItem(const std::string&, const dynamo::Item&, bool) override { Fail(); }
+    std::optional<dynamo::Item> GetItem(const std::string&, const dynamo::Item&, bool) override {
+        Fail();
+    }
     void PutItem(const std::string&, const dynamo::Item&) override { Fail(); }
     dynamo::ScanPage Scan(const dynamo::ScanRequest&) override { Fail(); }
     void CreateTable(const dynamo::TableSpec&) override { Fail(); }
@@ -28,7 +30,9 @@ public:
     dynamo::TableSpec DescribeTable(const std::string&) override { Fail(); }
 
 private:
-    [[noreturn]] void Fail() const { throw dynamo::Error(dynamo::ErrorKind::Transport, "StoreUnavailable", why_); }
+    [[noreturn]] void Fail() const {
+        throw dynamo::Error(dynamo::ErrorKind::Transport, "StoreUnavailable", why_);
+    }
     std::string why_;
 };
 
@@ -59,7 +63,8 @@ std::shared_ptr<dynamo::Store> OpenStore(const AwsConnection& connection) {
 
 }  // namespace
 
-Aws::Aws(engine::SceneObject& owner, const AwsConnection& connection) : Aws(owner, OpenStore(connection)) {}
+Aws::Aws(engine::SceneObject& owner, const AwsConnection& connection)
+    : Aws(owner, OpenStore(connection)) {}
 
 Aws::Aws(engine::SceneObject& owner, std::shared_ptr<dynamo::Store> store)
     : mainThread_(owner.world().mainThread()),
@@ -67,7 +72,9 @@ Aws::Aws(engine::SceneObject& owner, std::shared_ptr<dynamo::Store> store)
       executor_(std::make_shared<dynamo::Executor>(4)),
       context_(std::make_unique<dynamo::Context>(store_, mainThread_, executor_)) {}
 
-Aws::~Aws() { *alive_ = false; }
+Aws::~Aws() {
+    *alive_ = false;
+}
 
 std::shared_ptr<dynamo::Context> Aws::NewDynamoContext() const {
     return std::make_shared<dynamo::Context>(store_, mainThread_, executor_);
@@ -79,7 +86,8 @@ std::int64_t Aws::UnixTimestamp() {
         .count();
 }
 
-void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password, PlayerCallback callback) {
+void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
+                            PlayerCallback callback) {
     if (cpf.empty() || password.empty()) {
         callback(nullptr);
         return;
@@ -117,18 +125,19 @@ void Aws::GetPlayerAsync(const std::string& cpf, PlayerCallback callback) {
         callback(nullptr);
         return;
     }
-    context_->Load<NuvPlayer>(dynamo::AttributeValue::String(cpf),
-                              [callback = std::move(callback)](dynamo::Result<std::optional<NuvPlayer>> r) {
-                                  if (!r.ok()) {
-                                      engine::Log::Error("GetPlayerAsync(): " + std::string(r.error->what()));
-                                      callback(nullptr);
-                                  } else if (!r.value) {
-                                      engine::Log::Error("GetPlayerAsync() No user");
-                                      callback(nullptr);
-                                  } else {
-                                      callback(std::make_shared<NuvPlayer>(std::move(*r.value)));
-                                  }
-                              });
+    context_->Load<NuvPlayer>(
+        dynamo::AttributeValue::String(cpf),
+        [callback = std::move(callback)](dynamo::Result<std::optional<NuvPlayer>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("GetPlayerAsync(): " + std::string(r.error->what()));
+                callback(nullptr);
+            } else if (!r.value) {
+                engine::Log::Error("GetPlayerAsync() No user");
+                callback(nullptr);
+            } else {
+                callback(std::make_shared<NuvPlayer>(std::move(*r.value)));
+            }
+        });
 }
 
 void Aws::SavePlayer(SaveCallback callback) {
@@ -154,7 +163,8 @@ void Aws::SavePreferencesAsync(const std::string& preferences, SaveCallback call
     UpdatePlayer(std::move(callback));
 }
 
-void Aws::SaveLastSeenAsync(const std::string& state, const std::string& city, SaveCallback callback) {
+void Aws::SaveLastSeenAsync(const std::string& state, const std::string& city,
+                            SaveCallback callback) {
     if (!_Player || state.empty() || city.empty()) {
         return;
     }
@@ -217,7 +227,8 @@ void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std:
     });
 }
 
-void Aws::SaveActivityAsync(const std::string& action, const std::string& details, SaveCallback callback) {
+void Aws::SaveActivityAsync(const std::string& action, const std::string& details,
+                            SaveCallback callback) {
     if (!_Player || action.empty() || details.empty()) {
         return;
     }
@@ -235,8 +246,8 @@ void Aws::SaveActivityAsync(const std::string& action, const std::string& detail
     });
 }
 
-void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state, const std::string& city,
-                        SaveCallback callback) {
+void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                        const std::string& city, SaveCallback callback) {
     if (!_Player || state.empty() || city.empty()) {
         return;
     }
@@ -256,17 +267,19 @@ void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string&
     });
 }
 
-void Aws::GetStats(const std::string& stat_id, std::function<void(std::shared_ptr<NuvStats>)> callback) {
-    context_->Load<NuvStats>(dynamo::AttributeValue::String(stat_id),
-                             [callback = std::move(callback)](dynamo::Result<std::optional<NuvStats>> r) {
-                                 if (!r.ok()) {
-                                     engine::Log::Error("[GetStats] " + std::string(r.error->what()));
-                                     return;
-                                 }
-                                 if (r.value && callback) {
-                                     callback(std::make_shared<NuvStats>(std::move(*r.value)));
-                                 }
-                             });
+void Aws::GetStats(const std::string& stat_id,
+                   std::function<void(std::shared_ptr<NuvStats>)> callback) {
+    context_->Load<NuvStats>(
+        dynamo::AttributeValue::String(stat_id),
+        [callback = std::move(callback)](dynamo::Result<std::optional<NuvStats>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[GetStats] " + std::string(r.error->what()));
+                return;
+            }
+            if (r.value && callback) {
+                callback(std::make_shared<NuvStats>(std::move(*r.value)));
+            }
+        });
 }
 
 void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats) {
@@ -297,8 +310,8 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
 
 void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count) {
     context_->Load<NuvStats>(
-        dynamo::AttributeValue::String(statName),
-        [this, statName, stats = std::move(stats), count](dynamo::Result<std::optional<NuvStats>> r) {
+        dynamo::AttributeValue::String(statName), [this, statName, stats = std::move(stats), count](
+                                                      dynamo::Result<std::optional<NuvStats>> r) {
             if (!r.ok()) {
                 engine::Log::Error("Save stats Load Error: " + std::string(r.error->what()));
                 return;
@@ -321,76 +334,81 @@ void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std:
             entry.count += added;
             context_->Save(entry, [](dynamo::Done saved) {
                 if (!saved.ok()) {
-                    engine::Log::Error("Save stats save Error: dynamo::Error: " + std::string(saved.error->what()));
+                    engine::Log::Error("Save stats save Error: dynamo::Error: " +
+                                       std::string(saved.error->what()));
                 }
             });
         });
 }
 
-void Aws::LoadRank(const std::string& rank_subGroup, std::function<void(std::shared_ptr<NuvRank>)> onComplete) {
+void Aws::LoadRank(const std::string& rank_subGroup,
+                   std::function<void(std::shared_ptr<NuvRank>)> onComplete) {
     if (rank_subGroup.empty()) {
         onComplete(nullptr);
         return;
     }
-    context_->Load<NuvRank>(dynamo::AttributeValue::String(rank_subGroup),
-                            [this, rank_subGroup, onComplete = std::move(onComplete)](
-                                dynamo::Result<std::optional<NuvRank>> r) {
-                                if (!r.ok()) {
-                                    engine::Log::Error("[LoadRank] " + std::string(r.error->what()));
-                                    onComplete(nullptr);
-                                    return;
-                                }
-                                auto record = std::make_shared<NuvRank>();
-                                if (r.value) {
-                                    *record = std::move(*r.value);
-                                } else {
-                                    record->Id = rank_subGroup;
-                                }
-                                ranks[rank_subGroup] = record;
-                                onComplete(record);
-                            });
+    context_->Load<NuvRank>(
+        dynamo::AttributeValue::String(rank_subGroup),
+        [this, rank_subGroup,
+         onComplete = std::move(onComplete)](dynamo::Result<std::optional<NuvRank>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[LoadRank] " + std::string(r.error->what()));
+                onComplete(nullptr);
+                return;
+            }
+            auto record = std::make_shared<NuvRank>();
+            if (r.value) {
+                *record = std::move(*r.value);
+            } else {
+                record->Id = rank_subGroup;
+            }
+            ranks[rank_subGroup] = record;
+            onComplete(record);
+        });
 }
 
-void Aws::GetRank(const std::string& playerId, const std::string& subgroup, std::function<void(int)> callback) {
+void Aws::GetRank(const std::string& playerId, const std::string& subgroup,
+                  std::function<void(int)> callback) {
     if (playerId.empty() || subgroup.empty()) {
         callback(1);
         return;
     }
-    context_->Load<NuvRank>(dynamo::AttributeValue::String(subgroup),
-                            [playerId, callback = std::move(callback)](dynamo::Result<std::optional<NuvRank>> r) {
-                                if (!r.ok()) {
-                                    engine::Log::Error("[Get Rank] " + std::string(r.error->what()));
-                                    callback(-1);
-                                    return;
-                                }
-                                if (!r.value) {
-                                    callback(1);
-                                    return;
-                                }
-                                std::vector<std::pair<std::string, std::int32_t>> entries(
-                                    r.value->Players.begin(), r.value->Players.end());
-                                std::stable_sort(entries.begin(), entries.end(),
-                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-                                for (std::size_t i = 0; i < entries.size(); ++i) {
-                                    if (entries[i].first == playerId) {
-                                        callback(static_cast<int>(i) + 1);
-                                        return;
-                                    }
-                                }
-                                callback(-1);
-                            });
+    context_->Load<NuvRank>(
+        dynamo::AttributeValue::String(subgroup),
+        [playerId, callback = std::move(callback)](dynamo::Result<std::optional<NuvRank>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[Get Rank] " + std::string(r.error->what()));
+                callback(-1);
+                return;
+            }
+            if (!r.value) {
+                callback(1);
+                return;
+            }
+            std::vector<std::pair<std::string, std::int32_t>> entries(r.value->Players.begin(),
+                                                                      r.value->Players.end());
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].first == playerId) {
+                    callback(static_cast<int>(i) + 1);
+                    return;
+                }
+            }
+            callback(-1);
+        });
 }
 
-void Aws::SaveRankAsync(std::int32_t score, const std::string& playerID, const std::string& rank_subgroup,
-                        std::function<void(bool)> onComplete) {
+void Aws::SaveRankAsync(std::int32_t score, const std::string& playerID,
+                        const std::string& rank_subgroup, std::function<void(bool)> onComplete) {
     if (playerID.empty() || rank_subgroup.empty()) {
         onComplete(false);
         return;
     }
     context_->Load<NuvRank>(
         dynamo::AttributeValue::String(rank_subgroup),
-        [this, score, playerID, rank_subgroup, onComplete = std::move(onComplete)](
-            dynamo::Result<std::optional<NuvRank>> r) {
+        [this, score, playerID, rank_subgroup,
+         onComplete = std::move(onComplete)](dynamo::Result<std::optional<NuvRank>> r) {
             if (!r.ok()) {
                 engine::Log::Error("[Save(Load)RankAsync] " + std::string(r.error->what()));
                 onComplete(false);

@@ -81,26 +81,29 @@ public:
     template <class T>
     void BasicLoad(const std::string& hash,
                    std::function<void(std::shared_ptr<T>, LoadResult)> callback) {
-        context_->Load<T>(dynamo::AttributeValue::String(hash),
-                          [callback = std::move(callback)](dynamo::Result<std::optional<T>> r) {
-                              if (!r.ok()) {
-                                  engine::Log::Error("BasicLoad(): " + std::string(r.error->what()));
-                                  callback(nullptr, LoadResult::Error);
-                              } else if (r.value) {
-                                  callback(std::make_shared<T>(std::move(*r.value)), LoadResult::Done);
-                              } else {
-                                  engine::Log::Error("BasicLoad() result");
-                                  callback(nullptr, LoadResult::NoEntry);
-                              }
-                          });
+        context_->Load<T>(
+            dynamo::AttributeValue::String(hash),
+            [callback = std::move(callback)](dynamo::Result<std::optional<T>> r) {
+                if (!r.ok()) {
+                    engine::Log::Error("BasicLoad(): " + std::string(r.error->what()));
+                    callback(nullptr, LoadResult::Error);
+                } else if (r.value) {
+                    callback(std::make_shared<T>(std::move(*r.value)), LoadResult::Done);
+                } else {
+                    engine::Log::Error("BasicLoad() result");
+                    callback(nullptr, LoadResult::NoEntry);
+                }
+            });
     }
 
     // Player.
-    void AuthenticateAsync(const std::string& cpf, const std::string& password, PlayerCallback callback);
+    void AuthenticateAsync(const std::string& cpf, const std::string& password,
+                           PlayerCallback callback);
     void GetPlayerAsync(const std::string& cpf, PlayerCallback callback);
     void UpdatePlayer(SaveCallback callback);
     void SavePreferencesAsync(const std::string& preferences, SaveCallback callback);
-    void SaveLastSeenAsync(const std::string& state, const std::string& city, SaveCallback callback);
+    void SaveLastSeenAsync(const std::string& state, const std::string& city,
+                           SaveCallback callback);
     void SaveLevelAsync(std::int32_t level, SaveCallback callback);
     void SaveUnlockedAreaAsync(const std::string& areaId, SaveCallback callback);
 
@@ -109,19 +112,23 @@ public:
                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
                          const std::string& city, std::int32_t score, std::int64_t timestamp,
                          SaveCallback callback);
-    void SaveActivityAsync(const std::string& action, const std::string& details, SaveCallback callback);
+    void SaveActivityAsync(const std::string& action, const std::string& details,
+                           SaveCallback callback);
     void SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
                        const std::string& city, SaveCallback callback);
 
     // Statistics.
-    void GetStats(const std::string& stat_id, std::function<void(std::shared_ptr<NuvStats>)> callback);
+    void GetStats(const std::string& stat_id,
+                  std::function<void(std::shared_ptr<NuvStats>)> callback);
     void SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats);
 
     // Rank records.
-    void LoadRank(const std::string& rank_subGroup, std::function<void(std::shared_ptr<NuvRank>)> onComplete);
-    void GetRank(const std::string& playerId, const std::string& subgroup, std::function<void(int)> callback);
-    void SaveRankAsync(std::int32_t score, const std::string& playerID, const std::string& rank_subgroup,
-                       std::function<void(bool)> onComplete);
+    void LoadRank(const std::string& rank_subGroup,
+                  std::function<void(std::shared_ptr<NuvRank>)> onComplete);
+    void GetRank(const std::string& playerId, const std::string& subgroup,
+                 std::function<void(int)> callback);
+    void SaveRankAsync(std::int32_t score, const std::string& playerID,
+                       const std::string& rank_subgroup, std::function<void(bool)> onComplete);
 
     // Areas.
     void GetAreasAsync(std::function<void(std::optional<std::vector<NuvArea>>)> callback);
@@ -130,17 +137,17 @@ private:
     template <class T>
     void Scan(dynamo::ScanOptions options, const std::string& name,
               std::function<void(std::optional<std::vector<T>>)> callback) {
-        context_->ScanAll<T>(std::move(options),
-                             [name, callback = std::move(callback)](dynamo::ScanResult<T> r) {
-                                 if (!r.ok()) {
-                                     engine::Log::Error((r.stage == dynamo::ScanStage::Start ? "[Scan Load "
-                                                                                              : "[Scan Remaining ") +
-                                                        name + "] " + r.error->what());
-                                     callback(std::nullopt);
-                                     return;
-                                 }
-                                 callback(std::move(r.items));
-                             });
+        context_->ScanAll<T>(
+            std::move(options), [name, callback = std::move(callback)](dynamo::ScanResult<T> r) {
+                if (!r.ok()) {
+                    engine::Log::Error(
+                        (r.stage == dynamo::ScanStage::Start ? "[Scan Load " : "[Scan Remaining ") +
+                        name + "] " + r.error->what());
+                    callback(std::nullopt);
+                    return;
+                }
+                callback(std::move(r.items));
+            });
     }
     void UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count);
     void SavePlayer(SaveCallback callback);

@@ -140,11 +140,12 @@ const RecordSchema<QuestionArea>& QuestionArea::Schema() {
 }
 
 const RecordSchema<NuvArea>& NuvArea::Schema() {
-    static const RecordSchema<NuvArea> schema = RecordSchema<NuvArea>("NuvBackend.NuvArea", "", "Id")
-                                                    .Field("Id", &NuvArea::Id)
-                                                    .Field("Begin", &NuvArea::Begin)
-                                                    .Field("End", &NuvArea::End)
-                                                    .Field("Name", &NuvArea::Name);
+    static const RecordSchema<NuvArea> schema =
+        RecordSchema<NuvArea>("NuvBackend.NuvArea", "", "Id")
+            .Field("Id", &NuvArea::Id)
+            .Field("Begin", &NuvArea::Begin)
+            .Field("End", &NuvArea::End)
+            .Field("Name", &NuvArea::Name);
     return schema;
 }
 

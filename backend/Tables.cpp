@@ -25,6 +25,8 @@ const std::vector<dynamo::TableSpec>& CloudTables() {
     return tables;
 }
 
-std::string QuestionTableName(const std::string& kind) { return "NUV_Questions." + kind; }
+std::string QuestionTableName(const std::string& kind) {
+    return "NUV_Questions." + kind;
+}
 
 }  // namespace NuvBackend

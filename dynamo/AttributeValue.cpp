@@ -104,7 +104,9 @@ AttributeValue AttributeValue::ListOf(List values) {
     return v;
 }
 
-AttributeValue AttributeValue::Null() { return AttributeValue(AttributeType::NUL); }
+AttributeValue AttributeValue::Null() {
+    return AttributeValue(AttributeType::NUL);
+}
 
 AttributeValue AttributeValue::Bool(bool value) {
     AttributeValue v(AttributeType::BOOL);
@@ -155,6 +157,8 @@ bool AttributeValue::operator==(const AttributeValue& other) const {
     return false;
 }
 
-std::string Describe(const AttributeValue& value) { return EncodeValueText(value); }
+std::string Describe(const AttributeValue& value) {
+    return EncodeValueText(value);
+}
 
 }  // namespace dynamo

@@ -76,26 +76,29 @@ public:
         if (table.empty() || schema.hashKey().empty() ||
             (hashKey.Is(AttributeType::S) && hashKey.Scalar().empty())) {
             Result<std::optional<T>> failed;
-            failed.error = Error(ErrorKind::Validation, "ValidationException",
-                                 table.empty() ? schema.typeName() + " has no table name"
-                                               : "the hash key is empty");
+            failed.error = Error(
+                ErrorKind::Validation, "ValidationException",
+                table.empty() ? schema.typeName() + " has no table name" : "the hash key is empty");
             Deliver(std::move(callback), std::move(failed));
             return;
         }
-        Run([store = store_, table = std::move(table), key = KeyOf(schema.hashKey(), std::move(hashKey)),
+        Run(
+            [store = store_, table = std::move(table),
+             key = KeyOf(schema.hashKey(), std::move(hashKey)),
              consistent = options.consistentRead]() {
-            Result<std::optional<T>> result;
-            try {
-                if (auto item = store->GetItem(table, key, consistent)) {
-                    result.value = T::Schema().FromItem(*item);
+                Result<std::optional<T>> result;
+                try {
+                    if (auto item = store->GetItem(table, key, consistent)) {
+                        result.value = T::Schema().FromItem(*item);
+                    }
+                } catch (const Error& e) {
+                    result.error = e;
+                } catch (const std::exception& e) {
+                    result.error = Error(ErrorKind::Decode, "", e.what());
                 }
-            } catch (const Error& e) {
-                result.error = e;
-            } catch (const std::exception& e) {
-                result.error = Error(ErrorKind::Decode, "", e.what());
-            }
-            return result;
-        }, std::move(callback));
+                return result;
+            },
+            std::move(callback));
     }
 
     // Saves the whole record, replacing the stored item.
@@ -136,21 +139,23 @@ public:
             Deliver(std::move(callback), std::move(failed));
             return;
         }
-        Run([store = store_, request = std::move(request)]() {
-            ScanResult<T> result;
-            try {
-                auto items = store->ScanAll(request);
-                result.items.reserve(items.size());
-                for (const auto& item : items) {
-                    result.items.push_back(T::Schema().FromItem(item));
+        Run(
+            [store = store_, request = std::move(request)]() {
+                ScanResult<T> result;
+                try {
+                    auto items = store->ScanAll(request);
+                    result.items.reserve(items.size());
+                    for (const auto& item : items) {
+                        result.items.push_back(T::Schema().FromItem(item));
+                    }
+                } catch (const Error& e) {
+                    result.error = e;
+                } catch (const std::exception& e) {
+                    result.error = Error(ErrorKind::Decode, "", e.what());
                 }
-            } catch (const Error& e) {
-                result.error = e;
-            } catch (const std::exception& e) {
-                result.error = Error(ErrorKind::Decode, "", e.what());
-            }
-            return result;
-        }, std::move(callback));
+                return result;
+            },
+            std::move(callback));
     }
 
 private:

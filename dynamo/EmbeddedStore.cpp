@@ -82,9 +82,9 @@ struct EmbeddedStore::Statement {
 };
 
 EmbeddedStore::EmbeddedStore(const std::string& path) {
-    const int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
     if (rc != SQLITE_OK) {
         std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -103,10 +103,12 @@ EmbeddedStore::EmbeddedStore(const std::string& path) {
             throw Error(ErrorKind::Transport, "StoreError",
                         "the embedded store " + path + " was written by a newer version");
         }
-        Exec("CREATE TABLE IF NOT EXISTS nuv_tables(name TEXT PRIMARY KEY, hash_key TEXT NOT NULL,"
-             " hash_type TEXT NOT NULL)");
-        Exec("CREATE TABLE IF NOT EXISTS nuv_items(tbl TEXT NOT NULL, hkey BLOB NOT NULL,"
-             " item TEXT NOT NULL, PRIMARY KEY(tbl, hkey)) WITHOUT ROWID");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS nuv_tables(name TEXT PRIMARY KEY, hash_key TEXT NOT NULL,"
+            " hash_type TEXT NOT NULL)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS nuv_items(tbl TEXT NOT NULL, hkey BLOB NOT NULL,"
+            " item TEXT NOT NULL, PRIMARY KEY(tbl, hkey)) WITHOUT ROWID");
         Exec("PRAGMA user_version=1");
     } catch (const Error&) {
         sqlite3_close(db_);
@@ -119,7 +121,9 @@ EmbeddedStore::EmbeddedStore(const std::string& path) {
     }
 }
 
-EmbeddedStore::~EmbeddedStore() { sqlite3_close(db_); }
+EmbeddedStore::~EmbeddedStore() {
+    sqlite3_close(db_);
+}
 
 void EmbeddedStore::Exec(const char* sql) {
     char* message = nullptr;
@@ -156,9 +160,10 @@ std::string EmbeddedStore::KeyBytes(const TableSpec& spec, const Item& itemOrKey
                 " actual: " + AttributeTypeName(v.type()));
     }
     if (v.Scalar().empty() && v.type() != AttributeType::N) {
-        Invalid("One or more parameter values are not valid. The AttributeValue for a key "
-                "attribute cannot contain an empty string value. Key: " +
-                spec.hashKey);
+        Invalid(
+            "One or more parameter values are not valid. The AttributeValue for a key "
+            "attribute cannot contain an empty string value. Key: " +
+            spec.hashKey);
     }
     return v.Is(AttributeType::N) ? NormalizeNumber(v.Scalar()) : v.Scalar();
 }
@@ -197,8 +202,9 @@ void EmbeddedStore::PutItem(const std::string& table, const Item& item) {
 
 ScanPage EmbeddedStore::Scan(const ScanRequest& request) {
     if (request.limit && *request.limit <= 0) {
-        Invalid("1 validation error detected: Value at 'limit' failed to satisfy constraint: "
-                "Member must have value greater than or equal to 1");
+        Invalid(
+            "1 validation error detected: Value at 'limit' failed to satisfy constraint: "
+            "Member must have value greater than or equal to 1");
     }
     std::lock_guard lock(mutex_);
     const TableSpec spec = RequireTable(request.table);

@@ -88,7 +88,9 @@ std::optional<AttributeValue> Encode(const std::optional<std::string>& v, FieldK
 std::optional<AttributeValue> Encode(std::int32_t v, FieldKind) {
     return AttributeValue::Number(static_cast<std::int64_t>(v));
 }
-std::optional<AttributeValue> Encode(std::int64_t v, FieldKind) { return AttributeValue::Number(v); }
+std::optional<AttributeValue> Encode(std::int64_t v, FieldKind) {
+    return AttributeValue::Number(v);
+}
 std::optional<AttributeValue> Encode(bool v, FieldKind kind) {
     if (kind == FieldKind::Bool) {
         return AttributeValue::Bool(v);
@@ -98,7 +100,9 @@ std::optional<AttributeValue> Encode(bool v, FieldKind kind) {
 std::optional<AttributeValue> Encode(float v, FieldKind) {
     return AttributeValue::Number(FormatNumber(v));
 }
-std::optional<AttributeValue> Encode(double v, FieldKind) { return AttributeValue::Number(v); }
+std::optional<AttributeValue> Encode(double v, FieldKind) {
+    return AttributeValue::Number(v);
+}
 
 std::optional<AttributeValue> Encode(const std::vector<float>& v, FieldKind kind) {
     if (kind == FieldKind::NumberList) {

@@ -16,14 +16,15 @@ constexpr char TARGET_PREFIX[] = "DynamoDB_20120810.";
 
 void SplitUrl(const std::string& url, std::string& host, std::string& path) {
     const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos || (url.compare(0, scheme, "http") != 0 &&
-                                        url.compare(0, scheme, "https") != 0)) {
+    if (scheme == std::string::npos ||
+        (url.compare(0, scheme, "http") != 0 && url.compare(0, scheme, "https") != 0)) {
         throw Error(ErrorKind::Validation, "InvalidEndpoint",
                     "the endpoint must be an http:// or https:// address");
     }
     const std::size_t hostStart = scheme + 3;
     const std::size_t slash = url.find('/', hostStart);
-    host = url.substr(hostStart, slash == std::string::npos ? std::string::npos : slash - hostStart);
+    host =
+        url.substr(hostStart, slash == std::string::npos ? std::string::npos : slash - hostStart);
     path = slash == std::string::npos ? "/" : url.substr(slash);
     if (host.empty() || host.find('@') != std::string::npos) {
         throw Error(ErrorKind::Validation, "InvalidEndpoint", "the endpoint has no usable host");
@@ -86,12 +87,20 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
 }  // namespace
 
 bool IsThrottlingCode(const std::string& code) {
-    static const char* const CODES[] = {
-        "Throttling",           "ThrottlingException",        "ThrottledException",
-        "RequestThrottledException", "TooManyRequestsException", "ProvisionedThroughputExceededException",
-        "TransactionInProgressException", "RequestLimitExceeded", "BandwidthLimitExceeded",
-        "LimitExceededException", "RequestThrottled",          "SlowDown",
-        "PriorRequestNotComplete", "EC2ThrottledException"};
+    static const char* const CODES[] = {"Throttling",
+                                        "ThrottlingException",
+                                        "ThrottledException",
+                                        "RequestThrottledException",
+                                        "TooManyRequestsException",
+                                        "ProvisionedThroughputExceededException",
+                                        "TransactionInProgressException",
+                                        "RequestLimitExceeded",
+                                        "BandwidthLimitExceeded",
+                                        "LimitExceededException",
+                                        "RequestThrottled",
+                                        "SlowDown",
+                                        "PriorRequestNotComplete",
+                                        "EC2ThrottledException"};
     for (const char* c : CODES) {
         if (code == c) {
             return true;
@@ -102,8 +111,8 @@ bool IsThrottlingCode(const std::string& code) {
 
 HttpDynamo::HttpDynamo(HttpDynamoConfig config)
     : HttpDynamo(config, std::make_unique<CurlTransport>(CurlOptions{
-                             config.connectTimeoutMs, config.requestTimeoutMs,
-                             32 * 1024 * 1024})) {}
+                             config.connectTimeoutMs, config.requestTimeoutMs, 32 * 1024 * 1024})) {
+}
 
 HttpDynamo::HttpDynamo(HttpDynamoConfig config, std::unique_ptr<HttpTransport> transport,
                        Sleeper sleeper, Clock clock)
@@ -157,9 +166,9 @@ HttpRequest HttpDynamo::BuildRequest(const std::string& operation, const std::st
 
 std::string HttpDynamo::Redact(std::string message) const {
     // Servers may echo the request's signing material back in their messages.
-    for (const char* marker : {"The Canonical String for this request", "The String-to-Sign",
-                               "Canonical String", "String-to-Sign", "string to sign",
-                               "canonical request"}) {
+    for (const char* marker :
+         {"The Canonical String for this request", "The String-to-Sign", "Canonical String",
+          "String-to-Sign", "string to sign", "canonical request"}) {
         const std::size_t at = message.find(marker);
         if (at != std::string::npos) {
             message = message.substr(0, at) + "[signing details removed]";
@@ -215,8 +224,8 @@ Error HttpDynamo::ErrorFromAnswer(const HttpResponse& response) const {
 
 std::chrono::milliseconds HttpDynamo::Backoff(int attempt) {
     // Full jitter: a random wait up to base * 2^attempt, capped.
-    const long long cap = std::min<long long>(config_.maxDelayMs,
-                                              static_cast<long long>(config_.baseDelayMs) << std::min(attempt, 20));
+    const long long cap = std::min<long long>(
+        config_.maxDelayMs, static_cast<long long>(config_.baseDelayMs) << std::min(attempt, 20));
     std::lock_guard lock(randomMutex_);
     std::uniform_int_distribution<long long> pick(0, std::max<long long>(cap, 0));
     return std::chrono::milliseconds(pick(random_));
@@ -230,10 +239,10 @@ std::string HttpDynamo::Call(const std::string& operation, const std::string& bo
         const HttpResponse response = transport_->Post(request);
         std::optional<Error> failure;
         if (response.status == 0) {
-            failure = Error(ErrorKind::Transport, "NetworkError",
-                            Redact(response.transportError.empty() ? "no answer"
-                                                                   : response.transportError),
-                            0, response.transportError != "the answer is larger than the client accepts");
+            failure = Error(
+                ErrorKind::Transport, "NetworkError",
+                Redact(response.transportError.empty() ? "no answer" : response.transportError), 0,
+                response.transportError != "the answer is larger than the client accepts");
         } else if (response.status == 200) {
             return response.body;
         } else {
@@ -435,7 +444,8 @@ void HttpDynamo::WaitForTable(const std::string& table, std::chrono::millisecond
             return;
         }
         if (std::chrono::steady_clock::now() > until) {
-            throw Error(ErrorKind::Transport, "Timeout", "table " + table + " did not become active");
+            throw Error(ErrorKind::Transport, "Timeout",
+                        "table " + table + " did not become active");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

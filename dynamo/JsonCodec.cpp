@@ -17,9 +17,9 @@ constexpr char B64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123
 
 void AppendJsonString(std::string& out, std::string_view text) {
     if (auto bad = FindInvalidUtf8(text)) {
-        throw Error(ErrorKind::Validation, "ValidationException",
-                    "text is not valid UTF-8 at byte " +
-                        FormatNumber(static_cast<std::int64_t>(*bad)));
+        throw Error(
+            ErrorKind::Validation, "ValidationException",
+            "text is not valid UTF-8 at byte " + FormatNumber(static_cast<std::int64_t>(*bad)));
     }
     out += '"';
     std::size_t runStart = 0;
@@ -177,9 +177,7 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::string Base64Decode(std::string_view text) {
-    auto fail = [] {
-        throw Error(ErrorKind::Decode, "", "binary value is not valid base64");
-    };
+    auto fail = [] { throw Error(ErrorKind::Decode, "", "binary value is not valid base64"); };
     if (text.size() % 4 != 0) {
         fail();
     }
@@ -227,7 +225,8 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+    explicit Parser(std::string_view text)
+        : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw Error(ErrorKind::Decode, "",
@@ -272,7 +271,8 @@ public:
         std::string out;
         for (;;) {
             const char* run = p_;
-            while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20) {
+            while (p_ < end_ && *p_ != '"' && *p_ != '\\' &&
+                   static_cast<unsigned char>(*p_) >= 0x20) {
                 ++p_;
             }
             if (p_ > run) {

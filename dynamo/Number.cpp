@@ -33,11 +33,13 @@ std::string FormatNumber(float value) {
 }
 
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 struct Decimal {
     bool negative = false;
-    std::string digits;    // significant digits, no leading zeros
+    std::string digits;      // significant digits, no leading zeros
     long long exponent = 0;  // value = 0.digits * 10^exponent
 };
 

@@ -28,7 +28,9 @@ public:
     RecordSchema& Field(std::string attribute, M T::*member, FieldKind kind = FieldKind::Auto) {
         Entry entry;
         entry.name = std::move(attribute);
-        entry.encode = [member, kind](const T& record) { return detail::Encode(record.*member, kind); };
+        entry.encode = [member, kind](const T& record) {
+            return detail::Encode(record.*member, kind);
+        };
         entry.decode = [member](const AttributeValue& value, T& record, const std::string& name) {
             detail::Decode(value, record.*member, name);
         };

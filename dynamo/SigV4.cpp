@@ -46,7 +46,9 @@ std::string AmzDate(std::chrono::system_clock::time_point time) {
 }
 
 SigV4Signer::SigV4Signer(Credentials credentials, std::string region, std::string service)
-    : credentials_(std::move(credentials)), region_(std::move(region)), service_(std::move(service)) {}
+    : credentials_(std::move(credentials)),
+      region_(std::move(region)),
+      service_(std::move(service)) {}
 
 std::string SigV4Signer::UriEncode(std::string_view text, bool keepSlash) {
     static constexpr char HEX[] = "0123456789ABCDEF";

@@ -65,7 +65,9 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view text) {
     return std::nullopt;
 }
 
-bool IsValidUtf8(std::string_view text) { return !FindInvalidUtf8(text).has_value(); }
+bool IsValidUtf8(std::string_view text) {
+    return !FindInvalidUtf8(text).has_value();
+}
 
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
@@ -113,9 +115,9 @@ std::u16string Utf8ToUtf16(std::string_view text) {
         const std::size_t at = i;
         auto cp = Next(text, i);
         if (!cp) {
-            throw Error(ErrorKind::Validation, "ValidationException",
-                        "text is not valid UTF-8 at byte " +
-                            FormatNumber(static_cast<std::int64_t>(at)));
+            throw Error(
+                ErrorKind::Validation, "ValidationException",
+                "text is not valid UTF-8 at byte " + FormatNumber(static_cast<std::int64_t>(at)));
         }
         if (*cp < 0x10000) {
             out += static_cast<char16_t>(*cp);

@@ -2,11 +2,11 @@
 #include "backend/Guid.h"
 #include "dynamo/JsonCodec.h"
 
+using engine::LogLevel;
 using NuvBackend::Aws;
 using NuvBackend::NuvPlayer;
 using NuvBackend::NuvRank;
 using NuvBackend::NuvStats;
-using engine::LogLevel;
 
 class AwsTest : public BackendFixture {};
 
@@ -32,7 +32,8 @@ TEST_F(AwsTest, LoginChecksTheRegistrationExactly) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "AuthenticateAsync(): No such user"));
     store->failGets = {"NUV_Players"};
     EXPECT_FALSE(Login("111", "Abc-9"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AuthenticateAsync(): InternalServerError: the server broke"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "AuthenticateAsync(): InternalServerError: the server broke"));
     store->failGets.clear();
     EXPECT_FALSE(aws->ConfirmAuthenticated());
 
@@ -84,7 +85,8 @@ TEST_F(AwsTest, PlayerWritesNeedALoggedInPlayerAndTheirTexts) {
     EXPECT_EQ(calls, 2);  // already there: done at once, no save
     Frames(2);
     EXPECT_EQ(store->puts.load(), putsBefore);
-    EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("AreasUnlocked"), dynamo::AttributeValue::StringSet({"a1"}));
+    EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("AreasUnlocked"),
+              dynamo::AttributeValue::StringSet({"a1"}));
 
     aws->SaveLastSeenAsync("SP", "Campinas", count);
     aws->SavePreferencesAsync("blob", count);
@@ -101,7 +103,8 @@ TEST_F(AwsTest, EventRecordsGetNewGuidsAndThePlayersBranch) {
     ASSERT_TRUE(Login("111", "r"));
     int ok = 0;
     auto done = [&](const dynamo::Done& r) { ok += r.ok(); };
-    aws->SaveAnswerAsync("AwsApi.Questions.CardsQuestion", "q1", 2, "Hard", true, "SP", "X", 30, 1700000000, done);
+    aws->SaveAnswerAsync("AwsApi.Questions.CardsQuestion", "q1", 2, "Hard", true, "SP", "X", 30,
+                         1700000000, done);
     aws->SaveActivityAsync("GAME_LOGGED", "details", done);
     aws->SaveTimeAsync(30, false, "SP", "X", done);
     Frames(2);
@@ -116,7 +119,8 @@ TEST_F(AwsTest, EventRecordsGetNewGuidsAndThePlayersBranch) {
         EXPECT_EQ(items[0].at("PlayerId").Scalar(), "111");
         EXPECT_EQ(items[0].at("Branch").Scalar(), "Loja 1");
     }
-    const auto answer = store->inner.ScanAll({"NUV_Answers", {}, true, std::nullopt, std::nullopt})[0];
+    const auto answer =
+        store->inner.ScanAll({"NUV_Answers", {}, true, std::nullopt, std::nullopt})[0];
     EXPECT_EQ(answer.at("IsCorrect").Scalar(), "1");
     EXPECT_EQ(answer.at("Timestamp").Scalar(), "1700000000");
     EXPECT_NE(NuvBackend::NewGuid(), NuvBackend::NewGuid());
@@ -145,7 +149,8 @@ TEST_F(AwsTest, StatisticsAddByPosition) {
     general = NuvStats::Schema().FromItem(*Stored("NUV_Stats", "id", "General"));
     EXPECT_EQ(general.values, (std::vector<float>{2.5f, 6, 3}));
     EXPECT_EQ(general.count, 2);
-    EXPECT_EQ(dynamo::EncodeItem(*Stored("NUV_Stats", "id", "c1")), R"({"count":{"N":"0"},"id":{"S":"c1"},"values":{"L":[{"N":"0.5"}]}})");
+    EXPECT_EQ(dynamo::EncodeItem(*Stored("NUV_Stats", "id", "c1")),
+              R"({"count":{"N":"0"},"id":{"S":"c1"},"values":{"L":[{"N":"0.5"}]}})");
 
     aws->SaveStats(nullptr, std::vector<float>{1});
     aws->SaveStats(player, std::nullopt);
@@ -200,7 +205,9 @@ TEST_F(AwsTest, RanksOrderFromLowestScore) {
     aws->GetRank("a", "missing", [&](int pos) { positions["missing"] = pos; });
     aws->GetRank("", "g", [&](int pos) { positions["empty"] = pos; });
     Frames(2);
-    EXPECT_EQ(positions, (std::map<std::string, int>{{"a", 3}, {"b", 1}, {"c", 2}, {"x", -1}, {"missing", 1}, {"empty", 1}}));
+    EXPECT_EQ(positions,
+              (std::map<std::string, int>{
+                  {"a", 3}, {"b", 1}, {"c", 2}, {"x", -1}, {"missing", 1}, {"empty", 1}}));
 
     std::shared_ptr<NuvRank> loaded;
     aws->LoadRank("new", [&](std::shared_ptr<NuvRank> r) { loaded = r; });
@@ -214,13 +221,15 @@ TEST_F(AwsTest, SaveRankReportsTrueEvenWhenTheSaveFails) {
     std::vector<bool> results;
     aws->SaveRankAsync(40, "p1", "g", [&](bool ok) { results.push_back(ok); });
     Frames(3);
-    EXPECT_EQ(Stored("NUV_Rank", "id", "g")->at("Players"),
-              dynamo::AttributeValue::MapOf({{"p1", dynamo::AttributeValue::Number(std::int64_t{40})}}));
+    EXPECT_EQ(
+        Stored("NUV_Rank", "id", "g")->at("Players"),
+        dynamo::AttributeValue::MapOf({{"p1", dynamo::AttributeValue::Number(std::int64_t{40})}}));
     store->failPuts = {"NUV_Rank"};
     aws->SaveRankAsync(50, "p2", "g", [&](bool ok) { results.push_back(ok); });
     Frames(3);
     EXPECT_EQ(results, (std::vector<bool>{true, true}));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[SaveRankAsync] InternalServerError: the server broke"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "[SaveRankAsync] InternalServerError: the server broke"));
     EXPECT_EQ(aws->ranks.at("g")->Players.size(), 2u);
     store->failGets = {"NUV_Rank"};
     aws->SaveRankAsync(1, "p", "g", [&](bool ok) { results.push_back(ok); });
@@ -240,13 +249,16 @@ TEST_F(AwsTest, GenericLoadsAndScansReportTheirOutcome) {
     store->failGets = {"NUV_Players"};
     aws->BasicLoad<NuvPlayer>("111", onLoad);
     Frames(2);
-    EXPECT_EQ(outcomes, (std::vector<Aws::LoadResult>{Aws::LoadResult::Done, Aws::LoadResult::NoEntry, Aws::LoadResult::Error}));
+    EXPECT_EQ(outcomes,
+              (std::vector<Aws::LoadResult>{Aws::LoadResult::Done, Aws::LoadResult::NoEntry,
+                                            Aws::LoadResult::Error}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "BasicLoad() result"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "BasicLoad(): InternalServerError"));
 
-    store->inner.PutItem("NUV_Areas", {{"Id", dynamo::AttributeValue::String("a1")},
-                                        {"Name", dynamo::AttributeValue::String("Área")},
-                                        {"End", dynamo::AttributeValue::Number(std::int64_t{4000000000})}});
+    store->inner.PutItem("NUV_Areas",
+                         {{"Id", dynamo::AttributeValue::String("a1")},
+                          {"Name", dynamo::AttributeValue::String("Área")},
+                          {"End", dynamo::AttributeValue::Number(std::int64_t{4000000000})}});
     std::optional<std::vector<NuvBackend::NuvArea>> areas;
     aws->GetAreasAsync([&](auto list) { areas = std::move(list); });
     Frames(2);
@@ -259,8 +271,10 @@ TEST_F(AwsTest, GenericLoadsAndScansReportTheirOutcome) {
     Frames(2);
     EXPECT_FALSE(called);  // no table name: no call back
     store->failScans = {"NUV_Campaigns"};
-    aws->BasicScan<NuvBackend::NuvCampaigns>([&](auto list) { called = !list.has_value(); }, std::nullopt);
+    aws->BasicScan<NuvBackend::NuvCampaigns>([&](auto list) { called = !list.has_value(); },
+                                             std::nullopt);
     Frames(2);
     EXPECT_TRUE(called);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Scan Remaining NuvBackend.NuvCampaigns] InternalServerError"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[Scan Remaining NuvBackend.NuvCampaigns] InternalServerError"));
 }

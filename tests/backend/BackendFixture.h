@@ -21,7 +21,8 @@ public:
             inner.CreateTable(spec);
         }
     }
-    std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key, bool consistent) override {
+    std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key,
+                                        bool consistent) override {
         ++gets;
         Check(table, failGets);
         return inner.GetItem(table, key, consistent);
@@ -39,7 +40,9 @@ public:
     void CreateTable(const dynamo::TableSpec& spec) override { inner.CreateTable(spec); }
     void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
     std::vector<std::string> ListTables() override { return inner.ListTables(); }
-    dynamo::TableSpec DescribeTable(const std::string& table) override { return inner.DescribeTable(table); }
+    dynamo::TableSpec DescribeTable(const std::string& table) override {
+        return inner.DescribeTable(table);
+    }
 
     dynamo::EmbeddedStore inner;
     std::atomic<int> gets{0}, puts{0}, scans{0};
@@ -48,7 +51,8 @@ public:
 private:
     static void Check(const std::string& table, const std::set<std::string>& failing) {
         if (failing.count(table)) {
-            throw dynamo::Error(dynamo::ErrorKind::Service, "InternalServerError", "the server broke", 500);
+            throw dynamo::Error(dynamo::ErrorKind::Service, "InternalServerError",
+                                "the server broke", 500);
         }
     }
 };
@@ -110,7 +114,8 @@ protected:
         p.Branch = "Loja 1";
         store->inner.PutItem("NUV_Players", NuvBackend::NuvPlayer::Schema().ToItem(p));
     }
-    std::shared_ptr<NuvBackend::NuvPlayer> Login(const std::string& id, const std::string& registration) {
+    std::shared_ptr<NuvBackend::NuvPlayer> Login(const std::string& id,
+                                                 const std::string& registration) {
         std::shared_ptr<NuvBackend::NuvPlayer> result;
         bool called = false;
         aws->AuthenticateAsync(id, registration, [&](std::shared_ptr<NuvBackend::NuvPlayer> p) {
@@ -121,7 +126,8 @@ protected:
         EXPECT_TRUE(called);
         return result;
     }
-    std::optional<dynamo::Item> Stored(const std::string& table, const std::string& keyName, const std::string& key) {
+    std::optional<dynamo::Item> Stored(const std::string& table, const std::string& keyName,
+                                       const std::string& key) {
         return store->inner.GetItem(table, {{keyName, dynamo::AttributeValue::String(key)}}, true);
     }
 

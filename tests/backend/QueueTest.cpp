@@ -12,7 +12,8 @@ public:
     void Call(DelegateVoid complete) override {
         onComplete = complete;
         ++issued;
-        log.push_back(name + "@" + std::to_string(static_cast<int>(world.clock().time() * 10 + 0.5)));
+        log.push_back(name + "@" +
+                      std::to_string(static_cast<int>(world.clock().time() * 10 + 0.5)));
     }
     void Finish() { onComplete(); }
     std::string name;
@@ -91,7 +92,8 @@ TEST_F(QueueTest, ACallWithFiveTriesIsIssuedFiveTimesFifteenSecondsApartThenDrop
     Seconds(0.3);
     EXPECT_EQ(call->issued, 5);
     EXPECT_EQ(next->issued, 1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"p@0", "p@150", "p@300", "p@450", "p@600", "next@750"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p@0", "p@150", "p@300", "p@450", "p@600", "next@750"}));
 }
 
 TEST_F(QueueTest, AnInactiveQueueTakesNoCalls) {
@@ -120,10 +122,10 @@ TEST_F(QueueTest, FifoRetriesAFailedScanAfterTheCheckAndOneSecondFiveTimesInAll)
     Seconds(3);
     EXPECT_EQ(failing->issued, 0);
     safe = true;
-    Frame();                 // the check passes at 3.1 s
+    Frame();  // the check passes at 3.1 s
     Frames(8);
     EXPECT_EQ(failing->issued, 0);
-    Frames(3);               // about one second later
+    Frames(3);  // about one second later
     EXPECT_EQ(failing->issued, 1);
     Seconds(4);
     EXPECT_EQ(failing->issued, 5);  // a second apart
@@ -138,12 +140,15 @@ TEST_F(QueueTest, FifoRetriesAFailedScanAfterTheCheckAndOneSecondFiveTimesInAll)
 
 TEST_F(QueueTest, ATableScanDeliversTheWholeListOnceOrIsDroppedAfterFiveFailures) {
     for (int i = 0; i < 3; ++i) {
-        store->inner.PutItem("NUV_Themes", {{"Id", dynamo::AttributeValue::String("t" + std::to_string(i))}});
+        store->inner.PutItem("NUV_Themes",
+                             {{"Id", dynamo::AttributeValue::String("t" + std::to_string(i))}});
     }
     std::vector<std::size_t> deliveries;
     shell->LoadTable<NuvBackend::QuestionTheme>(
         "NUV_Themes", DelegateGeneric<std::vector<NuvBackend::QuestionTheme>>(
-                          [&](const std::vector<NuvBackend::QuestionTheme>& list) { deliveries.push_back(list.size()); }));
+                          [&](const std::vector<NuvBackend::QuestionTheme>& list) {
+                              deliveries.push_back(list.size());
+                          }));
     store->failScans = {"NUV_Campaigns"};
     shell->LoadTableInExtra<NuvBackend::NuvCampaigns>(
         DelegateGeneric<std::vector<NuvBackend::NuvCampaigns>>(
@@ -153,7 +158,9 @@ TEST_F(QueueTest, ATableScanDeliversTheWholeListOnceOrIsDroppedAfterFiveFailures
     EXPECT_EQ(deliveries, std::vector<std::size_t>{3});
     EXPECT_EQ(store->scans.load(), 1 + 5);
     EXPECT_EQ(log.Count(LogLevel::Error), 5u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "[Scan Remaining NuvBackend.NuvCampaigns] InternalServerError: the server broke"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "[Scan Remaining NuvBackend.NuvCampaigns] InternalServerError: the server broke"));
     EXPECT_TRUE(extraQueue->calls.empty());
 }
 
@@ -175,11 +182,12 @@ TEST_F(QueueTest, LastSeenReportsItsOutcomeAndFailuresAreLoggedWithTheirTexts) {
     shell->SavePreferencesAsync("blob");
     Frames(6);
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
-    for (const char* text : {"Could not send Last Seen to : RJ/Niterói .Error: InternalServerError: the server broke",
-                             "Could not send Event: GAME_LOGGED .Error: InternalServerError: the server broke",
-                             "Could not send New Max Level: 3 .Error: ", "Could not send time activity .Error: ",
-                             "Could not send answer to question: q7 .Error: ",
-                             "Could not send Player Preferences .Error: "}) {
+    for (const char* text :
+         {"Could not send Last Seen to : RJ/Niterói .Error: InternalServerError: the server broke",
+          "Could not send Event: GAME_LOGGED .Error: InternalServerError: the server broke",
+          "Could not send New Max Level: 3 .Error: ", "Could not send time activity .Error: ",
+          "Could not send answer to question: q7 .Error: ",
+          "Could not send Player Preferences .Error: "}) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, text)) << text;
     }
     // A failed save counts as done: nothing is retried, every queue is free.
@@ -237,7 +245,10 @@ TEST_F(QueueTest, CallsWithoutAServiceCompleteAtOnce) {
     EXPECT_TRUE(activityQueue->calls.empty());
     bool failed = false;
     auto scan = std::make_shared<AWSShell::LoadQuestionsCall<NuvBackend::QuestionTheme>>(
-        "NUV_Themes", DelegateGeneric<std::vector<NuvBackend::QuestionTheme>>([&](const auto&) { failed = true; }), nullptr);
+        "NUV_Themes", DelegateGeneric<std::vector<NuvBackend::QuestionTheme>>([&](const auto&) {
+            failed = true;
+        }),
+        nullptr);
     questionsQueue->AddCall(scan);
     Seconds(6);
     EXPECT_FALSE(failed);

@@ -25,10 +25,11 @@ public:
             std::lock_guard lock(mutex);
             sent.push_back(request);
         }
-        const std::string message = "The request signature we calculated does not match. Authorization=" +
-                                    authorization + " secret=" + SECRET +
-                                    " The String-to-Sign should have been 'AWS4-HMAC-SHA256...'";
-        nlohmann::json body{{"__type", "com.amazon.coral.service#InvalidSignatureException"}, {"message", message}};
+        const std::string message =
+            "The request signature we calculated does not match. Authorization=" + authorization +
+            " secret=" + SECRET + " The String-to-Sign should have been 'AWS4-HMAC-SHA256...'";
+        nlohmann::json body{{"__type", "com.amazon.coral.service#InvalidSignatureException"},
+                            {"message", message}};
         return dynamo::HttpResponse{400, body.dump(), "", false};
     }
 };
@@ -61,11 +62,13 @@ TEST(Secrets, AFailingRunLogsNoSecret) {
     world.Frame();
     ASSERT_TRUE(done);
     ASSERT_GE(log.Count(engine::LogLevel::Error), 3u);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AuthenticateAsync(): InvalidSignatureException"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "AuthenticateAsync(): InvalidSignatureException"));
 
     // Every secret the requests carried, recomputed from what was sent.
     std::vector<std::string> secrets{SECRET};
-    dynamo::SigV4Signer signer({config.accessKeyId, config.secretAccessKey, ""}, "us-east-1", "dynamodb");
+    dynamo::SigV4Signer signer({config.accessKeyId, config.secretAccessKey, ""}, "us-east-1",
+                               "dynamodb");
     for (const auto& request : transport->sent) {
         dynamo::SigningRequest toSign;
         std::string date;
@@ -83,7 +86,8 @@ TEST(Secrets, AFailingRunLogsNoSecret) {
         toSign.body = request.body;
         const auto sig = signer.Sign(toSign, date);
         secrets.push_back(sig.stringToSign);
-        secrets.push_back(sig.stringToSign.substr(sig.stringToSign.rfind('\n') + 1));  // its hash line
+        secrets.push_back(
+            sig.stringToSign.substr(sig.stringToSign.rfind('\n') + 1));  // its hash line
         secrets.push_back(sig.signature);
     }
     for (const auto& entry : log.Entries()) {

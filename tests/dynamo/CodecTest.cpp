@@ -20,7 +20,8 @@ Item EveryType() {
     item["ns"] = AttributeValue::NumberSet({"1", "2.5"});
     item["bs"] = AttributeValue::BinarySet({"x", std::string("\0", 1)});
     item["m"] = AttributeValue::MapOf({{"k", AttributeValue::Bool(true)}});
-    item["l"] = AttributeValue::ListOf({AttributeValue::Null(), AttributeValue::Number(std::int64_t{3})});
+    item["l"] =
+        AttributeValue::ListOf({AttributeValue::Null(), AttributeValue::Number(std::int64_t{3})});
     item["null"] = AttributeValue::Null();
     item["bool"] = AttributeValue::Bool(false);
     item["emoji"] = AttributeValue::String("\xF0\x9F\x98\x80");
@@ -45,22 +46,22 @@ TEST(JsonCodec, RefusesMalformedInput) {
     const char* cases[] = {
         "",
         "{",
-        R"({"a":{"S":"x"})",                      // truncated
+        R"({"a":{"S":"x"})",  // truncated
         R"({"a":{"S":"x"}} trailing)",
-        R"({"a":{"N":"abc"}})",                   // N that is not a number
+        R"({"a":{"N":"abc"}})",  // N that is not a number
         R"({"a":{"N":"1,5"}})",
-        R"({"a":{"N":12}})",                       // number not as text
-        R"({"a":{"S":"x","N":"1"}})",              // two types
-        R"({"a":{"Q":"x"}})",                      // unknown type
+        R"({"a":{"N":12}})",           // number not as text
+        R"({"a":{"S":"x","N":"1"}})",  // two types
+        R"({"a":{"Q":"x"}})",          // unknown type
         R"({"a":{"NULL":false}})",
         R"({"a":{"BOOL":"true"}})",
         R"({"a":{"B":"not base64!"}})",
-        R"({"a":{"S":"\ud800"}})",                 // lone high surrogate
-        R"({"a":{"S":"\udc00x"}})",                // lone low surrogate
+        R"({"a":{"S":"\ud800"}})",   // lone high surrogate
+        R"({"a":{"S":"\udc00x"}})",  // lone low surrogate
         R"({"a":{"S":"\ud800\u0041"}})",
-        "{\"a\":{\"S\":\"\xED\xA0\x80\"}}",       // surrogate as UTF-8 bytes
-        "{\"a\":{\"S\":\"\xC3\"}}",               // cut sequence
-        "{\"a\":{\"S\":\"\x01\"}}",               // raw control character
+        "{\"a\":{\"S\":\"\xED\xA0\x80\"}}",  // surrogate as UTF-8 bytes
+        "{\"a\":{\"S\":\"\xC3\"}}",          // cut sequence
+        "{\"a\":{\"S\":\"\x01\"}}",          // raw control character
         R"({"a":{"M":{"b":{"S":"x"}})",
         R"({"a":{"SS":["x",]}})",
         R"({"a":{"NS":["1","x"]}})",
@@ -122,9 +123,10 @@ TEST(Utf16, LoneSurrogatesAreRefusedNotReplaced) {
 
 TEST(Numbers, NormalFormsMatchDynamo) {
     const std::pair<const char*, const char*> cases[] = {
-        {"0", "0"},       {"-0", "0"},        {"007", "7"},         {"1.50", "1.5"},
-        {"1E+2", "100"},  {"1e-3", "0.001"},  {".5", "0.5"},        {"-12.0", "-12"},
-        {"123.456e1", "1234.56"}, {"0.000", "0"},
+        {"0", "0"},      {"-0", "0"},      {"007", "7"},
+        {"1.50", "1.5"}, {"1E+2", "100"},  {"1e-3", "0.001"},
+        {".5", "0.5"},   {"-12.0", "-12"}, {"123.456e1", "1234.56"},
+        {"0.000", "0"},
     };
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(NormalizeNumber(in), out) << in;
@@ -146,7 +148,8 @@ struct CommaDecimal : std::numpunct<char> {
 }  // namespace
 
 TEST(Numbers, IndependentOfTheProcessLocale) {
-    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const std::locale before =
+        std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
     const std::string cBefore = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "pt_BR.UTF-8");  // when the machine has it
     EXPECT_EQ(FormatNumber(0.5), "0.5");

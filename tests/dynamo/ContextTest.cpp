@@ -75,8 +75,10 @@ TEST_F(ContextTest, ResultsArriveOnTheMainThreadOnlyWhenTheQueueDrains) {
 }
 
 TEST_F(ContextTest, ScansUnderAnotherTableNameWithConditions) {
-    store_->PutItem("Other", {{"id", AttributeValue::String("x")}, {"count", AttributeValue::Number(std::int64_t{1})}});
-    store_->PutItem("Other", {{"id", AttributeValue::String("y")}, {"count", AttributeValue::Number(std::int64_t{2})}});
+    store_->PutItem("Other", {{"id", AttributeValue::String("x")},
+                              {"count", AttributeValue::Number(std::int64_t{1})}});
+    store_->PutItem("Other", {{"id", AttributeValue::String("y")},
+                              {"count", AttributeValue::Number(std::int64_t{2})}});
     bool done = false;
     ScanOptions options;
     options.tableName = "Other";
@@ -92,7 +94,8 @@ TEST_F(ContextTest, ScansUnderAnotherTableNameWithConditions) {
 }
 
 TEST_F(ContextTest, FailuresComeBackAsErrorsNeverAsSuccess) {
-    store_->PutItem("Entries", {{"id", AttributeValue::String("bad")}, {"count", AttributeValue::String("x")}});
+    store_->PutItem(
+        "Entries", {{"id", AttributeValue::String("bad")}, {"count", AttributeValue::String("x")}});
     bool decode = false;
     context_->Load<Entry>(AttributeValue::String("bad"), [&](Result<std::optional<Entry>> r) {
         ASSERT_FALSE(r.ok());

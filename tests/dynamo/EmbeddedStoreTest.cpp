@@ -12,9 +12,9 @@
 using namespace dynamo;
 
 INSTANTIATE_TEST_SUITE_P(Embedded, StoreConformance,
-                         testing::Values(StoreFactory{"Embedded", [] {
-                             return std::make_shared<EmbeddedStore>(":memory:");
-                         }}),
+                         testing::Values(StoreFactory{
+                             "Embedded",
+                             [] { return std::make_shared<EmbeddedStore>(":memory:"); }}),
                          PrintStoreName);
 
 namespace {
@@ -49,9 +49,11 @@ TEST(EmbeddedStore, KeepsItemsAcrossReopening) {
 
 TEST(EmbeddedStore, TableNamesCannotChangeTheSql) {
     EmbeddedStore store(":memory:");
-    EXPECT_THROW(store.CreateTable({"x'); DROP TABLE nuv_items; --", "Id", AttributeType::S}), Error);
+    EXPECT_THROW(store.CreateTable({"x'); DROP TABLE nuv_items; --", "Id", AttributeType::S}),
+                 Error);
     store.CreateTable({"Safe", "Id", AttributeType::S});
-    EXPECT_THROW(store.GetItem("Safe' OR '1'='1", {{"Id", AttributeValue::String("k")}}, false), Error);
+    EXPECT_THROW(store.GetItem("Safe' OR '1'='1", {{"Id", AttributeValue::String("k")}}, false),
+                 Error);
     EXPECT_EQ(store.ListTables(), std::vector<std::string>{"Safe"});
 }
 
@@ -73,8 +75,9 @@ TEST(EmbeddedStore, AFileThatIsNotAStoreIsAClearError) {
 TEST(EmbeddedStore, AnOversizedItemIsRefusedAndNothingIsWritten) {
     EmbeddedStore store(":memory:");
     store.CreateTable({"Big", "Id", AttributeType::S});
-    EXPECT_THROW(store.PutItem("Big", {{"Id", AttributeValue::String("k")},
-                                       {"D", AttributeValue::String(std::string(401 * 1024, 'x'))}}),
-                 Error);
+    EXPECT_THROW(
+        store.PutItem("Big", {{"Id", AttributeValue::String("k")},
+                              {"D", AttributeValue::String(std::string(401 * 1024, 'x'))}}),
+        Error);
     EXPECT_FALSE(store.GetItem("Big", {{"Id", AttributeValue::String("k")}}, true));
 }

@@ -37,12 +37,14 @@ struct Fixture {
         config.maxAttempts = maxAttempts;
         auto t = std::make_unique<ScriptedTransport>();
         transport = t.get();
-        dynamo = std::make_unique<HttpDynamo>(config, std::move(t),
-                                              [this](std::chrono::milliseconds d) { waits.push_back(d); });
+        dynamo = std::make_unique<HttpDynamo>(
+            config, std::move(t), [this](std::chrono::milliseconds d) { waits.push_back(d); });
     }
 };
 
-HttpResponse Answer(int status, std::string body) { return HttpResponse{status, std::move(body), "", false}; }
+HttpResponse Answer(int status, std::string body) {
+    return HttpResponse{status, std::move(body), "", false};
+}
 
 std::string Header(const HttpRequest& r, const std::string& name) {
     for (const auto& [n, v] : r.headers) {
@@ -60,27 +62,30 @@ TEST(HttpDynamo, SendsTheJsonProtocol) {
     ScanRequest request{"NUV_Players",
                         {{"Position", ScanOperator::Equal, AttributeValue::String("Caixa")},
                          {"Name", ScanOperator::NotNull, {}}},
-                        true, std::nullopt, std::nullopt};
+                        true,
+                        std::nullopt,
+                        std::nullopt};
     f.dynamo->Scan(request);
     ASSERT_EQ(f.transport->sent.size(), 1u);
     const HttpRequest& sent = f.transport->sent[0];
     EXPECT_EQ(Header(sent, "X-Amz-Target"), "DynamoDB_20120810.Scan");
     EXPECT_EQ(Header(sent, "Content-Type"), "application/x-amz-json-1.0");
     EXPECT_EQ(Header(sent, "Host"), "127.0.0.1:1");
-    EXPECT_EQ(Header(sent, "Authorization").rfind("AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/", 0), 0u);
-    EXPECT_EQ(sent.body,
-              R"({"TableName":"NUV_Players","ConsistentRead":true,)"
-              R"J("FilterExpression":"#n0 = :v0 AND attribute_exists(#n1)",)J"
-              R"("ExpressionAttributeNames":{"#n0":"Position","#n1":"Name"},)"
-              R"("ExpressionAttributeValues":{":v0":{"S":"Caixa"}}})");
+    EXPECT_EQ(Header(sent, "Authorization").rfind("AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/", 0),
+              0u);
+    EXPECT_EQ(sent.body, R"({"TableName":"NUV_Players","ConsistentRead":true,)"
+                         R"J("FilterExpression":"#n0 = :v0 AND attribute_exists(#n1)",)J"
+                         R"("ExpressionAttributeNames":{"#n0":"Position","#n1":"Name"},)"
+                         R"("ExpressionAttributeValues":{":v0":{"S":"Caixa"}}})");
 }
 
 TEST(HttpDynamo, RetriesThrottling5xxAndTransportErrorsThenSucceeds) {
     Fixture f;
     f.transport->answers = {
-        Answer(400, R"({"__type":"com.amazonaws.dynamodb.v20120810#ProvisionedThroughputExceededException","message":"slow down"})"),
-        Answer(503, "<html>busy</html>"),
-        HttpResponse{0, "", "Timeout was reached", true},
+        Answer(
+            400,
+            R"({"__type":"com.amazonaws.dynamodb.v20120810#ProvisionedThroughputExceededException","message":"slow down"})"),
+        Answer(503, "<html>busy</html>"), HttpResponse{0, "", "Timeout was reached", true},
         Answer(200, R"({"Item":{"Id":{"S":"1"}}})")};
     auto item = f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
     ASSERT_TRUE(item);
@@ -106,7 +111,8 @@ TEST(HttpDynamo, GivesUpAfterTheLastAttempt) {
 TEST(HttpDynamo, ClientErrorsAreNotRetriedAndCarryDynamoMessages) {
     Fixture f;
     f.transport->answers = {Answer(
-        400, R"({"__type":"com.amazonaws.dynamodb.v20120810#ResourceNotFoundException","message":"Requested resource not found"})")};
+        400,
+        R"({"__type":"com.amazonaws.dynamodb.v20120810#ResourceNotFoundException","message":"Requested resource not found"})")};
     try {
         f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
         FAIL();
@@ -119,15 +125,16 @@ TEST(HttpDynamo, ClientErrorsAreNotRetriedAndCarryDynamoMessages) {
 }
 
 TEST(HttpDynamo, MalformedAnswersAreErrors) {
-    const char* bodies[] = {"not json", R"({"Items":[{"Id":{"S":"1"}})", R"({"Items":[{"Id":{"N":"x"}}]})",
-                            R"({"Item":{"Id":{"S":"\ud800"}}})"};
+    const char* bodies[] = {"not json", R"({"Items":[{"Id":{"S":"1"}})",
+                            R"({"Items":[{"Id":{"N":"x"}}]})", R"({"Item":{"Id":{"S":"\ud800"}}})"};
     for (const char* body : bodies) {
         Fixture f;
         f.transport->answers = {Answer(200, body), Answer(200, body)};
         EXPECT_THROW(f.dynamo->Scan({"T", {}, false, std::nullopt, std::nullopt}), Error) << body;
         f.transport->answers = {Answer(200, body)};
         if (std::string(body).find("Item\"") != std::string::npos) {
-            EXPECT_THROW(f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false), Error);
+            EXPECT_THROW(f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false),
+                         Error);
         }
     }
 }
@@ -140,7 +147,8 @@ TEST(HttpDynamo, ServerMessagesLoseEverySigningSecret) {
     const std::string signature = authorization.substr(authorization.find("Signature=") + 10);
     const std::string echoed = "Bad request. Authorization=" + authorization + " key " + SECRET +
                                " The String-to-Sign should have been 'AWS4-HMAC-SHA256\\n...'";
-    f.transport->answers = {Answer(400, R"({"__type":"x#InvalidSignatureException","message":")" + echoed + "\"}")};
+    f.transport->answers = {
+        Answer(400, R"({"__type":"x#InvalidSignatureException","message":")" + echoed + "\"}")};
     try {
         f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
         FAIL();

@@ -10,9 +10,10 @@ struct Card {
     std::optional<std::string> ImageUri;
     bool IsCorrect = false;
     static const RecordSchema<Card>& Schema() {
-        static const RecordSchema<Card> schema = RecordSchema<Card>("Test.Card", "", "")
-                                                     .Field("ImageUri", &Card::ImageUri)
-                                                     .Field("IsCorrect", &Card::IsCorrect, FieldKind::Bool);
+        static const RecordSchema<Card> schema =
+            RecordSchema<Card>("Test.Card", "", "")
+                .Field("ImageUri", &Card::ImageUri)
+                .Field("IsCorrect", &Card::IsCorrect, FieldKind::Bool);
         return schema;
     }
 };
@@ -67,12 +68,13 @@ TEST(RecordSchema, WritesEachKindAsDeclared) {
     s.Words = {{"k", "v"}};
     s.Cards = {Card{"img.png", true}};
     const Item item = Sample::Schema().ToItem(s);
-    EXPECT_EQ(EncodeItem(item),
-              R"({"Active":{"N":"1"},"Areas":{"SS":["a1"]},"Cards":{"L":[{"M":{"ImageUri":{"S":"img.png"},)"
-              R"("IsCorrect":{"BOOL":true}}}]},"Count":{"N":"-3"},"Id":{"S":"p1"},"Plain":{"S":""},)"
-              R"("Ratio":{"N":"0.25"},"Scores":{"M":{"t1":{"N":"10"}}},"Tags":{"NS":["1","2"]},)"
-              R"("When":{"N":"1700000000123"},"Words":{"M":{"k":{"S":"v"}}},)"
-              R"("values":{"L":[{"N":"0.5"},{"N":"0.5"},{"N":"2"}]}})");
+    EXPECT_EQ(
+        EncodeItem(item),
+        R"({"Active":{"N":"1"},"Areas":{"SS":["a1"]},"Cards":{"L":[{"M":{"ImageUri":{"S":"img.png"},)"
+        R"("IsCorrect":{"BOOL":true}}}]},"Count":{"N":"-3"},"Id":{"S":"p1"},"Plain":{"S":""},)"
+        R"("Ratio":{"N":"0.25"},"Scores":{"M":{"t1":{"N":"10"}}},"Tags":{"NS":["1","2"]},)"
+        R"("When":{"N":"1700000000123"},"Words":{"M":{"k":{"S":"v"}}},)"
+        R"("values":{"L":[{"N":"0.5"},{"N":"0.5"},{"N":"2"}]}})");
     const Sample back = Sample::Schema().FromItem(item);
     EXPECT_EQ(back.Values, s.Values);  // order and repeats kept
     EXPECT_EQ(back.Areas, s.Areas);
@@ -101,9 +103,9 @@ TEST(RecordSchema, MissingAttributesKeepDefaultsAndUnknownOnesAreIgnored) {
 
 TEST(RecordSchema, ReadsWhatOtherWritersStore) {
     // boto3 stores Python booleans as BOOL and lists as L; numbers may carry fractions.
-    const Item item = DecodeItem(
-        R"({"Id":{"S":"x"},"Active":{"BOOL":true},"Areas":{"L":[{"S":"a"}]},)"
-        R"("values":{"NS":["3"]},"Count":{"N":"5.0"}})");
+    const Item item =
+        DecodeItem(R"({"Id":{"S":"x"},"Active":{"BOOL":true},"Areas":{"L":[{"S":"a"}]},)"
+                   R"("values":{"NS":["3"]},"Count":{"N":"5.0"}})");
     const Sample s = Sample::Schema().FromItem(item);
     EXPECT_TRUE(s.Active);
     EXPECT_EQ(s.Areas, std::vector<std::string>{"a"});

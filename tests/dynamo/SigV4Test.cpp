@@ -55,7 +55,8 @@ TEST(SigV4, MatchesTheOfficialTestSuite) {
         // Two cases of the suite disagree with themselves: their canonical request
         // does not hash to their string to sign. Only the canonical request is checked.
         if (Sha256Hex(test.at("creq").get<std::string>()) !=
-            test.at("sts").get<std::string>().substr(test.at("sts").get<std::string>().rfind('\n') + 1)) {
+            test.at("sts").get<std::string>().substr(test.at("sts").get<std::string>().rfind('\n') +
+                                                     1)) {
             ++checked;
             continue;
         }

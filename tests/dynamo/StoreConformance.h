@@ -19,7 +19,9 @@ struct StoreFactory {
     std::function<std::shared_ptr<dynamo::Store>()> make;
 };
 
-inline void PrintTo(const StoreFactory& factory, std::ostream* os) { *os << factory.name; }
+inline void PrintTo(const StoreFactory& factory, std::ostream* os) {
+    *os << factory.name;
+}
 
 inline std::string PrintStoreName(const testing::TestParamInfo<StoreFactory>& info) {
     return info.param.name;
@@ -71,8 +73,8 @@ TEST_P(StoreConformance, PutAndGetKeepEveryAttribute) {
     item["SS"] = AttributeValue::StringSet({"b", "a"});
     item["NS"] = AttributeValue::NumberSet({"1", "2.5"});
     item["BS"] = AttributeValue::BinarySet({"x", "y"});
-    item["M"] = AttributeValue::MapOf({{"k", AttributeValue::Number(std::int64_t{3})},
-                                       {"e", AttributeValue::MapOf({})}});
+    item["M"] = AttributeValue::MapOf(
+        {{"k", AttributeValue::Number(std::int64_t{3})}, {"e", AttributeValue::MapOf({})}});
     item["L"] = AttributeValue::ListOf({AttributeValue::Number(std::string("0.5")),
                                         AttributeValue::Number(std::string("0.5")),
                                         AttributeValue::String("t")});
@@ -88,8 +90,10 @@ TEST_P(StoreConformance, PutAndGetKeepEveryAttribute) {
 
 TEST_P(StoreConformance, PutReplacesTheWholeItem) {
     const std::string table = NewTable();
-    store_->PutItem(table, {{"Id", AttributeValue::String("k")}, {"A", AttributeValue::String("1")}});
-    store_->PutItem(table, {{"Id", AttributeValue::String("k")}, {"B", AttributeValue::String("2")}});
+    store_->PutItem(table,
+                    {{"Id", AttributeValue::String("k")}, {"A", AttributeValue::String("1")}});
+    store_->PutItem(table,
+                    {{"Id", AttributeValue::String("k")}, {"B", AttributeValue::String("2")}});
     auto back = store_->GetItem(table, {{"Id", AttributeValue::String("k")}}, true);
     ASSERT_TRUE(back);
     EXPECT_FALSE(back->count("A"));
@@ -144,10 +148,12 @@ TEST_P(StoreConformance, ScanHonoursLimitAndConditions) {
     using dynamo::ScanCondition;
     using dynamo::ScanOperator;
     auto count = [&](std::vector<ScanCondition> conditions) {
-        return store_->ScanAll({table, std::move(conditions), true, std::nullopt, std::nullopt}).size();
+        return store_->ScanAll({table, std::move(conditions), true, std::nullopt, std::nullopt})
+            .size();
     };
     EXPECT_EQ(count({{"Group", ScanOperator::Equal, AttributeValue::String("odd")}}), 3u);
-    EXPECT_EQ(count({{"Score", ScanOperator::Equal, AttributeValue::Number(std::string("1.0"))}}), 2u);
+    EXPECT_EQ(count({{"Score", ScanOperator::Equal, AttributeValue::Number(std::string("1.0"))}}),
+              2u);
     EXPECT_EQ(count({{"Extra", ScanOperator::NotNull, {}}}), 3u);
     EXPECT_EQ(count({{"Extra", ScanOperator::NotNull, {}},
                      {"Group", ScanOperator::Equal, AttributeValue::String("even")}}),
@@ -157,22 +163,34 @@ TEST_P(StoreConformance, ScanHonoursLimitAndConditions) {
 
 TEST_P(StoreConformance, RefusesWhatDynamoRefuses) {
     const std::string table = NewTable();
-    EXPECT_EQ(ErrorCode([&] { store_->GetItem("NoSuchTable_x", {{"Id", AttributeValue::String("k")}}, false); }),
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->GetItem("NoSuchTable_x", {{"Id", AttributeValue::String("k")}}, false);
+              }),
               "ResourceNotFoundException");
-    EXPECT_EQ(ErrorCode([&] { store_->PutItem("NoSuchTable_x", {{"Id", AttributeValue::String("k")}}); }),
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->PutItem("NoSuchTable_x", {{"Id", AttributeValue::String("k")}});
+              }),
               "ResourceNotFoundException");
-    EXPECT_EQ(ErrorCode([&] { store_->Scan({"NoSuchTable_x", {}, false, std::nullopt, std::nullopt}); }),
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->Scan({"NoSuchTable_x", {}, false, std::nullopt, std::nullopt});
+              }),
               "ResourceNotFoundException");
-    EXPECT_EQ(ErrorCode([&] { store_->PutItem(table, {{"Other", AttributeValue::String("k")}}); }),
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->PutItem(table, {{"Other", AttributeValue::String("k")}});
+              }),
               "ValidationException");
-    EXPECT_EQ(ErrorCode([&] { store_->PutItem(table, {{"Id", AttributeValue::Number(std::int64_t{1})}}); }),
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->PutItem(table, {{"Id", AttributeValue::Number(std::int64_t{1})}});
+              }),
               "ValidationException");
     EXPECT_EQ(ErrorCode([&] {
                   store_->PutItem(table, {{"Id", AttributeValue::String("k")},
                                           {"NS", AttributeValue::NumberSet({"1", "1.0"})}});
               }),
               "ValidationException");
-    EXPECT_EQ(ErrorCode([&] { store_->CreateTable({table, "Id", dynamo::AttributeType::S}); }),
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->CreateTable({table, "Id", dynamo::AttributeType::S});
+              }),
               "ResourceInUseException");
     EXPECT_FALSE(store_->GetItem(table, {{"Id", AttributeValue::String("k")}}, false));
 }

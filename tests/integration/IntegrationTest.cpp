@@ -40,7 +40,8 @@ public:
     }
     void TearDown() override { LocalServers::StopAll(); }
 };
-const auto* const SERVERS = testing::AddGlobalTestEnvironment(std::make_unique<Servers>().release());
+const auto* const SERVERS =
+    testing::AddGlobalTestEnvironment(std::make_unique<Servers>().release());
 
 std::shared_ptr<Store> Client(const std::string& url) {
     HttpDynamoConfig config;
@@ -55,7 +56,9 @@ LocalServer& ServerNamed(const std::string& name) {
     return name == "Moto" ? LocalServers::Moto() : LocalServers::Dynalite();
 }
 
-std::string IntegrationDir() { return NUV_INTEGRATION_DIR; }
+std::string IntegrationDir() {
+    return NUV_INTEGRATION_DIR;
+}
 
 int Nuvadmin(const std::vector<std::string>& args, std::string* out = nullptr,
              const std::string& in = {}, std::string* err = nullptr) {
@@ -164,7 +167,9 @@ protected:
     engine::MainThreadQueue queue_;
 };
 
-std::string ParamName(const testing::TestParamInfo<std::string>& param) { return param.param; }
+std::string ParamName(const testing::TestParamInfo<std::string>& param) {
+    return param.param;
+}
 
 template <class T>
 Item ItemOf(const T& record) {
@@ -246,12 +251,14 @@ INSTANTIATE_TEST_SUITE_P(Servers, StoreConformance,
                          testing::Values(StoreFactory{"Moto",
                                                       [] {
                                                           auto& s = LocalServers::Moto();
-                                                          return s.url.empty() ? nullptr : Client(s.url);
+                                                          return s.url.empty() ? nullptr
+                                                                               : Client(s.url);
                                                       }},
                                          StoreFactory{"Dynalite",
                                                       [] {
                                                           auto& s = LocalServers::Dynalite();
-                                                          return s.url.empty() ? nullptr : Client(s.url);
+                                                          return s.url.empty() ? nullptr
+                                                                               : Client(s.url);
                                                       }}),
                          PrintStoreName);
 
@@ -287,7 +294,8 @@ TEST_P(RecordsAcross, WhatWeWriteReadsBackAttributeForAttribute) {
     EXPECT_EQ(rankView->ScoreByTheme, w.player.ScoreByTheme);
 
     // The absent texts are absent attributes, the rank key is "id".
-    const Item stored = *store_->GetItem("NUV_Players", {{"Id", AttributeValue::String(*w.player.Id)}}, true);
+    const Item stored =
+        *store_->GetItem("NUV_Players", {{"Id", AttributeValue::String(*w.player.Id)}}, true);
     EXPECT_FALSE(stored.count("Preferences"));
     EXPECT_FALSE(stored.count("State"));
     EXPECT_TRUE(store_->GetItem("NUV_Rank", {{"id", AttributeValue::String(*w.rank.Id)}}, true));
@@ -298,10 +306,10 @@ TEST_P(RecordsAcross, WhatWeWriteReadsBackAttributeForAttribute) {
     // boto3 reads the same items, attribute for attribute.
     std::vector<std::string> args{"dump", server_->url};
     const std::pair<const char*, std::pair<const char*, Item>> expected[] = {
-        {"NUV_Players", {"Id", ItemOf(w.player)}},   {"NUV_Stats", {"id", ItemOf(w.stats)}},
-        {"NUV_Answers", {"Id", ItemOf(w.answer)}},   {"NUV_Campaigns", {"Id", ItemOf(w.campaign)}},
-        {"NUV_Rank", {"id", ItemOf(w.rank)}},        {"NUV_Activity", {"Id", ItemOf(w.activity)}},
-        {"NUV_Time", {"Id", ItemOf(w.time)}},        {"NUV_Themes", {"Id", ItemOf(w.theme)}},
+        {"NUV_Players", {"Id", ItemOf(w.player)}}, {"NUV_Stats", {"id", ItemOf(w.stats)}},
+        {"NUV_Answers", {"Id", ItemOf(w.answer)}}, {"NUV_Campaigns", {"Id", ItemOf(w.campaign)}},
+        {"NUV_Rank", {"id", ItemOf(w.rank)}},      {"NUV_Activity", {"Id", ItemOf(w.activity)}},
+        {"NUV_Time", {"Id", ItemOf(w.time)}},      {"NUV_Themes", {"Id", ItemOf(w.theme)}},
         {"NUV_Areas", {"Id", ItemOf(w.area)}},
     };
     const std::string key = "ours-" + GetParam();
@@ -314,7 +322,8 @@ TEST_P(RecordsAcross, WhatWeWriteReadsBackAttributeForAttribute) {
     for (const auto& [table, keyAndItem] : expected) {
         const auto& item = dumped.at(std::string(table) + "/" + key);
         ASSERT_FALSE(item.is_null()) << table;
-        EXPECT_EQ(DecodeItem(item.dump()), keyAndItem.second) << table << ": boto3 read " << item.dump();
+        EXPECT_EQ(DecodeItem(item.dump()), keyAndItem.second)
+            << table << ": boto3 read " << item.dump();
     }
 }
 
@@ -353,7 +362,8 @@ TEST_P(RecordsAcross, WhatBoto3WritesWeRead) {
     EXPECT_EQ(answer->Score, 30);
 
     const auto campaigns = ScanAll<NuvCampaigns>("NUV_Campaigns");
-    const auto c = std::find_if(campaigns.begin(), campaigns.end(), [](const auto& x) { return x.Id == "c1"; });
+    const auto c = std::find_if(campaigns.begin(), campaigns.end(),
+                                [](const auto& x) { return x.Id == "c1"; });
     ASSERT_NE(c, campaigns.end());
     EXPECT_EQ(c->End, 1800000000);
     EXPECT_EQ(c->Name, "Campanha de Natal");
@@ -381,7 +391,9 @@ TEST_P(RecordsAcross, WhatBoto3WritesWeRead) {
         EXPECT_EQ(areas[i].End, wide[i].End);
     }
     const auto ranks = ScanAll<NuvPlayerRank>("NUV_Players");
-    EXPECT_TRUE(std::any_of(ranks.begin(), ranks.end(), [](const auto& r) { return r.Position == "Caixa" && r.Score == 1500; }));
+    EXPECT_TRUE(std::any_of(ranks.begin(), ranks.end(), [](const auto& r) {
+        return r.Position == "Caixa" && r.Score == 1500;
+    }));
 }
 
 class NuvadminTool : public testing::TestWithParam<std::string> {};
@@ -392,7 +404,9 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     std::vector<std::string> target;
     std::string storePath;
     if (GetParam() == "Embedded") {
-        storePath = (std::filesystem::temp_directory_path() / ("nuvadmin_" + std::to_string(getpid()) + ".db")).string();
+        storePath = (std::filesystem::temp_directory_path() /
+                     ("nuvadmin_" + std::to_string(getpid()) + ".db"))
+                        .string();
         target = {"--store", storePath};
     } else {
         auto& server = ServerNamed(GetParam());
@@ -412,11 +426,14 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     ASSERT_EQ(Nuvadmin(with({"create-tables"}), &out, {}, &err), 0) << err;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), static_cast<long>(CloudTables().size()));
 
-    const std::string file = (std::filesystem::temp_directory_path() / ("nuv_import_" + std::to_string(getpid()) + ".jsonl")).string();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("nuv_import_" + std::to_string(getpid()) + ".jsonl"))
+                                 .string();
     {
         std::ofstream f(file);
         for (int i = 0; i < 30; ++i) {
-            f << R"({"Id":{"S":"theme-)" << i << R"("},"Name":{"S":"Tema )" << i << R"("}})" << "\n";
+            f << R"({"Id":{"S":"theme-)" << i << R"("},"Name":{"S":"Tema )" << i << R"("}})"
+              << "\n";
         }
         f << "\n";
     }
@@ -424,10 +441,14 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     ASSERT_EQ(Nuvadmin(with({"import", "NUV_Themes", file}), &out, {}, &err), 0) << err;
     EXPECT_NE(out.find("imported 30 items"), std::string::npos) << out;
 
-    ASSERT_EQ(Nuvadmin(with({"put", "NUV_Themes"}), nullptr, R"({"Id":{"S":"solo"},"Name":{"S":"Só"}})", &err), 0) << err;
+    ASSERT_EQ(Nuvadmin(with({"put", "NUV_Themes"}), nullptr,
+                       R"({"Id":{"S":"solo"},"Name":{"S":"Só"}})", &err),
+              0)
+        << err;
     out.clear();
     ASSERT_EQ(Nuvadmin(with({"get", "NUV_Themes", "solo"}), &out), 0);
-    EXPECT_EQ(DecodeItem(out), (Item{{"Id", AttributeValue::String("solo")}, {"Name", AttributeValue::String("Só")}}));
+    EXPECT_EQ(DecodeItem(out), (Item{{"Id", AttributeValue::String("solo")},
+                                     {"Name", AttributeValue::String("Só")}}));
     out.clear();
     ASSERT_EQ(Nuvadmin(with({"scan", "NUV_Themes"}), &out), 0);
     int themed = 0;
@@ -444,7 +465,10 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     {
         std::ofstream f(file);
-        f << R"({"Id":{"S":"late-1"}})" << "\n" << R"({"Id":{"N":"x"}})" << "\n";
+        f << R"({"Id":{"S":"late-1"}})"
+          << "\n"
+          << R"({"Id":{"N":"x"}})"
+          << "\n";
     }
     err.clear();
     EXPECT_NE(Nuvadmin(with({"import", "NUV_Themes", file}), nullptr, {}, &err), 0);
@@ -477,7 +501,8 @@ TEST(Signing, BotocoreComputesTheSameSignatureForOurRequests) {
     HttpDynamo dynamo(config);
     const auto time = std::chrono::system_clock::from_time_t(1700000000);
     const std::string bodies[] = {R"({"TableName":"NUV_Players","Key":{"Id":{"S":"1"}}})",
-                                  R"({"TableName":"NUV_Themes","Item":{"Name":{"S":"Ação 😀"}}})", "{}"};
+                                  R"({"TableName":"NUV_Themes","Item":{"Name":{"S":"Ação 😀"}}})",
+                                  "{}"};
     for (const auto& body : bodies) {
         const HttpRequest request = dynamo.BuildRequest("GetItem", body, time);
         nlohmann::json r;
@@ -488,7 +513,9 @@ TEST(Signing, BotocoreComputesTheSameSignatureForOurRequests) {
         r["secretAccessKey"] = SECRET_KEY;
         r["region"] = "us-east-1";
         r["amzDate"] = AmzDate(time);
-        const std::string path = (std::filesystem::temp_directory_path() / ("nuv_sign_" + std::to_string(getpid()) + ".json")).string();
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("nuv_sign_" + std::to_string(getpid()) + ".json"))
+                                     .string();
         std::ofstream(path) << r.dump();
         std::string out;
         ASSERT_EQ(Boto({"sign", path}, &out), 0);

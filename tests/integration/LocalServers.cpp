@@ -57,7 +57,8 @@ bool OnPath(const std::string& program) {
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& logPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     std::vector<char*> args;
@@ -174,8 +175,8 @@ void LocalServers::StopAll() {
     Stop(Dynalite());
 }
 
-int RunCommand(const std::vector<std::string>& argv, std::string* output, const std::string& stdinText,
-               std::string* errorOutput) {
+int RunCommand(const std::vector<std::string>& argv, std::string* output,
+               const std::string& stdinText, std::string* errorOutput) {
     int in[2];
     int out[2];
     int err[2];

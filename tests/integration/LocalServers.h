@@ -1,9 +1,9 @@
 #pragma once
 // The two DynamoDB-compatible servers of the integration tests, started once per
 // test program on free loopback ports and stopped by their process ids.
+#include <sys/types.h>
 #include <string>
 #include <vector>
-#include <sys/types.h>
 
 struct LocalServer {
     std::string name;

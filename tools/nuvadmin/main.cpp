@@ -41,7 +41,8 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
-std::unique_ptr<dynamo::Store> OpenStore(const std::string& endpoint, const std::string& storePath) {
+std::unique_ptr<dynamo::Store> OpenStore(const std::string& endpoint,
+                                         const std::string& storePath) {
     if (!storePath.empty()) {
         return std::make_unique<dynamo::EmbeddedStore>(storePath);
     }
@@ -67,7 +68,8 @@ dynamo::AttributeValue KeyValue(const dynamo::TableSpec& spec, const std::string
     switch (spec.hashKeyType) {
         case dynamo::AttributeType::N:
             if (!dynamo::IsNumberText(text)) {
-                throw Failure{2, "the key of " + spec.name + " is a number; \"" + text + "\" is not"};
+                throw Failure{2,
+                              "the key of " + spec.name + " is a number; \"" + text + "\" is not"};
             }
             return dynamo::AttributeValue::Number(text);
         case dynamo::AttributeType::B:
@@ -114,11 +116,13 @@ int Run(const std::vector<std::string>& args) {
     }
     auto expect = [&](std::size_t n) {
         if (command.size() != n) {
-            throw Failure{2, "wrong number of arguments for " + command[0] + " (see nuvadmin --help)"};
+            throw Failure{2,
+                          "wrong number of arguments for " + command[0] + " (see nuvadmin --help)"};
         }
     };
     const std::string& verb = command[0];
-    if (verb != "create-tables" && verb != "put" && verb != "get" && verb != "scan" && verb != "import") {
+    if (verb != "create-tables" && verb != "put" && verb != "get" && verb != "scan" &&
+        verb != "import") {
         throw Failure{2, "unknown command " + verb + " (see nuvadmin --help)"};
     }
     auto store = OpenStore(endpoint, storePath);
@@ -147,9 +151,11 @@ int Run(const std::vector<std::string>& args) {
     if (verb == "get") {
         expect(3);
         const dynamo::TableSpec spec = store->DescribeTable(command[1]);
-        auto item = store->GetItem(command[1], dynamo::KeyOf(spec.hashKey, KeyValue(spec, command[2])), true);
+        auto item = store->GetItem(command[1],
+                                   dynamo::KeyOf(spec.hashKey, KeyValue(spec, command[2])), true);
         if (!item) {
-            throw Failure{1, "no item with " + spec.hashKey + " \"" + command[2] + "\" in " + command[1]};
+            throw Failure{
+                1, "no item with " + spec.hashKey + " \"" + command[2] + "\" in " + command[1]};
         }
         std::cout << dynamo::EncodeItem(*item) << "\n";
         return 0;
@@ -198,10 +204,12 @@ int Run(const std::vector<std::string>& args) {
     auto lastReport = std::chrono::steady_clock::now();
     for (std::size_t start = 0; start < items.size(); start += CHUNK) {
         const std::size_t end = std::min(items.size(), start + CHUNK);
-        store->PutItems(command[1], std::vector<dynamo::Item>(items.begin() + static_cast<std::ptrdiff_t>(start),
-                                                              items.begin() + static_cast<std::ptrdiff_t>(end)));
+        store->PutItems(command[1], std::vector<dynamo::Item>(
+                                        items.begin() + static_cast<std::ptrdiff_t>(start),
+                                        items.begin() + static_cast<std::ptrdiff_t>(end)));
         const auto now = std::chrono::steady_clock::now();
-        if (items.size() > CHUNK && (now - lastReport > std::chrono::seconds(1) || end == items.size())) {
+        if (items.size() > CHUNK &&
+            (now - lastReport > std::chrono::seconds(1) || end == items.size())) {
             std::cerr << "imported " << end << " of " << items.size() << " items\n";
             lastReport = now;
         }
