@@ -34,6 +34,51 @@ const char* AttributeTypeName(AttributeType type) {
     return "?";
 }
 
+AttributeValue::AttributeValue(const AttributeValue& other)
+    : type_(other.type_),
+      bool_(other.bool_),
+      scalar_(other.scalar_),
+      parts_(other.parts_ ? std::make_unique<Composite>(*other.parts_) : nullptr) {}
+
+AttributeValue& AttributeValue::operator=(const AttributeValue& other) {
+    if (this != &other) {
+        AttributeValue copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+AttributeValue::~AttributeValue() = default;
+
+AttributeValue::Composite& AttributeValue::Parts() {
+    if (!parts_) {
+        parts_ = std::make_unique<Composite>();
+    }
+    return *parts_;
+}
+
+namespace {
+const std::vector<std::string> NO_MEMBERS;
+const AttributeValue::Map NO_MAP;
+const AttributeValue::List NO_LIST;
+}  // namespace
+
+const std::vector<std::string>& AttributeValue::Set() const {
+    return parts_ ? parts_->set : NO_MEMBERS;
+}
+const AttributeValue::Map& AttributeValue::AsMap() const {
+    return parts_ ? parts_->map : NO_MAP;
+}
+AttributeValue::Map& AttributeValue::AsMap() {
+    return Parts().map;
+}
+const AttributeValue::List& AttributeValue::AsList() const {
+    return parts_ ? parts_->list : NO_LIST;
+}
+AttributeValue::List& AttributeValue::AsList() {
+    return Parts().list;
+}
+
 AttributeValue AttributeValue::String(std::string text) {
     AttributeValue v(AttributeType::S);
     v.scalar_ = std::move(text);
@@ -70,7 +115,7 @@ AttributeValue AttributeValue::Binary(std::string bytes) {
 
 AttributeValue AttributeValue::StringSet(std::vector<std::string> values) {
     AttributeValue v(AttributeType::SS);
-    v.set_ = std::move(values);
+    v.Parts().set = std::move(values);
     return v;
 }
 
@@ -82,25 +127,25 @@ AttributeValue AttributeValue::NumberSet(std::vector<std::string> values) {
         }
     }
     AttributeValue v(AttributeType::NS);
-    v.set_ = std::move(values);
+    v.Parts().set = std::move(values);
     return v;
 }
 
 AttributeValue AttributeValue::BinarySet(std::vector<std::string> values) {
     AttributeValue v(AttributeType::BS);
-    v.set_ = std::move(values);
+    v.Parts().set = std::move(values);
     return v;
 }
 
 AttributeValue AttributeValue::MapOf(Map values) {
     AttributeValue v(AttributeType::M);
-    v.map_ = std::move(values);
+    v.Parts().map = std::move(values);
     return v;
 }
 
 AttributeValue AttributeValue::ListOf(List values) {
     AttributeValue v(AttributeType::L);
-    v.list_ = std::move(values);
+    v.Parts().list = std::move(values);
     return v;
 }
 
@@ -128,11 +173,11 @@ bool AttributeValue::operator==(const AttributeValue& other) const {
         case AttributeType::BS:
         case AttributeType::NS: {
             // Sets have no order; numbers compare by value.
-            if (set_.size() != other.set_.size()) {
+            if (Set().size() != other.Set().size()) {
                 return false;
             }
-            std::vector<std::string> a = set_;
-            std::vector<std::string> b = other.set_;
+            std::vector<std::string> a = Set();
+            std::vector<std::string> b = other.Set();
             if (type_ == AttributeType::NS) {
                 for (auto& s : a) {
                     s = NormalizeNumber(s);
@@ -146,9 +191,9 @@ bool AttributeValue::operator==(const AttributeValue& other) const {
             return a == b;
         }
         case AttributeType::M:
-            return map_ == other.map_;
+            return AsMap() == other.AsMap();
         case AttributeType::L:
-            return list_ == other.list_;
+            return AsList() == other.AsList();
         case AttributeType::NUL:
             return true;
         case AttributeType::BOOL:

@@ -3,9 +3,10 @@
 // decimal text, as DynamoDB does, so no precision is lost between reading and
 // writing an item back.
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+#include "dynamo/FlatMap.h"
 
 namespace dynamo {
 
@@ -15,14 +16,19 @@ enum class AttributeType { S, N, B, SS, NS, BS, M, L, NUL, BOOL };
 const char* AttributeTypeName(AttributeType type);
 
 class AttributeValue;
-using Item = std::map<std::string, AttributeValue>;
+using Item = FlatMap<AttributeValue>;
 
 class AttributeValue {
 public:
-    using Map = std::map<std::string, AttributeValue>;
+    using Map = FlatMap<AttributeValue>;
     using List = std::vector<AttributeValue>;
 
     AttributeValue() : type_(AttributeType::NUL) {}
+    AttributeValue(const AttributeValue& other);
+    AttributeValue& operator=(const AttributeValue& other);
+    AttributeValue(AttributeValue&&) noexcept = default;
+    AttributeValue& operator=(AttributeValue&&) noexcept = default;
+    ~AttributeValue();
 
     static AttributeValue String(std::string text);
     // The text must be a decimal number; throws Error otherwise.
@@ -44,11 +50,11 @@ public:
     // S text, N decimal text or B bytes.
     const std::string& Scalar() const { return scalar_; }
     // SS, NS or BS members.
-    const std::vector<std::string>& Set() const { return set_; }
-    const Map& AsMap() const { return map_; }
-    Map& AsMap() { return map_; }
-    const List& AsList() const { return list_; }
-    List& AsList() { return list_; }
+    const std::vector<std::string>& Set() const;
+    const Map& AsMap() const;
+    Map& AsMap();
+    const List& AsList() const;
+    List& AsList();
     bool AsBool() const { return bool_; }
 
     bool operator==(const AttributeValue& other) const;
@@ -57,12 +63,21 @@ public:
 private:
     explicit AttributeValue(AttributeType t) : type_(t) {}
 
+    // Sets, maps and lists live apart, so the common scalar values stay small and
+    // cheap to move.
+    struct Composite;
+    Composite& Parts();
+
     AttributeType type_;
     bool bool_ = false;
     std::string scalar_;
-    std::vector<std::string> set_;
-    Map map_;
-    List list_;
+    std::unique_ptr<Composite> parts_;
+};
+
+struct AttributeValue::Composite {
+    std::vector<std::string> set;
+    Map map;
+    List list;
 };
 
 // A short readable form for messages and test output: {"S":"x"} style.

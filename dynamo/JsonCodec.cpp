@@ -270,18 +270,27 @@ public:
         Expect('"');
         std::string out;
         for (;;) {
+            // One pass: plain ASCII runs are copied as they are, other bytes are
+            // checked as UTF-8 on the way.
             const char* run = p_;
-            while (p_ < end_ && *p_ != '"' && *p_ != '\\' &&
-                   static_cast<unsigned char>(*p_) >= 0x20) {
-                ++p_;
-            }
-            if (p_ > run) {
-                const std::string_view piece(run, static_cast<std::size_t>(p_ - run));
-                if (auto bad = FindInvalidUtf8(piece)) {
-                    p_ = run + *bad;
+            while (p_ < end_) {
+                const auto c = static_cast<unsigned char>(*p_);
+                if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+                    ++p_;
+                    continue;
+                }
+                if (c < 0x80) {
+                    break;
+                }
+                const std::size_t len = Utf8Length(c);
+                if (len == 0 || static_cast<std::size_t>(end_ - p_) < len ||
+                    FindInvalidUtf8(std::string_view(p_, len))) {
                     Fail("text is not valid UTF-8");
                 }
-                out.append(piece);
+                p_ += len;
+            }
+            if (p_ > run) {
+                out.append(run, static_cast<std::size_t>(p_ - run));
             }
             if (p_ >= end_) {
                 Fail("unterminated text");
@@ -429,7 +438,7 @@ public:
             Fail("nesting too deep");
         }
         Expect('{');
-        const std::string type = String();
+        const std::string_view type = TypeName();
         Expect(':');
         AttributeValue value;
         if (type == "S") {
@@ -485,7 +494,7 @@ public:
             }
             value = AttributeValue::Bool(b == 1);
         } else {
-            Fail("unknown attribute type \"" + type.substr(0, 20) + "\"");
+            Fail("unknown attribute type \"" + std::string(type.substr(0, 20)) + "\"");
         }
         if (Peek() == ',') {
             Fail("attribute value with more than one type");
@@ -531,6 +540,34 @@ public:
     }
 
 private:
+    // The type key of an attribute value: short and plain, read in place.
+    static std::size_t Utf8Length(unsigned char lead) {
+        if ((lead & 0xE0) == 0xC0) {
+            return 2;
+        }
+        if ((lead & 0xF0) == 0xE0) {
+            return 3;
+        }
+        if ((lead & 0xF8) == 0xF0) {
+            return 4;
+        }
+        return 0;
+    }
+
+    std::string_view TypeName() {
+        Expect('"');
+        const char* start = p_;
+        while (p_ < end_ && *p_ >= 'A' && *p_ <= 'Z') {
+            ++p_;
+        }
+        if (p_ >= end_ || *p_ != '"') {
+            Fail("unknown attribute type");
+        }
+        const std::string_view name(start, static_cast<std::size_t>(p_ - start));
+        ++p_;
+        return name;
+    }
+
     char32_t Hex4() {
         if (end_ - p_ < 4) {
             Fail("short \\u escape");

@@ -112,10 +112,42 @@ std::optional<Decimal> Split(std::string_view text) {
 }  // namespace
 
 bool IsNumberText(std::string_view text) {
-    if (text.empty() || text.front() == '+') {
+    // A plain scan: this runs for every number of every item read.
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    if (i < n && text[i] == '-') {
+        ++i;
+    }
+    bool digits = false;
+    while (i < n && IsDigit(text[i])) {
+        ++i;
+        digits = true;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(text[i])) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits) {
         return false;
     }
-    return Split(text).has_value();
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '-' || text[i] == '+')) {
+            ++i;
+        }
+        bool expDigits = false;
+        while (i < n && IsDigit(text[i])) {
+            ++i;
+            expDigits = true;
+        }
+        if (!expDigits) {
+            return false;
+        }
+    }
+    return i == n;
 }
 
 int SignificantDigits(std::string_view text) {
