@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
 
 namespace NuvBackend {
 
@@ -62,6 +63,19 @@ std::shared_ptr<dynamo::Store> OpenStore(const AwsConnection& connection) {
 }
 
 }  // namespace
+
+AwsConnection AwsConnectionFromSettings(const engine::Settings& settings) {
+    AwsConnection connection;
+    const std::string endpoint = settings.GetString("endpoint");
+    connection.useDynamoDB = !endpoint.empty();
+    connection.dynamo.endpoint = endpoint;
+    connection.dynamo.region = settings.GetString("region", "us-east-1");
+    connection.dynamo.accessKeyId = settings.GetString("accessKeyId");
+    connection.dynamo.secretAccessKey = settings.GetString("secretAccessKey");
+    connection.dynamo.sessionToken = settings.GetString("sessionToken");
+    connection.storePath = settings.GetString("storePath");
+    return connection;
+}
 
 Aws::Aws(engine::SceneObject& owner, const AwsConnection& connection)
     : Aws(owner, OpenStore(connection)) {}

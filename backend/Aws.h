@@ -18,7 +18,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Settings;
+}  // namespace engine
 
 namespace NuvBackend {
 
@@ -29,6 +30,11 @@ struct AwsConnection {
     dynamo::HttpDynamoConfig dynamo;
     std::string storePath;  // empty: "tables.db" in the persistent data folder
 };
+
+// The connection from the game's settings: "endpoint" (a DynamoDB-compatible
+// server; absent means the embedded store), "region", "accessKeyId",
+// "secretAccessKey", and, when the schema has them, "sessionToken" and "storePath".
+AwsConnection AwsConnectionFromSettings(const engine::Settings& settings);
 
 class Aws {
 public:

@@ -235,7 +235,10 @@ std::string HttpDynamo::Call(const std::string& operation, const std::string& bo
     const auto started = std::chrono::steady_clock::now();
     const auto deadline = started + std::chrono::milliseconds(config_.deadlineMs);
     for (int attempt = 1;; ++attempt) {
-        const HttpRequest request = BuildRequest(operation, body, clock_());
+        HttpRequest request = BuildRequest(operation, body, clock_());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        request.timeoutMs = std::max<long>(1, static_cast<long>(left.count()));
         const HttpResponse response = transport_->Post(request);
         std::optional<Error> failure;
         if (response.status == 0) {

@@ -26,12 +26,14 @@ struct HttpDynamoConfig {
     std::string secretAccessKey;
     std::string sessionToken;
     long connectTimeoutMs = 5000;
-    long requestTimeoutMs = 20000;
-    int maxAttempts = 5;
-    int baseDelayMs = 50;
-    int maxDelayMs = 5000;
-    // No new attempt starts after this much time since the first one.
-    int deadlineMs = 60000;
+    long requestTimeoutMs = 10000;
+    // The SDKs' standard retry: three attempts, full-jitter back-off from 100 ms.
+    int maxAttempts = 3;
+    int baseDelayMs = 100;
+    int maxDelayMs = 20000;
+    // One operation ends within this, retries included: under the game queues'
+    // 15-second time-out, so a queue never re-issues a call the client still retries.
+    int deadlineMs = 14000;
 };
 
 class HttpDynamo final : public Store {

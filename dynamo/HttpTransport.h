@@ -11,6 +11,8 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // Shortens the transport's own total time-out when set (an overall deadline).
+    long timeoutMs = 0;
 };
 
 struct HttpResponse {

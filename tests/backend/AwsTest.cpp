@@ -1,6 +1,7 @@
 #include "BackendFixture.h"
 #include "backend/Guid.h"
 #include "dynamo/JsonCodec.h"
+#include "engine/platform/Settings.h"
 
 using engine::LogLevel;
 using NuvBackend::Aws;
@@ -277,4 +278,47 @@ TEST_F(AwsTest, GenericLoadsAndScansReportTheirOutcome) {
     EXPECT_TRUE(called);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "[Scan Remaining NuvBackend.NuvCampaigns] InternalServerError"));
+}
+
+TEST(AwsConnection, ComesFromTheGameSettings) {
+    const std::vector<engine::SettingDef> schema = {
+        {"region", "AWS_REGION", engine::SettingType::String, false, "us-east-1", ""},
+        {"endpoint", "AWS_ENDPOINT_URL_DYNAMODB", engine::SettingType::String, false, std::nullopt,
+         ""},
+        {"accessKeyId", "AWS_ACCESS_KEY_ID", engine::SettingType::String, false, std::nullopt, ""},
+        {"secretAccessKey", "AWS_SECRET_ACCESS_KEY", engine::SettingType::String, true,
+         std::nullopt, ""},
+    };
+    auto none = engine::Settings::Load(schema, std::nullopt, false, {});
+    EXPECT_FALSE(NuvBackend::AwsConnectionFromSettings(none).useDynamoDB);
+    auto remote = engine::Settings::Load(schema, std::nullopt, false,
+                                         {{"AWS_ENDPOINT_URL_DYNAMODB", "http://127.0.0.1:8000"},
+                                          {"AWS_REGION", "sa-east-1"},
+                                          {"AWS_ACCESS_KEY_ID", "AKID"},
+                                          {"AWS_SECRET_ACCESS_KEY", "s3cret"}});
+    const auto c = NuvBackend::AwsConnectionFromSettings(remote);
+    EXPECT_TRUE(c.useDynamoDB);
+    EXPECT_EQ(c.dynamo.endpoint, "http://127.0.0.1:8000");
+    EXPECT_EQ(c.dynamo.region, "sa-east-1");
+    EXPECT_EQ(c.dynamo.secretAccessKey, "s3cret");
+}
+
+TEST(AwsConnection, AStoreThatCannotOpenFailsEveryCallAndSaysWhy) {
+    engine::LogCapture log;
+    engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
+    NuvBackend::AwsConnection connection;
+    connection.storePath = "/nonexistent-folder/for/sure/tables.db";
+    NuvBackend::Aws aws(world.CreateObject("B"), connection);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not open the table store: "));
+    bool called = false;
+    aws.AuthenticateAsync("1", "r", [&](std::shared_ptr<NuvPlayer> p) {
+        EXPECT_FALSE(p);
+        called = true;
+    });
+    for (int i = 0; i < 3; ++i) {
+        aws.DynamoContext().executor()->WaitIdle();
+        world.Frame();
+    }
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AuthenticateAsync(): StoreUnavailable: "));
 }

@@ -92,7 +92,7 @@ TEST(HttpDynamo, RetriesThrottling5xxAndTransportErrorsThenSucceeds) {
     EXPECT_EQ(f.transport->sent.size(), 4u);
     ASSERT_EQ(f.waits.size(), 3u);
     for (std::size_t i = 0; i < f.waits.size(); ++i) {
-        EXPECT_LE(f.waits[i].count(), 50LL << (i + 1));  // full jitter under a doubling cap
+        EXPECT_LE(f.waits[i].count(), 100LL << (i + 1));  // full jitter under a doubling cap
     }
 }
 
@@ -106,6 +106,21 @@ TEST(HttpDynamo, GivesUpAfterTheLastAttempt) {
         EXPECT_NE(std::string(e.what()).find("Couldn't connect"), std::string::npos);
     }
     EXPECT_EQ(f.transport->sent.size(), 3u);
+}
+
+TEST(HttpDynamo, NoRetryStartsPastTheDeadline) {
+    HttpDynamoConfig config;
+    config.endpoint = "http://127.0.0.1:1/";
+    config.accessKeyId = "AKIDEXAMPLE";
+    config.secretAccessKey = SECRET;
+    config.deadlineMs = 0;
+    auto transport = std::make_unique<ScriptedTransport>();
+    ScriptedTransport* t = transport.get();
+    HttpDynamo dynamo(config, std::move(transport), [](std::chrono::milliseconds) {});
+    t->answers = {Answer(500, "{}"), Answer(200, "{}")};
+    EXPECT_THROW(dynamo.PutItem("T", {{"Id", AttributeValue::String("1")}}), Error);
+    EXPECT_EQ(t->sent.size(), 1u);
+    EXPECT_GE(t->sent[0].timeoutMs, 1);
 }
 
 TEST(HttpDynamo, ClientErrorsAreNotRetriedAndCarryDynamoMessages) {

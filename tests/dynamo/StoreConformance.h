@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -32,6 +33,10 @@ protected:
     void SetUp() override {
         store_ = GetParam().make();
         if (!store_) {
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true") {
+                FAIL() << GetParam().name << " is not available";
+            }
             GTEST_SKIP() << GetParam().name << " is not available";
         }
     }

@@ -105,6 +105,9 @@ protected:
         }
         server_ = &ServerNamed(GetParam());
         if (server_->url.empty()) {
+            if (LocalServers::Required()) {
+                FAIL() << server_->whyMissing;
+            }
             GTEST_SKIP() << server_->whyMissing;
         }
         Provision(*server_);
@@ -411,6 +414,9 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     } else {
         auto& server = ServerNamed(GetParam());
         if (server.url.empty()) {
+            if (LocalServers::Required()) {
+                FAIL() << server.whyMissing;
+            }
             GTEST_SKIP() << server.whyMissing;
         }
         Provision(server);

@@ -16,6 +16,8 @@ class LocalServers {
 public:
     static LocalServer& Moto();
     static LocalServer& Dynalite();
+    // On CI a missing server fails the tests instead of skipping them.
+    static bool Required();
     // Called once at the end of the program.
     static void StopAll();
 };
