@@ -330,10 +330,11 @@ TEST_P(RecordsAcross, WhatWeWriteReadsBackAttributeForAttribute) {
     }
 }
 
-TEST_P(RecordsAcross, WhatBoto3WritesWeRead) {
-    if (!server_) {
-        GTEST_SKIP() << "boto3 does not speak to the embedded store";
-    }
+// boto3 speaks only to the servers.
+class BotoWrites : public RecordsAcross {};
+INSTANTIATE_TEST_SUITE_P(Servers, BotoWrites, testing::Values("Moto", "Dynalite"), ParamName);
+
+TEST_P(BotoWrites, WhatBoto3WritesWeRead) {
     ASSERT_EQ(Boto({"seed", server_->url}), 0);
 
     const auto player = Load<NuvPlayer>("111.222.333-44");
