@@ -300,34 +300,62 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
     if (!player || !stats) {
         return;
     }
-    context_->Load<NuvStats>(
-        dynamo::AttributeValue::String(player->Cpf.value_or("")),
-        [this, stats = std::move(*stats)](dynamo::Result<std::optional<NuvStats>> r) {
-            if (!r.ok()) {
-                engine::Log::Error("[SaveStats] " + std::string(r.error->what()));
-                return;
-            }
-            if (r.value) {
-                // Only the change against the player's own entry is added; positions
-                // past its stored values count as 0.
-                std::vector<float> d(stats.size());
-                for (std::size_t i = 0; i < stats.size(); ++i) {
-                    const float own = i < r.value->values.size() ? r.value->values[i] : 0.0f;
-                    d[i] = stats[i] - own;
+    RunStatJob([this, player, stats = std::move(*stats)](std::function<void()> finished) {
+        context_->Load<NuvStats>(
+            dynamo::AttributeValue::String(player->Cpf.value_or("")),
+            [this, stats, finished](dynamo::Result<std::optional<NuvStats>> r) {
+                if (!r.ok()) {
+                    engine::Log::Error("[SaveStats] " + std::string(r.error->what()));
+                    finished();
+                    return;
                 }
-                UpdateStat("General", std::move(d), 0);
-            } else {
-                UpdateStat("General", stats, 1);
-            }
-        });
+                if (r.value) {
+                    // Only the change against the player's own entry is added; positions
+                    // past its stored values count as 0.
+                    std::vector<float> d(stats.size());
+                    for (std::size_t i = 0; i < stats.size(); ++i) {
+                        const float own = i < r.value->values.size() ? r.value->values[i] : 0.0f;
+                        d[i] = stats[i] - own;
+                    }
+                    UpdateStat("General", std::move(d), 0, finished);
+                } else {
+                    UpdateStat("General", stats, 1, finished);
+                }
+            });
+    });
 }
 
-void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count) {
+void Aws::RunStatJob(std::function<void(std::function<void()>)> job) {
+    statJobs_.push_back(std::move(job));
+    if (!statBusy_) {
+        NextStatJob();
+    }
+}
+
+void Aws::NextStatJob() {
+    if (statJobs_.empty()) {
+        statBusy_ = false;
+        return;
+    }
+    statBusy_ = true;
+    auto job = std::move(statJobs_.front());
+    statJobs_.pop_front();
+    job([this, alive = alive_] {
+        if (*alive) {
+            NextStatJob();
+        }
+    });
+}
+
+void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
+                     std::function<void()> finished) {
     context_->Load<NuvStats>(
-        dynamo::AttributeValue::String(statName), [this, statName, stats = std::move(stats), count](
-                                                      dynamo::Result<std::optional<NuvStats>> r) {
+        dynamo::AttributeValue::String(statName),
+        [this, statName, stats = std::move(stats), count,
+         finished](dynamo::Result<std::optional<NuvStats>> r) {
             if (!r.ok()) {
                 engine::Log::Error("Save stats Load Error: " + std::string(r.error->what()));
+                finished();
                 return;
             }
             NuvStats entry;
@@ -346,11 +374,12 @@ void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std:
                 entry.values[i] += stats[i];
             }
             entry.count += added;
-            context_->Save(entry, [](dynamo::Done saved) {
+            context_->Save(entry, [finished](dynamo::Done saved) {
                 if (!saved.ok()) {
                     engine::Log::Error("Save stats save Error: dynamo::Error: " +
                                        std::string(saved.error->what()));
                 }
+                finished();
             });
         });
 }

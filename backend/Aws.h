@@ -4,6 +4,7 @@
 // thing the game stores or fetches. Every result arrives on the main thread;
 // failures are written to the error log with each operation's fixed prefix.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,7 +156,14 @@ private:
                 callback(std::move(r.items));
             });
     }
-    void UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count);
+    void UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
+                    std::function<void()> finished);
+    // Statistics updates read, change and save whole entries; two at once would
+    // lose one's contribution, so they run one after the other.
+    void RunStatJob(std::function<void(std::function<void()>)> job);
+    void NextStatJob();
+    std::deque<std::function<void(std::function<void()>)>> statJobs_;
+    bool statBusy_ = false;
     void SavePlayer(SaveCallback callback);
 
     engine::MainThreadQueue& mainThread_;

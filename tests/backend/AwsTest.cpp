@@ -159,6 +159,18 @@ TEST_F(AwsTest, StatisticsAddByPosition) {
     EXPECT_EQ(NuvStats::Schema().FromItem(*Stored("NUV_Stats", "id", "General")).count, 2);
 }
 
+TEST_F(AwsTest, StatisticsSentTogetherAreAllCounted) {
+    auto player = std::make_shared<NuvPlayer>();
+    player->Cpf = "c1";
+    for (int i = 0; i < 3; ++i) {
+        aws->SaveStats(player, std::vector<float>{1});
+    }
+    Frames(12);
+    const auto general = NuvStats::Schema().FromItem(*Stored("NUV_Stats", "id", "General"));
+    EXPECT_EQ(general.count, 3);
+    EXPECT_EQ(general.values, std::vector<float>{3});
+}
+
 TEST_F(AwsTest, ANewGeneralEntryCountsOneEvenForAZeroContribution) {
     NuvStats own;
     own.id = "c1";

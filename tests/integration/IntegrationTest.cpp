@@ -12,12 +12,15 @@
 
 #include "../dynamo/StoreConformance.h"
 #include "LocalServers.h"
+#include "backend/Aws.h"
 #include "backend/Records.h"
 #include "backend/Tables.h"
 #include "dynamo/Context.h"
 #include "dynamo/EmbeddedStore.h"
 #include "dynamo/HttpDynamo.h"
 #include "dynamo/JsonCodec.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
 
 using namespace dynamo;
 using namespace NuvBackend;
@@ -538,4 +541,71 @@ TEST(Signing, BotocoreComputesTheSameSignatureForOurRequests) {
         }
         EXPECT_EQ(authorization.substr(authorization.find("Signature=") + 10), out) << body;
     }
+}
+
+// The service itself over a server: login, a preferences save and statistics,
+// read back with boto3.
+TEST(ServiceOverServer, LoginSaveAndStatisticsOnMoto) {
+    auto& server = LocalServers::Moto();
+    if (server.url.empty()) {
+        if (LocalServers::Required()) {
+            FAIL() << server.whyMissing;
+        }
+        GTEST_SKIP() << server.whyMissing;
+    }
+    Provision(server);
+    std::string err;
+    ASSERT_EQ(
+        Nuvadmin(
+            {"--endpoint", server.url, "put", "NUV_Players"}, nullptr,
+            R"({"Id":{"S":"svc-1"},"Cpf":{"S":"svc-cpf"},"Registration":{"S":"R1"},"Branch":{"S":"B"}})",
+            &err),
+        0)
+        << err;
+    engine::LogCapture log;
+    engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
+    Aws aws(world.CreateObject("Backend"), Client(server.url));
+    auto settle = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            aws.DynamoContext().executor()->WaitIdle();
+            world.Frame();
+        }
+        return done();
+    };
+    std::shared_ptr<NuvPlayer> player;
+    bool answered = false;
+    aws.AuthenticateAsync("svc-1", "R1", [&](std::shared_ptr<NuvPlayer> p) {
+        player = p;
+        answered = true;
+    });
+    ASSERT_TRUE(settle([&] { return answered; }));
+    ASSERT_TRUE(player);
+    // "General" is shared with the other tests on this server: compare with before.
+    std::string before;
+    ASSERT_EQ(Boto({"dump", server.url, "NUV_Stats", "id", "General"}, &before), 0);
+    const auto general = nlohmann::json::parse(before).at("NUV_Stats/General");
+    const long long countBefore =
+        general.is_null() ? 0 : std::stoll(general.at("count").at("N").get<std::string>());
+    const std::size_t lengthBefore = general.is_null() ? 0 : general.at("values").at("L").size();
+    int saved = 0;
+    aws.SavePreferencesAsync("blob ação", [&](const Done& r) { saved += r.ok(); });
+    ASSERT_TRUE(settle([&] { return saved == 1; }));
+    aws.SaveStats(player, std::vector<float>{0.5f, 0.5f});
+    aws.SaveStats(player, std::vector<float>{0.5f, 0.5f});  // sent together, both count
+    for (int i = 0; i < 12; ++i) {
+        aws.DynamoContext().executor()->WaitIdle();
+        world.Frame();
+    }
+    std::string out;
+    ASSERT_EQ(Boto({"dump", server.url, "NUV_Players", "Id", "svc-1", "NUV_Stats", "id", "General"},
+                   &out),
+              0);
+    const auto dumped = nlohmann::json::parse(out);
+    EXPECT_EQ(dumped.at("NUV_Players/svc-1").at("Preferences").at("S"), "blob ação");
+    EXPECT_EQ(dumped.at("NUV_Players/svc-1").at("Registration").at("S"), "R1");
+    const auto& values = dumped.at("NUV_Stats/General").at("values").at("L");
+    EXPECT_EQ(values.size(), std::max<std::size_t>(2, lengthBefore));  // a list, by position
+    EXPECT_EQ(dumped.at("NUV_Stats/General").at("count").at("N"), std::to_string(countBefore + 2));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }

@@ -184,6 +184,7 @@ int Run(const std::vector<std::string>& args) {
         throw Failure{1, "cannot read " + command[2]};
     }
     std::vector<dynamo::Item> items;
+    std::vector<std::size_t> lines;  // the file line of each item
     std::string line;
     std::size_t lineNumber = 0;
     while (std::getline(in, line)) {
@@ -196,6 +197,7 @@ int Run(const std::vector<std::string>& args) {
         }
         try {
             items.push_back(dynamo::DecodeItem(line));
+            lines.push_back(lineNumber);
         } catch (const dynamo::Error& e) {
             throw Failure{1, command[2] + " line " + std::to_string(lineNumber) + ": " + e.what()};
         }
@@ -204,9 +206,16 @@ int Run(const std::vector<std::string>& args) {
     auto lastReport = std::chrono::steady_clock::now();
     for (std::size_t start = 0; start < items.size(); start += CHUNK) {
         const std::size_t end = std::min(items.size(), start + CHUNK);
-        store->PutItems(command[1], std::vector<dynamo::Item>(
-                                        items.begin() + static_cast<std::ptrdiff_t>(start),
-                                        items.begin() + static_cast<std::ptrdiff_t>(end)));
+        try {
+            store->PutItems(command[1], std::vector<dynamo::Item>(
+                                            items.begin() + static_cast<std::ptrdiff_t>(start),
+                                            items.begin() + static_cast<std::ptrdiff_t>(end)));
+        } catch (const dynamo::Error& e) {
+            // Saving again is harmless (a save replaces the item), so say how far it got.
+            throw Failure{1, std::string(e.what()) + " (items before line " +
+                                 std::to_string(lines[start]) +
+                                 " were saved; run the import again)"};
+        }
         const auto now = std::chrono::steady_clock::now();
         if (items.size() > CHUNK &&
             (now - lastReport > std::chrono::seconds(1) || end == items.size())) {
