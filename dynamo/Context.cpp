@@ -1,5 +1,7 @@
 #include "dynamo/Context.h"
 
+#include "dynamo/JsonCodec.h"
+
 namespace dynamo {
 
 Context::Context(std::shared_ptr<Store> store, engine::MainThreadQueue& mainThread,
@@ -13,8 +15,20 @@ Context::~Context() {
     alive_->store(false);
 }
 
+std::string Context::OrderKey(const std::string& table, const Item& key) {
+    std::string order = table;
+    order += '\n';
+    try {
+        AppendItemJson(order, key);
+    } catch (const Error&) {
+        return {};  // an unwritable key fails on its own; no order to keep
+    }
+    return order;
+}
+
 void Context::GetItem(std::string table, Item key, bool consistentRead,
                       std::function<void(Result<std::optional<Item>>)> callback) {
+    std::string order = OrderKey(table, key);
     Run(
         [store = store_, table = std::move(table), key = std::move(key), consistentRead]() {
             Result<std::optional<Item>> result;
@@ -27,10 +41,11 @@ void Context::GetItem(std::string table, Item key, bool consistentRead,
             }
             return result;
         },
-        std::move(callback));
+        std::move(callback), std::move(order));
 }
 
-void Context::PutItem(std::string table, Item item, std::function<void(Done)> callback) {
+void Context::PutItem(std::string table, Item item, std::function<void(Done)> callback,
+                      std::string orderKey) {
     Run(
         [store = store_, table = std::move(table), item = std::move(item)]() {
             Done result;
@@ -43,7 +58,7 @@ void Context::PutItem(std::string table, Item item, std::function<void(Done)> ca
             }
             return result;
         },
-        std::move(callback));
+        std::move(callback), std::move(orderKey));
 }
 
 void Context::ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback) {

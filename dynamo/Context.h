@@ -64,7 +64,10 @@ public:
 
     void GetItem(std::string table, Item key, bool consistentRead,
                  std::function<void(Result<std::optional<Item>>)> callback);
-    void PutItem(std::string table, Item item, std::function<void(Done)> callback);
+    // Calls on one item (`orderKey`, see OrderKey) run in the order they were made.
+    void PutItem(std::string table, Item item, std::function<void(Done)> callback,
+                 std::string orderKey = {});
+    static std::string OrderKey(const std::string& table, const Item& key);
     void ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback);
 
     // The record with that hash key, or an empty optional when there is none.
@@ -82,9 +85,10 @@ public:
             Deliver(std::move(callback), std::move(failed));
             return;
         }
+        Item key = KeyOf(schema.hashKey(), std::move(hashKey));
+        std::string order = OrderKey(table, key);
         Run(
-            [store = store_, table = std::move(table),
-             key = KeyOf(schema.hashKey(), std::move(hashKey)),
+            [store = store_, table = std::move(table), key = std::move(key),
              consistent = options.consistentRead]() {
                 Result<std::optional<T>> result;
                 try {
@@ -98,7 +102,7 @@ public:
                 }
                 return result;
             },
-            std::move(callback));
+            std::move(callback), std::move(order));
     }
 
     // Saves the whole record, replacing the stored item.
@@ -107,12 +111,13 @@ public:
         const auto& schema = T::Schema();
         std::string table = tableName.empty() ? schema.tableName() : std::move(tableName);
         Item item;
+        std::string order;
         try {
             if (table.empty()) {
                 throw Error(ErrorKind::Validation, "ValidationException",
                             schema.typeName() + " has no table name");
             }
-            schema.KeyOf(record);
+            order = OrderKey(table, schema.KeyOf(record));
             item = schema.ToItem(record);
         } catch (const Error& e) {
             Done failed;
@@ -120,7 +125,7 @@ public:
             Deliver(std::move(callback), std::move(failed));
             return;
         }
-        PutItem(std::move(table), std::move(item), std::move(callback));
+        PutItem(std::move(table), std::move(item), std::move(callback), std::move(order));
     }
 
     // Every item of the table that meets the conditions, all pages fetched.
@@ -171,16 +176,18 @@ private:
 
     // Runs `work` on a worker and hands its result to `callback` on the main thread.
     template <class Work, class R = std::invoke_result_t<Work>>
-    void Run(Work work, std::function<void(R)> callback) {
-        executor_->Run([work = std::move(work), callback = std::move(callback), alive = alive_,
-                        queue = &mainThread_]() mutable {
-            auto shared = std::make_shared<R>(work());
-            queue->Post([alive, callback = std::move(callback), shared]() {
-                if (alive->load() && callback) {
-                    callback(std::move(*shared));
-                }
-            });
-        });
+    void Run(Work work, std::function<void(R)> callback, std::string orderKey = {}) {
+        executor_->Run(
+            [work = std::move(work), callback = std::move(callback), alive = alive_,
+             queue = &mainThread_]() mutable {
+                auto shared = std::make_shared<R>(work());
+                queue->Post([alive, callback = std::move(callback), shared]() {
+                    if (alive->load() && callback) {
+                        callback(std::move(*shared));
+                    }
+                });
+            },
+            std::move(orderKey));
     }
 
     std::shared_ptr<Store> store_;

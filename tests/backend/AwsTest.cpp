@@ -58,6 +58,19 @@ TEST_F(AwsTest, LoginChecksTheRegistrationExactly) {
     EXPECT_FALSE(item->count("AreasUnlocked"));
 }
 
+TEST_F(AwsTest, WholePlayerSavesLandInTheOrderTheyWereMade) {
+    AddPlayer("111", "r");
+    ASSERT_TRUE(Login("111", "r"));
+    for (int level = 1; level <= 30; ++level) {
+        aws->SaveLevelAsync(level, nullptr);  // 30 saves in flight on several workers
+    }
+    aws->SavePreferencesAsync("last", nullptr);
+    Frames(2);
+    const auto item = Stored("NUV_Players", "Id", "111");
+    EXPECT_EQ(item->at("Level").Scalar(), "30");
+    EXPECT_EQ(item->at("Preferences").Scalar(), "last");
+}
+
 TEST_F(AwsTest, PlayerWritesNeedALoggedInPlayerAndTheirTexts) {
     int calls = 0;
     auto count = [&](const dynamo::Done&) { ++calls; };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "dynamo/Context.h"
@@ -131,4 +133,41 @@ TEST_F(ContextTest, NoCallbackRunsAfterTheContextIsGone) {
     context_.reset();
     queue_.Drain();
     EXPECT_FALSE(called);
+}
+
+TEST(Executor, JobsOfOneKeyKeepTheirOrderOthersRunBeside) {
+    Executor executor(4);
+    std::mutex mutex;
+    std::vector<int> order;
+    std::atomic<bool> release{false};
+    // The first job of key "a" holds its worker until released.
+    executor.Run(
+        [&] {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::lock_guard lock(mutex);
+            order.push_back(1);
+        },
+        "a");
+    for (int i = 2; i <= 4; ++i) {
+        executor.Run(
+            [&, i] {
+                std::lock_guard lock(mutex);
+                order.push_back(i);
+            },
+            "a");
+    }
+    std::atomic<bool> otherRan{false};
+    executor.Run([&] { otherRan = true; }, "b");
+    while (!otherRan) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(order.empty());  // "b" did not wait for "a"
+    }
+    release = true;
+    executor.WaitIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
