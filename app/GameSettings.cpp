@@ -1,7 +1,9 @@
 #include "app/GameSettings.h"
 
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/TlsTrust.h"
 #include "framework/InternetConnectivity.h"
+#include "framework/LocationLatLong.h"
 
 namespace app {
 
@@ -21,6 +23,16 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "AWS access key id"},
         {"secretAccessKey", "AWS_SECRET_ACCESS_KEY", SettingType::String, true, std::nullopt,
          "AWS secret access key"},
+        {"caFile", "NUV_CA_FILE", SettingType::String, false, std::nullopt,
+         "certificate authorities trusted for HTTPS instead of the system store"},
+        {"geocoderAddress", "NUV_GEOCODER_ADDRESS", SettingType::String, false,
+         "https://nominatim.openstreetmap.org", "reverse geocoder base address"},
+        {"publicIpAddress", "NUV_PUBLIC_IP_ADDRESS", SettingType::String, false,
+         "https://www.geoplugin.net", "public IP service base address"},
+        {"ipGeolocationAddress", "NUV_IP_GEOLOCATION_ADDRESS", SettingType::String, false,
+         "http://www.geoplugin.net", "IP geolocation service base address"},
+        {"geocoderEmail", "NUV_GEOCODER_EMAIL", SettingType::String, false, std::nullopt,
+         "contact e-mail sent to the reverse geocoder"},
     };
     return schema;
 }
@@ -48,6 +60,14 @@ void ApplyGameSettings(const engine::Settings& settings) {
         engine::DataFolder::Set(settings.GetString("dataFolder"));
     }
     InternetConnectivity::IP = settings.GetString("probeAddress", InternetConnectivity::IP);
+    if (settings.Has("caFile")) {
+        engine::TlsTrust::SetCAFile(settings.GetString("caFile"));
+    }
+    auto& services = LocationLatLong::ServiceSettings();
+    services.reverseGeocoder = settings.GetString("geocoderAddress", services.reverseGeocoder);
+    services.publicIp = settings.GetString("publicIpAddress", services.publicIp);
+    services.ipGeolocation = settings.GetString("ipGeolocationAddress", services.ipGeolocation);
+    services.contactEmail = settings.GetString("geocoderEmail", services.contactEmail);
 }
 
 }  // namespace app

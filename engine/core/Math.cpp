@@ -44,6 +44,16 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return {{{t0, v0, 0, 0}, {t1, v1, 0, 0}}};
 }
 
+AnimationCurve AnimationCurve::EaseOut(float t0, float v0, float t1, float v1) {
+    const float slope = (t1 != t0) ? (v1 - v0) / (t1 - t0) : 0.0f;
+    return {{{t0, v0, 2 * slope, 2 * slope}, {t1, v1, 0, 0}}};
+}
+
+AnimationCurve AnimationCurve::EaseIn(float t0, float v0, float t1, float v1) {
+    const float slope = (t1 != t0) ? (v1 - v0) / (t1 - t0) : 0.0f;
+    return {{{t0, v0, 0, 0}, {t1, v1, 2 * slope, 2 * slope}}};
+}
+
 namespace {
 template <class Key, class Get, class Mix>
 auto Sample(const std::vector<Key>& keys, float time, Get get, Mix mix) {

@@ -25,6 +25,7 @@ public:
 
 private:
     friend class World;
+    friend class SceneObject;
     World& world_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;

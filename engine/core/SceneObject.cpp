@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -63,6 +65,67 @@ void SceneObject::PropagateActive(bool nowActive) {
 SceneObject& SceneObject::CreateChild(std::string name) {
     children_.push_back(std::make_unique<SceneObject>(world_, scene_, std::move(name), this));
     return *children_.back();
+}
+
+bool SceneObject::SetParent(SceneObject* parent) {
+    for (const SceneObject* p = parent; p; p = p->parent_) {
+        if (p == this) {
+            return false;
+        }
+    }
+    if (parent == parent_ || destroyed_) {
+        return parent == parent_;
+    }
+    const bool wasActive = activeInHierarchy();
+    auto& from = parent_ ? parent_->children_ : scene_->roots_;
+    auto it =
+        std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    from.erase(it);
+    Scene* target = parent ? parent->scene_ : scene_;
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(self));
+    } else {
+        target->roots_.push_back(std::move(self));
+    }
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = target;
+        for (auto& child : o->children_) {
+            stack.push_back(child.get());
+        }
+    }
+    const bool nowActive = activeInHierarchy();
+    if (wasActive != nowActive) {
+        PropagateActive(nowActive);
+    }
+    return true;
+}
+
+void SceneObject::SetSiblingIndex(std::size_t index) {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [this](const auto& p) { return p.get() == this; });
+    if (it == siblings.end()) {
+        return;
+    }
+    std::unique_ptr<SceneObject> self = std::move(*it);
+    siblings.erase(it);
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+std::size_t SceneObject::GetSiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -32,6 +32,12 @@ public:
     bool destroyed() const { return destroyed_; }
 
     SceneObject& CreateChild(std::string name);
+    // Moves this object under another parent (nullptr: a root of its scene), last
+    // among its new siblings. Refused (false) for itself or one of its descendants.
+    bool SetParent(SceneObject* parent);
+    // Position among its siblings, clamped; the last position draws on top.
+    void SetSiblingIndex(std::size_t index);
+    std::size_t GetSiblingIndex() const;
     // Finds a descendant by a path of names separated by '/'.
     SceneObject* Find(std::string_view path) const;
     // Destroys this object, its children and components at the end of the frame.

@@ -182,3 +182,32 @@ TEST(MainThreadQueue, WorkerResultsRunInTheNextFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneTree, ReparentAndSiblingOrderFollowActivity) {
+    std::vector<std::string> log;
+    World world(Stepped());
+    auto& a = world.CreateObject("A");
+    auto& b = world.CreateObject("B");
+    b.SetActive(false);
+    auto& child = a.CreateChild("C");
+    child.AddComponent<Recorder>(&log, "c");
+    a.CreateChild("D");
+    EXPECT_FALSE(a.SetParent(&child));  // into its own descendant
+    EXPECT_TRUE(child.SetParent(&b));
+    EXPECT_EQ(world.FindObject("B/C"), &child);
+    EXPECT_EQ(world.FindObject("A/C"), nullptr);
+    EXPECT_EQ(log.back(), "c:OnDisable");  // moved under an inactive parent
+    EXPECT_TRUE(child.SetParent(nullptr));
+    EXPECT_EQ(world.FindObject("C"), &child);
+    EXPECT_EQ(log.back(), "c:OnEnable");
+    auto& d = *world.FindObject("A/D");
+    a.CreateChild("E");
+    d.SetSiblingIndex(99);
+    EXPECT_EQ(d.GetSiblingIndex(), 1u);
+    d.SetSiblingIndex(0);
+    EXPECT_EQ(a.children().front().get(), &d);
+}
+
+}  // namespace

@@ -1,0 +1,328 @@
+#include "engine/automation/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/Program.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UINode.h"
+
+namespace engine::automation {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) {
+        return {};
+    }
+    const auto b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+std::string StripComment(const std::string& s) {
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (s[i] == '#' && (s[i - 1] == ' ' || s[i - 1] == '\t')) {
+            return Trim(s.substr(0, i));
+        }
+    }
+    return s;
+}
+
+struct Spec {
+    const char* word;
+    int args;   // words after the command
+    bool text;  // takes the rest of the line as TEXT after its words
+};
+
+constexpr Spec SPECS[] = {
+    {"tap", 1, false},        {"type", 0, true},
+    {"key", 1, false},        {"drag", 2, false},
+    {"wait", 1, false},       {"frames", 1, false},
+    {"shot", 1, false},       {"expect-visible", 1, false},
+    {"expect-text", 1, true},
+};
+
+std::string StripTags(const std::string& s) {
+    std::vector<render::TextRun> runs = ui::ParseRichText(s, render::TextRun{});
+    std::string out;
+    for (const auto& r : runs) {
+        out += r.text;
+    }
+    return out;
+}
+
+ui::UINode* NodeOf(SceneObject* o) {
+    return o ? o->GetComponent<ui::UINode>() : nullptr;
+}
+
+}  // namespace
+
+bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& out,
+                         ScriptResult& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        std::string s = Trim(raw);
+        if (s.empty() || s[0] == '#') {
+            continue;
+        }
+        std::istringstream words(s);
+        ScriptCommand c;
+        c.line = line;
+        words >> c.word;
+        const Spec* spec = nullptr;
+        for (const auto& sp : SPECS) {
+            if (c.word == sp.word) {
+                spec = &sp;
+            }
+        }
+        if (!spec) {
+            error = {false, line, "unknown command '" + c.word + "'", 0};
+            return false;
+        }
+        if (!spec->text) {
+            s = StripComment(s);
+            words = std::istringstream(s);
+            words >> c.word;
+        }
+        for (int i = 0; i < spec->args; ++i) {
+            std::string w;
+            if (!(words >> w)) {
+                error = {false, line,
+                         c.word + " needs " + std::to_string(spec->args) +
+                             (spec->args == 1 ? " argument" : " arguments") +
+                             (spec->text ? " and a text" : ""),
+                         0};
+                return false;
+            }
+            c.args.push_back(w);
+        }
+        std::string rest;
+        std::getline(words, rest);
+        rest = Trim(rest);
+        if (spec->text) {
+            if (rest.empty()) {
+                error = {false, line, c.word + " needs a text", 0};
+                return false;
+            }
+            c.text = rest;
+        } else if (!rest.empty()) {
+            error = {false, line,
+                     c.word + " takes " + std::to_string(spec->args) +
+                         (spec->args == 1 ? " argument" : " arguments") + ", found '" + rest + "'",
+                     0};
+            return false;
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+SceneObject* ScriptRunner::Find(Program& program, const std::string& path) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    for (ui::Canvas* c : ui::Canvas::All()) {
+        if (SceneObject* o = c->gameObject().Find(path)) {
+            return o;
+        }
+    }
+    return program.world().FindObject(path);
+}
+
+ScriptResult ScriptRunner::RunFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {false, 0, "cannot read the script file", 0};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Run(text.str());
+}
+
+ScriptResult ScriptRunner::Run(const std::string& text) {
+    std::vector<ScriptCommand> commands;
+    ScriptResult result;
+    if (!Parse(text, commands, result)) {
+        return result;
+    }
+    // The first frame lays the screen out, so the first tap finds things where they show.
+    program_.Frame();
+    for (const auto& c : commands) {
+        std::string message;
+        if (!Execute(c, message)) {
+            return {false, c.line, message, result.commandsRun};
+        }
+        ++result.commandsRun;
+    }
+    return result;
+}
+
+std::string ScriptRunner::Describe(const ScriptResult& r, const std::string& file) {
+    if (r.ok) {
+        return file + ": ok";
+    }
+    if (r.line <= 0) {
+        return file + ": " + r.message;
+    }
+    return file + ":" + std::to_string(r.line) + ": " + r.message;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
+    using K = render::InputEvent::Kind;
+    auto findVisible = [&](const std::string& path, ui::UINode*& node) {
+        SceneObject* o = Find(program_, path);
+        if (!o) {
+            message = c.word + ": no node at path '" + path + "'";
+            return false;
+        }
+        node = NodeOf(o);
+        if (!node) {
+            message = c.word + ": '" + path + "' is not a UI node";
+            return false;
+        }
+        if (!node->visible()) {
+            message = c.word + ": '" + path + "' is not visible";
+            return false;
+        }
+        if (!node->onScreen()) {
+            message = c.word + ": '" + path + "' is off the screen";
+            return false;
+        }
+        return true;
+    };
+    auto pointer = [&](K kind, Vector2 at) {
+        render::InputEvent e;
+        e.kind = kind;
+        e.position = at;
+        program_.Inject(e);
+    };
+    if (c.word == "tap") {
+        ui::UINode* n = nullptr;
+        if (!findVisible(c.args[0], n)) {
+            return false;
+        }
+        const Vector2 at = n->screenCenter();
+        pointer(K::PointerDown, at);
+        program_.Frame();
+        pointer(K::PointerUp, at);
+        program_.Frame();
+        return true;
+    }
+    if (c.word == "drag") {
+        ui::UINode* a = nullptr;
+        ui::UINode* b = nullptr;
+        if (!findVisible(c.args[0], a)) {
+            return false;
+        }
+        SceneObject* to = Find(program_, c.args[1]);
+        b = NodeOf(to);
+        if (!b) {
+            message = "drag: no node at path '" + c.args[1] + "'";
+            return false;
+        }
+        const Vector2 from = a->screenCenter(), dest = b->screenCenter();
+        pointer(K::PointerDown, from);
+        program_.Frame();
+        for (int i = 1; i <= DRAG_STEPS; ++i) {
+            pointer(K::PointerMove, Vector2::Lerp(from, dest, static_cast<float>(i) / DRAG_STEPS));
+            program_.Frame();
+        }
+        pointer(K::PointerUp, dest);
+        program_.Frame();
+        return true;
+    }
+    if (c.word == "type") {
+        if (!ui::EventSystem::focus()) {
+            message = "type: no text field has the focus (tap one first)";
+            return false;
+        }
+        render::InputEvent e;
+        e.kind = K::Text;
+        e.text = c.text;
+        program_.Inject(e);
+        program_.Frame();
+        return true;
+    }
+    if (c.word == "key") {
+        render::InputEvent e;
+        e.kind = K::Key;
+        e.key = c.args[0] == "Back" ? "Escape" : c.args[0];
+        program_.Inject(e);
+        program_.Frame();
+        return true;
+    }
+    if (c.word == "wait" || c.word == "frames") {
+        char* end = nullptr;
+        const double v = std::strtod(c.args[0].c_str(), &end);
+        if (!end || *end != '\0' || !(v >= 0) || v > 86400) {
+            message = c.word + ": '" + c.args[0] + "' is not a number of " +
+                      (c.word == "wait" ? "seconds" : "frames");
+            return false;
+        }
+        if (c.word == "frames" && v != std::floor(v)) {
+            message = "frames: '" + c.args[0] + "' is not a whole number";
+            return false;
+        }
+        const auto n =
+            static_cast<long long>(c.word == "wait" ? std::llround(v * FRAMES_PER_SECOND) : v);
+        for (long long i = 0; i < n; ++i) {
+            program_.Frame();
+        }
+        return true;
+    }
+    if (c.word == "shot") {
+        const std::string& file = c.args[0];
+        if (file.size() < 5 || file.substr(file.size() - 4) != ".png") {
+            message = "shot: the file name must end in .png";
+            return false;
+        }
+        if (!program_.Screenshot(file)) {
+            message = "shot: could not write '" + file + "'";
+            return false;
+        }
+        return true;
+    }
+    if (c.word == "expect-visible") {
+        ui::UINode* n = nullptr;
+        if (!findVisible(c.args[0], n)) {
+            message = "expect-visible: " + message.substr(message.find(':') + 2);
+            return false;
+        }
+        return true;
+    }
+    if (c.word == "expect-text") {
+        SceneObject* o = Find(program_, c.args[0]);
+        if (!o) {
+            message = "expect-text: no node at path '" + c.args[0] + "'";
+            return false;
+        }
+        std::string shown;
+        if (const auto* field = o->GetComponent<ui::InputField>()) {
+            shown = field->text();
+        } else if (const auto* label = o->GetComponent<ui::Label>()) {
+            shown = label->text();
+        } else {
+            message = "expect-text: '" + c.args[0] + "' has no label or text field";
+            return false;
+        }
+        if (shown != c.text && StripTags(shown) != c.text) {
+            message = "expect-text " + c.args[0] + ": expected \"" + c.text + "\", found \"" +
+                      shown + "\"";
+            return false;
+        }
+        return true;
+    }
+    message = "unknown command '" + c.word + "'";
+    return false;
+}
+
+}  // namespace engine::automation

@@ -1,0 +1,85 @@
+#pragma once
+// The root of a UI tree: a portrait canvas of 720 × 1280 points scaled to the output,
+// centred, with bars on the sides that do not fit. It lays out and draws its nodes in
+// tree order (siblings by their order, then as created) and finds the node under the
+// pointer. The event system routes input from the back end to nodes and the focused
+// text field.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Affine2D.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/InputEvent.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace engine::ui {
+
+class UINode;
+class InputField;
+class PointerHandler;
+
+class Canvas : public Component {
+public:
+    Vector2 referenceSize{720, 1280};
+    int sortOrder = 0;
+
+    // Fits the canvas into an output of w × h pixels.
+    void SetScreenSize(int width, int height);
+    float scale() const { return scale_; }
+    Vector2 offset() const { return offset_; }
+    Vector2 ScreenToCanvas(Vector2 screen) const;
+    Vector2 CanvasToScreen(Vector2 point) const;
+    Rect screenArea() const;
+
+    // Runs the layout controllers (label sizes, aspect keepers, lists) top-down.
+    void Layout();
+    void Draw(render::Graphics& graphics);
+    // The topmost visible node with a graphic that takes presses, or null.
+    UINode* HitTest(Vector2 screen);
+    int drawnNodes() const { return drawnNodes_; }
+
+    // Every enabled canvas, by sort order (a shared list, refilled by each call).
+    static const std::vector<Canvas*>& All();
+    // Cameras, then every canvas: one whole frame of drawing (without presenting).
+    static void RenderAll(render::Graphics& graphics, Color letterbox = Color::FromHex(0xDDE2EA));
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct WalkState;
+    void LayoutWalk(SceneObject& object, int depth);
+    void DrawWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
+                  WalkState& state);
+    void HitWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
+                 const Rect* clip, Vector2 point, UINode*& hit);
+    void Ordered(SceneObject& object, int depth);
+
+    float scale_ = 1;
+    Vector2 offset_;
+    int drawnNodes_ = 0;
+    std::vector<std::vector<SceneObject*>> scratch_;
+};
+
+class EventSystem {
+public:
+    // One input event from the back end (or a script): pointer, key, text.
+    static void Dispatch(const render::InputEvent& event);
+    static InputField* focus();
+    static void SetFocus(InputField* field);
+    // Pointer travel, in canvas points, before a press becomes a drag.
+    static constexpr float DRAG_THRESHOLD = 10.0f;
+    static bool dragging();
+    static void Forget(const PointerHandler* handler);
+    static void Forget(const UINode* node);
+    static void Reset();
+};
+
+}  // namespace engine::ui

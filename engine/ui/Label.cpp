@@ -1,0 +1,250 @@
+#include "engine/ui/Label.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/platform/Log.h"
+#include "engine/ui/UINode.h"
+
+namespace engine::ui {
+
+namespace {
+
+bool ParseHexColor(const std::string& s, Color& out) {
+    if (s.size() != 7 && s.size() != 9) {
+        return false;
+    }
+    if (s[0] != '#') {
+        return false;
+    }
+    for (std::size_t i = 1; i < s.size(); ++i) {
+        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) {
+            return false;
+        }
+    }
+    const unsigned long v = std::strtoul(s.c_str() + 1, nullptr, 16);
+    if (s.size() == 7) {
+        out = Color::FromHex(static_cast<unsigned>(v));
+    } else {
+        out = Color::FromHex(static_cast<unsigned>(v >> 8), static_cast<float>(v & 0xFF) / 255.0f);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<render::TextRun> ParseRichText(const std::string& text, const render::TextRun& base,
+                                           bool* hasColorTags, float sizeScale) {
+    std::vector<render::TextRun> runs;
+    std::vector<render::TextRun> stack{base};
+    std::vector<char> kinds;  // 'b', 'c', 's' for each open tag
+    render::TextRun current = base;
+    current.text.clear();
+    if (hasColorTags) {
+        *hasColorTags = false;
+    }
+    auto flush = [&] {
+        if (!current.text.empty()) {
+            runs.push_back(current);
+            current.text.clear();
+        }
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            if (close != std::string::npos) {
+                const std::string tag = text.substr(i + 1, close - i - 1);
+                render::TextRun next = stack.back();
+                char kind = 0;
+                bool closing = false;
+                if (tag == "b") {
+                    next.bold = true;
+                    kind = 'b';
+                } else if (tag.rfind("color=", 0) == 0 &&
+                           ParseHexColor(tag.substr(6), next.color)) {
+                    kind = 'c';
+                } else if (tag.rfind("size=", 0) == 0) {
+                    char* end = nullptr;
+                    const float v = std::strtof(tag.c_str() + 5, &end);
+                    if (end && *end == '\0' && v > 0 && v < 400) {
+                        next.size = v * sizeScale;
+                        kind = 's';
+                    }
+                } else if (tag == "/b" || tag == "/color" || tag == "/size") {
+                    const char want = tag[1] == 'b' ? 'b' : (tag[1] == 'c' ? 'c' : 's');
+                    if (!kinds.empty() && kinds.back() == want) {
+                        closing = true;
+                        kind = want;
+                    }
+                }
+                if (kind != 0) {
+                    flush();
+                    if (closing) {
+                        kinds.pop_back();
+                        stack.pop_back();
+                    } else {
+                        kinds.push_back(kind);
+                        stack.push_back(next);
+                        if (kind == 'c' && hasColorTags) {
+                            *hasColorTags = true;
+                        }
+                    }
+                    const std::string keep = current.text;
+                    current = stack.back();
+                    current.text = keep;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        current.text += text[i];
+        ++i;
+    }
+    flush();
+    return runs;
+}
+
+Color ReadableTextOn(Color fill) {
+    return fill.Luminance() < 0.5f ? Color::White() : Color::FromHex(0x1E2430);
+}
+
+void Label::SetText(std::string text) {
+    if (text != text_) {
+        text_ = std::move(text);
+    }
+}
+
+Label::Key Label::MakeKey(float size, float width, float scale) const {
+    Key k;
+    k.size = size;
+    k.bold = bold;
+    k.rich = richText;
+    // A label that takes its text's width never wraps, or it could only shrink.
+    const bool wraps = wrap && autoSize != AutoSize::WidthAndHeight;
+    k.wrap = wraps;
+    k.align = align;
+    k.widthPx = wraps ? static_cast<int>(std::floor(width * scale)) : 0;
+    k.scale = scale;
+    k.spacing = lineSpacing;
+    return k;
+}
+
+render::TextMetrics Label::Measure(float size, float width, float scale) {
+    Key k = MakeKey(size, width, scale);
+    if (k == measuredKey_ && text_ == measuredText_) {
+        return measured_;
+    }
+    render::FontLibrary* fonts = render::FontLibrary::Current();
+    measuredKey_ = k;
+    measuredText_ = text_;
+    measured_ = {};
+    if (!fonts) {
+        return measured_;
+    }
+    render::TextRun base{"", bold, size * scale, Color::White()};
+    runs_ = richText ? ParseRichText(text_, base, nullptr, scale)
+                     : std::vector<render::TextRun>{{text_, bold, size * scale, Color::White()}};
+    render::TextLayoutOptions opt{static_cast<float>(k.widthPx), align, lineSpacing};
+    measured_ = fonts->Measure(runs_, opt);
+    return measured_;
+}
+
+void Label::FitSize(const UINode& node, float scale) {
+    const Vector2 box = node.size();
+    float size = fontSize;
+    render::TextMetrics m = Measure(size, box.x, scale);
+    if (minFontSize > 0 && autoSize == AutoSize::None) {
+        while (size - 2 >= minFontSize && m.height / scale > box.y + 0.5f) {
+            size -= 2;
+            m = Measure(size, box.x, scale);
+        }
+    }
+    usedSize_ = size;
+    textSize_ = {m.width / scale, m.height / scale};
+}
+
+void Label::ApplyLayout(UINode& node, float scale) {
+    if (scale <= 0) {
+        return;
+    }
+    FitSize(node, scale);
+    if (autoSize == AutoSize::Height) {
+        node.SetSize({node.size().x, std::ceil(textSize_.y)});
+    } else if (autoSize == AutoSize::WidthAndHeight) {
+        node.SetSize({std::ceil(textSize_.x), std::ceil(textSize_.y)});
+    }
+}
+
+void Label::Draw(UIDrawContext& ctx, const UINode& node) {
+    if (text_.empty() || ctx.scale <= 0) {
+        return;
+    }
+    if (usedSize_ == 0) {
+        FitSize(node, ctx.scale);
+    }
+    const Rect r = node.localRect();
+    Key key = MakeKey(usedSize_, r.width, ctx.scale);
+    // The colour is drawn into the picture: the software renderer copies untinted
+    // pictures several times faster than tinted ones.
+    key.color = color.WithAlpha(1);
+    if (!hasPicture_ || !(key == built_) || text_ != builtText_) {
+        render::FontLibrary* fonts = render::FontLibrary::Current();
+        if (!fonts) {
+            return;
+        }
+        render::TextRun base{"", bold, usedSize_ * ctx.scale, key.color};
+        auto runs = richText ? ParseRichText(text_, base, &colorTags_, ctx.scale)
+                             : std::vector<render::TextRun>{base};
+        if (!richText) {
+            runs[0].text = text_;
+        }
+        render::TextLayoutOptions opt{static_cast<float>(key.widthPx), align, lineSpacing};
+        render::TextMetrics m;
+        picture_.SetImage(fonts->Render(runs, opt, &m));
+        textSize_ = {m.width / ctx.scale, m.height / ctx.scale};
+        built_ = key;
+        builtText_ = text_;
+        hasPicture_ = true;
+        ++rebuilds_;
+    }
+    if (picture_.image().Empty()) {
+        return;
+    }
+    const float w = static_cast<float>(picture_.width()) / ctx.scale;
+    const float h = static_cast<float>(picture_.height()) / ctx.scale;
+    float x = r.x;
+    if (!key.wrap) {
+        if (align == render::TextAlign::Center) {
+            x = r.x + (r.width - w) * 0.5f;
+        } else if (align == render::TextAlign::Right) {
+            x = r.xMax() - w;
+        }
+    }
+    float y = r.y;
+    if (verticalAlign == VerticalAlign::Middle) {
+        y = r.y + (r.height - h) * 0.5f;
+    } else if (verticalAlign == VerticalAlign::Bottom) {
+        y = r.yMax() - h;
+    }
+    Vector2 corners[4] = {ctx.toScreen.Apply({x, y}), ctx.toScreen.Apply({x + w, y}),
+                          ctx.toScreen.Apply({x + w, y + h}), ctx.toScreen.Apply({x, y + h})};
+    if (ctx.toScreen.AxisAligned()) {
+        // Whole pixels keep the glyphs crisp.
+        const float sx = std::round(corners[0].x), sy = std::round(corners[0].y);
+        const float pw = static_cast<float>(picture_.width()),
+                    ph = static_cast<float>(picture_.height());
+        if (std::fabs((corners[1].x - corners[0].x) - pw) < 1.5f) {
+            corners[0] = {sx, sy};
+            corners[1] = {sx + pw, sy};
+            corners[2] = {sx + pw, sy + ph};
+            corners[3] = {sx, sy + ph};
+        }
+    }
+    const Color tint = Color::White().WithAlpha(color.a * ctx.alpha);
+    ctx.batch.Quad(picture_.GetTexture(ctx.batch.renderer()), corners, Rect{0, 0, 1, 1}, tint);
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,83 @@
+#pragma once
+// A text label with the rich-text tags the screens use: <b>…</b>, <color=#RRGGBB>…
+// </color> (or #RRGGBBAA) and <size=N>…</size>. Text is drawn at the output's pixel
+// size, so it stays sharp at any window size; the picture is made again only when the
+// text, its style or the output scale changes.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Picture.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+
+enum class VerticalAlign { Top, Middle, Bottom };
+enum class AutoSize { None, Height, WidthAndHeight };
+
+// Splits tagged text into runs of one style; unknown or broken tags stay as text.
+// <size=N> sizes are multiplied by `sizeScale` (points to output pixels).
+std::vector<render::TextRun> ParseRichText(const std::string& text, const render::TextRun& base,
+                                           bool* hasColorTags = nullptr, float sizeScale = 1.0f);
+
+// Text colour for a fill: white on fills darker than mid-grey, else the text colour.
+Color ReadableTextOn(Color fill);
+
+class Label : public Graphic, public LayoutController {
+public:
+    Label() { raycastTarget = false; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+
+    float fontSize = 30;
+    bool bold = false;
+    bool richText = true;
+    bool wrap = true;
+    render::TextAlign align = render::TextAlign::Left;
+    VerticalAlign verticalAlign = VerticalAlign::Middle;
+    AutoSize autoSize = AutoSize::None;
+    // When above 0, the size shrinks in steps of 2 down to this before the text overflows.
+    float minFontSize = 0;
+    float lineSpacing = 1.0f;
+
+    void ApplyLayout(UINode& node, float scale) override;
+    void Draw(UIDrawContext& context, const UINode& node) override;
+    // The text's size in points at the last layout or draw.
+    Vector2 textSize() const { return textSize_; }
+    float usedFontSize() const { return usedSize_; }
+    // Times the picture was made (tests and benchmarks check the cache with it).
+    int rebuildCount() const { return rebuilds_; }
+
+private:
+    // Everything but the text, which is compared separately to avoid copying it.
+    struct Key {
+        float size = 0;
+        bool bold = false, rich = false, wrap = false;
+        Color color;
+        render::TextAlign align = render::TextAlign::Left;
+        int widthPx = 0;
+        float scale = 0, spacing = 1;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    Key MakeKey(float size, float width, float scale) const;
+    render::TextMetrics Measure(float size, float width, float scale);
+    void FitSize(const UINode& node, float scale);
+
+    std::string text_;
+    std::string builtText_, measuredText_;
+    Key built_;
+    bool hasPicture_ = false;
+    bool colorTags_ = false;
+    render::Picture picture_{render::Image{}};
+    Vector2 textSize_;
+    float usedSize_ = 0;
+    int rebuilds_ = 0;
+    // Measurement cache for the fitting steps.
+    Key measuredKey_;
+    render::TextMetrics measured_;
+    std::vector<render::TextRun> runs_;
+};
+
+}  // namespace engine::ui

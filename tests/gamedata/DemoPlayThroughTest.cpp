@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ProgressionRig.h"
+#include "gamedata/ContentLoader.h"
+#include "gamedata/StoreCleanManager.h"
+
+using namespace GameData;
+using GameDataTest::ProgressionRig;
+
+namespace {
+
+std::shared_ptr<GameContent> Demo() {
+    const auto result =
+        ContentLoader::LoadFolder(std::filesystem::path(NUV_CONTENT_DIR) / "gamedata");
+    EXPECT_TRUE(result.ok()) << result.error;
+    return result.content;
+}
+
+int StageCount(const Level& level) {
+    int n = 0;
+    for (const auto& a : level.areas) {
+        n += static_cast<int>(a->stages.size());
+    }
+    return n;
+}
+
+// All but one answer right: enough for every demo pass mark.
+void PlayWell(ProgressionRig& rig) {
+    rig.PlayStage(rig.currentStage.Value()->TotalQuestions() - 1);
+}
+
+}  // namespace
+
+TEST(DemoPlayThroughTest, WholeTreeFromTheFirstStageToTheEndOfContent) {
+    const auto content = Demo();
+    ASSERT_TRUE(content);
+    IntVar cleanWeekIndex;
+    FloatVar dirt;
+    ProgressionRig rig(content->levels);
+
+    // The cleaning manager shares the rig's variables, as composition wires them;
+    // it counts cleaned stages after the progression has moved on.
+    auto& cleanObject = rig.world.CreateObject("Clean");
+    cleanObject.SetActive(false);
+    auto& clean = cleanObject.AddComponent<StoreCleanManager>();
+    clean.currentEvent = &rig.storeEventPointer;
+    clean.cleanWeekIndex = &cleanWeekIndex;
+    clean.maxLevel = &rig.maxLevel;
+    clean.currentLevel = &rig.currentLevelIndex;
+    clean.areaVar = &rig.cleanArea;
+    clean.quizEnd = &rig.gameProgressionUpdate;
+    clean.cutoutDirt = &dirt;
+    clean.baseArea.primaryColor = content->cleaningArea->primaryColor;
+    LocalDateTime today = *LocalDateTime::FromCivil(2025, 6, 18, 9);  // week 25, no campaign
+    clean.clock = [&today] { return today; };
+    cleanObject.SetActive(true);
+
+    // A new player: no saved week, position 0.
+    cleanWeekIndex.Value(255);
+    rig.Load(0, 0, 0);
+    int played = 0;
+    int expected = 0;
+    for (int level = 0; level < 3; ++level) {
+        expected += StageCount(*content->levels[static_cast<std::size_t>(level)]);
+    }
+    while (rig.currentLevelIndex.Value() < 3) {
+        ASSERT_LT(played, expected) << "the regular levels should end after every stage once";
+        PlayWell(rig);
+        ++played;
+    }
+    EXPECT_EQ(played, expected);
+    EXPECT_EQ(rig.gameOvers, 0);
+    EXPECT_EQ(rig.maxLevel.Value(), 3);
+    for (int level = 0; level < 3; ++level) {
+        EXPECT_TRUE(rig.level(level).IsComplete());
+        EXPECT_GE(rig.level(level).RelativePoints(), rig.level(level).pointZonePass);
+    }
+
+    // The event level's own area comes first, then the level is passed.
+    const int eventStages = StageCount(rig.level(3));
+    for (int i = 0; i < eventStages; ++i) {
+        EXPECT_EQ(rig.cleaningEnds, 0);
+        PlayWell(rig);
+    }
+    EXPECT_EQ(rig.cleaningEnds, 1);
+    EXPECT_EQ(rig.currentLevelIndex.Value(), 3);
+    EXPECT_TRUE(rig.level(3).IsComplete());
+
+    // A later login during the Easter campaign: its area is played on the event level.
+    today = *LocalDateTime::FromCivil(2026, 4, 1, 10);
+    auto easter = content->campaigns[0];
+    easter->Setup(today);
+    ASSERT_TRUE(easter->DateIsInRange(today));
+    auto campaign = std::make_shared<StoreEvent>();
+    campaign->FromEvent(easter);
+    rig.storeEventPointer.Set(campaign);
+    rig.Load(3, 0, 0);
+    ASSERT_EQ(rig.currentArea.Value(), campaign->area);
+    for (std::size_t i = 0; i < campaign->area->stages.size(); ++i) {
+        EXPECT_EQ(rig.storeEventEnds, 0);
+        EXPECT_EQ(rig.currentStage.Value(), campaign->area->stages[i]);
+        PlayWell(rig);
+    }
+    EXPECT_EQ(rig.storeEventEnds, 1);
+    EXPECT_TRUE(campaign->completed);
+    EXPECT_EQ(campaign->area->stages[0]->EasyPoints(), easter->questionEasyPoints);
+
+    // Three weeks later the campaign is over and the store is dirty: clean it.
+    rig.storeEventPointer.Value(0);
+    today = *LocalDateTime::FromCivil(2026, 4, 22, 10);  // week 17
+    cleanObject.SetActive(false);
+    cleanObject.SetActive(true);
+    cleanWeekIndex.Value(14);
+    ASSERT_EQ(rig.cleanArea.Value()->stages.size(), 3u);
+    EXPECT_FLOAT_EQ(dirt.Value(), 0.75f);
+    rig.Load(3, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rig.currentArea.Value(), rig.cleanArea.Value());
+        PlayWell(rig);
+    }
+    EXPECT_EQ(rig.cleaningEnds, 2);
+    EXPECT_FLOAT_EQ(dirt.Value(), 0.0f);
+    EXPECT_EQ(cleanWeekIndex.Value(), 17);
+    EXPECT_TRUE(rig.cleanArea.Value()->IsComplete());
+}
+
+TEST(DemoPlayThroughTest, AMissedLevelIsRepackedAndPlayedOnToAPass) {
+    const auto content = Demo();
+    ASSERT_TRUE(content);
+    ProgressionRig rig(content->levels);
+    rig.Load(0, 0, 0);
+    const Level& level = rig.level(0);
+    const int stages = StageCount(level);
+    for (int i = 0; i < stages; ++i) {
+        rig.PlayStage(rig.currentStage.Value()->TotalQuestions() / 2);
+    }
+    ASSERT_EQ(rig.gameOvers, 1);
+    EXPECT_EQ(rig.currentLevelIndex.Value(), 0);
+    const float kept = level.Points();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(level.PotentialPoints() / static_cast<float>(level.TotalPoints()), 1.0f);
+    // Repacked stages come first; the next stage is the first empty one.
+    const auto next = rig.currentStage.Value();
+    EXPECT_FALSE(next->Complete());
+    EXPECT_FLOAT_EQ(next->Points(), 0);
+
+    int guard = 0;
+    while (rig.currentLevelIndex.Value() == 0 && ++guard < 100) {
+        rig.PlayStagePerfect();
+    }
+    EXPECT_EQ(rig.currentLevelIndex.Value(), 1);
+    EXPECT_EQ(rig.gameOvers, 1);
+    EXPECT_GE(level.Points() / level.PotentialPoints(), level.pointZonePass);
+}

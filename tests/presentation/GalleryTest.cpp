@@ -1,0 +1,214 @@
+// The widget gallery rendered headless and driven by an automation script: layout
+// rectangles, pixel probes, taps, typing, dragging, screenshots, and script failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "GalleryScene.h"
+#include "Headless.h"
+#include "engine/anim/Animator.h"
+#include "engine/automation/Program.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
+#include "engine/render/World2D.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollList.h"
+
+namespace {
+
+using engine::Color;
+using engine::Rect;
+using engine::automation::Program;
+using engine::automation::ScriptResult;
+using engine::automation::ScriptRunner;
+using presentation_test::ColorDistance;
+using presentation_test::HeadlessOptions;
+
+std::filesystem::path OutDir() {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("nuv_gallery_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+struct GalleryFixture : ::testing::Test {
+    engine::LogCapture log;
+    Program program{HeadlessOptions()};
+    gallery::GalleryRefs refs = gallery::BuildGallery(program.world());
+    ScriptRunner runner{program};
+
+    Rect RectOf(const std::string& path) {
+        auto* o = ScriptRunner::Find(program, path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? o->GetComponent<engine::ui::UINode>()->canvasRect() : Rect{};
+    }
+    ScriptResult Run(const std::string& script) { return runner.Run(script); }
+};
+
+TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
+    const auto r = Run("frames 10\nshot " + (OutDir() / "gallery.png").string() + "\n");
+    ASSERT_TRUE(r.ok) << r.message;
+    engine::render::Image shot;
+    ASSERT_TRUE(engine::render::LoadImageFile((OutDir() / "gallery.png").string(), shot));
+    ASSERT_EQ(shot.width, 720);
+    ASSERT_EQ(shot.height, 1280);
+
+    // Cards sit inside the 32-point margins, in order, without overlapping.
+    const char* cards[] = {"Gallery/Buttons", "Gallery/Choices", "Gallery/Pictures",
+                           "Gallery/Lists"};
+    float lastBottom = 128;
+    for (const char* c : cards) {
+        const Rect rc = RectOf(c);
+        EXPECT_EQ(rc.x, 32) << c;
+        EXPECT_EQ(rc.width, 656) << c;
+        EXPECT_GE(rc.y, lastBottom + 16) << c;
+        EXPECT_LE(rc.yMax(), 1280 - 32) << c;
+        lastBottom = rc.yMax();
+    }
+    // Touch targets are at least 88 high.
+    for (const char* b :
+         {"Gallery/Buttons/Play", "Gallery/Buttons/Disabled", "Gallery/Choices/Cpf"}) {
+        EXPECT_GE(RectOf(b).height, 88) << b;
+    }
+
+    auto probe = [&](float x, float y) {
+        return shot.ColorAt(static_cast<int>(x), static_cast<int>(y));
+    };
+    EXPECT_EQ(ColorDistance(probe(8, 8), Color::FromHex(0xF4F6FA)), 0);  // page
+    const Rect play = RectOf("Gallery/Buttons/Play");
+    EXPECT_LE(ColorDistance(probe(play.x + 12, play.center().y), Color::FromHex(0x2F6FEB)), 2);
+    const Rect off = RectOf("Gallery/Buttons/Disabled");
+    EXPECT_LE(ColorDistance(probe(off.x + 5, off.center().y), Color::FromHex(0xB8C4DA)), 2);
+    const Rect card = RectOf("Gallery/Buttons");
+    EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 6), Color::FromHex(0xFFFFFF)), 2);
+    EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 1), Color::FromHex(0xE3E7EF)),
+              3);  // border
+    // The missing picture shows its stand-in (grey with a red cross), not a hole.
+    const Rect missing = RectOf("Gallery/MissingPicture");
+    EXPECT_LE(
+        ColorDistance(probe(missing.center().x, missing.center().y), Color::FromHex(0xE0453A)), 8);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "missing-avatar.png"));
+    EXPECT_TRUE(refs.missing->sprite && refs.missing->sprite->placeholder());
+    // The store picture keeps its 16:9 shape inside its frame: the sky shows at the top.
+    const Rect photo = RectOf("Gallery/Pictures/Frame/Photo");
+    EXPECT_LE(ColorDistance(probe(photo.x + 10, photo.center().y - 40), Color::FromHex(0xDCE8FD)),
+              3);
+    // The camera's render target is on screen, with its layer-2 red left out.
+    const Rect view = RectOf("Gallery/Lists/CameraView");
+    for (float fx : {0.2f, 0.5f, 0.8f}) {
+        EXPECT_GT(
+            ColorDistance(probe(view.x + view.width * fx, view.y + 10), Color::FromHex(0xE0453A)),
+            40);
+    }
+    EXPECT_LE(ColorDistance(probe(view.x + 4, view.y + 4), Color::FromHex(0xDCE8FD)), 16);
+    // Rich text: bold runs are darker and wider; the green word is green.
+    bool green = false;
+    const Rect rich = RectOf("Gallery/Buttons/Rich");
+    for (int y = static_cast<int>(rich.y); y < static_cast<int>(rich.yMax()); ++y) {
+        for (int x = static_cast<int>(rich.x); x < static_cast<int>(rich.xMax()); ++x) {
+            green = green || ColorDistance(shot.ColorAt(x, y), Color::FromHex(0x1FA463)) < 10;
+        }
+    }
+    EXPECT_TRUE(green);
+}
+
+TEST_F(GalleryFixture, ScriptTapsTypesDragsAndChecks) {
+    const std::string shot = (OutDir() / "after.png").string();
+    const auto r = Run(R"(# the gallery, as a tester would drive it
+expect-visible Gallery/Buttons/Play
+expect-text Gallery/Counter Toques: 0
+tap Gallery/Buttons/Play
+tap Gallery/Buttons/Play   # twice
+expect-visible Gallery/Star
+wait 0.5
+expect-text Gallery/Counter Toques: 2
+tap Gallery/Buttons/Disabled
+expect-text Gallery/Counter Toques: 2
+tap Gallery/Choices/Cpf
+type 123.456.789-01
+expect-text Gallery/Choices/Cpf 12345678901
+key Backspace
+expect-text Gallery/Choices/Cpf 1234567890
+tap Gallery/Choices/Password
+type segredo
+tap Gallery/Choices/Difficulty/Hard
+tap Gallery/Choices/Sound
+drag Gallery/Lists/List/Content/Row2 Gallery/Lists/CameraView
+wait 0.5
+frames 3
+shot )" + shot + "\n");
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+    EXPECT_EQ(r.commandsRun, 22);
+    EXPECT_FALSE(refs.star->gameObject().activeSelf());  // landed and hidden
+    EXPECT_EQ(refs.password->text(), "segredo");
+    EXPECT_EQ(refs.password->textLabel->text(), "\u2022\u2022\u2022\u2022\u2022\u2022\u2022");
+    EXPECT_EQ(refs.difficulty->ActiveToggle()->gameObject().name(), "Hard");
+    EXPECT_FALSE(refs.sound->isOn());
+    EXPECT_LT(refs.list->verticalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(refs.progress->fillAmount, 0.5f);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
+    struct Case {
+        std::string script;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frames 1\ntap Login/Submit\n", 2, "no node at path 'Login/Submit'"},
+        {"\n# note\nexpect-text Gallery/Counter Toques: 9\n", 3,
+         "expected \"Toques: 9\", found \"Toques: 0\""},
+        {"expect-visible Gallery/Nowhere\n", 1, "no node at path 'Gallery/Nowhere'"},
+        {"jump Gallery\n", 1, "unknown command 'jump'"},
+        {"wait soon\n", 1, "not a number"},
+        {"frames 2.5\n", 1, "whole number"},
+        {"tap\n", 1, "tap needs 1 argument"},
+        {"drag Gallery/Buttons/Play\n", 1, "drag needs 2 arguments"},
+        {"type abc\n", 1, "no text field has the focus"},
+        {"shot picture.jpg\n", 1, "must end in .png"},
+        {"tap Gallery/Buttons/Play extra\n", 1, "takes 1 argument"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run(c.script);
+        EXPECT_FALSE(r.ok) << c.script;
+        EXPECT_EQ(r.line, c.line) << c.script;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << c.script << " -> " << r.message;
+    }
+    // Rows scrolled out of the list are not on screen.
+    const auto off = Run("expect-visible Gallery/Lists/List/Content/Row12\n");
+    EXPECT_FALSE(off.ok);
+    EXPECT_NE(off.message.find("off the screen"), std::string::npos);
+    // Hidden nodes fail expect-visible.
+    ScriptRunner::Find(program, "Gallery/Badge")->SetActive(false);
+    EXPECT_FALSE(Run("expect-visible Gallery/Badge\n").ok);
+    EXPECT_EQ(ScriptRunner::Describe(Run("frames x\n"), "s.txt").rfind("s.txt:1: ", 0), 0u);
+}
+
+TEST(GalleryProgram, CommandLineAndScriptFileExitCodes) {
+    const char* argv[] = {"nuvdemo", "--headless", "--script", "run.txt", "--lang", "pt"};
+    const auto o = engine::automation::ParseCommandLine(6, argv);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "run.txt");
+    EXPECT_EQ(o.rest, (std::vector<std::string>{"--lang", "pt"}));
+    const char* bad[] = {"nuvdemo", "--script"};
+    EXPECT_FALSE(engine::automation::ParseCommandLine(2, bad).error.empty());
+
+    const auto dir = OutDir();
+    std::ofstream(dir / "ok.txt") << "frames 2\nexpect-visible Gallery/Title\n";
+    std::ofstream(dir / "bad.txt") << "frames 2\nexpect-text Gallery/Title Outra\n";
+    for (const auto& [file, code] :
+         {std::pair{"ok.txt", 0}, std::pair{"bad.txt", 1}, std::pair{"absent.txt", 1}}) {
+        auto options = HeadlessOptions();
+        options.script = (dir / file).string();
+        Program p(options);
+        gallery::BuildGallery(p.world());
+        EXPECT_EQ(p.Run(), code) << file;
+    }
+}
+
+}  // namespace
