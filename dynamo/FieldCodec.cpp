@@ -168,6 +168,16 @@ std::optional<AttributeValue> Encode(const std::map<std::string, std::string>& v
     return AttributeValue::MapOf(std::move(map));
 }
 
+std::optional<AttributeValue> Encode(const std::vector<std::map<std::string, std::string>>& v,
+                                     FieldKind kind) {
+    AttributeValue::List list;
+    list.reserve(v.size());
+    for (const auto& map : v) {
+        list.push_back(*Encode(map, kind));
+    }
+    return AttributeValue::ListOf(std::move(list));
+}
+
 void Decode(const AttributeValue& a, std::string& v, const std::string& name) {
     if (!a.Is(AttributeType::S)) {
         WrongType(name, "a string (S)", a);
@@ -267,6 +277,20 @@ void Decode(const AttributeValue& a, std::map<std::string, std::string>& v,
             WrongType(name + "." + key, "a string (S)", value);
         }
         v[key] = value.Scalar();
+    }
+}
+
+void Decode(const AttributeValue& a, std::vector<std::map<std::string, std::string>>& v,
+            const std::string& name) {
+    if (!a.Is(AttributeType::L)) {
+        WrongType(name, "a list of maps (L)", a);
+    }
+    v.clear();
+    std::size_t index = 0;
+    for (const auto& element : a.AsList()) {
+        std::map<std::string, std::string> map;
+        Decode(element, map, name + "[" + std::to_string(index++) + "]");
+        v.push_back(std::move(map));
     }
 }
 

@@ -54,6 +54,8 @@ std::optional<AttributeValue> Encode(const std::optional<std::vector<std::string
                                      FieldKind kind);
 std::optional<AttributeValue> Encode(const std::map<std::string, std::int32_t>& v, FieldKind kind);
 std::optional<AttributeValue> Encode(const std::map<std::string, std::string>& v, FieldKind kind);
+std::optional<AttributeValue> Encode(const std::vector<std::map<std::string, std::string>>& v,
+                                     FieldKind kind);
 
 void Decode(const AttributeValue& a, std::string& v, const std::string& name);
 void Decode(const AttributeValue& a, std::optional<std::string>& v, const std::string& name);
@@ -70,6 +72,8 @@ void Decode(const AttributeValue& a, std::optional<std::vector<std::string>>& v,
 void Decode(const AttributeValue& a, std::map<std::string, std::int32_t>& v,
             const std::string& name);
 void Decode(const AttributeValue& a, std::map<std::string, std::string>& v,
+            const std::string& name);
+void Decode(const AttributeValue& a, std::vector<std::map<std::string, std::string>>& v,
             const std::string& name);
 
 template <MappedRecord U>

@@ -32,6 +32,8 @@ struct Sample {
     std::map<std::string, std::int32_t> Scores;
     std::map<std::string, std::string> Words;
     std::vector<Card> Cards;
+    std::vector<std::map<std::string, std::string>> Concepts;
+    std::vector<std::string> Answers;
 
     static const RecordSchema<Sample>& Schema() {
         static const RecordSchema<Sample> schema =
@@ -48,7 +50,9 @@ struct Sample {
                 .Field("Areas", &Sample::Areas)
                 .Field("Scores", &Sample::Scores)
                 .Field("Words", &Sample::Words)
-                .Field("Cards", &Sample::Cards);
+                .Field("Cards", &Sample::Cards)
+                .Field("Concepts", &Sample::Concepts)
+                .Field("Answers", &Sample::Answers, FieldKind::StringList);
         return schema;
     }
 };
@@ -70,8 +74,8 @@ TEST(RecordSchema, WritesEachKindAsDeclared) {
     const Item item = Sample::Schema().ToItem(s);
     EXPECT_EQ(
         EncodeItem(item),
-        R"({"Active":{"N":"1"},"Areas":{"SS":["a1"]},"Cards":{"L":[{"M":{"ImageUri":{"S":"img.png"},)"
-        R"("IsCorrect":{"BOOL":true}}}]},"Count":{"N":"-3"},"Id":{"S":"p1"},"Plain":{"S":""},)"
+        R"({"Active":{"N":"1"},"Answers":{"L":[]},"Areas":{"SS":["a1"]},"Cards":{"L":[{"M":{"ImageUri":{"S":"img.png"},)"
+        R"("IsCorrect":{"BOOL":true}}}]},"Concepts":{"L":[]},"Count":{"N":"-3"},"Id":{"S":"p1"},"Plain":{"S":""},)"
         R"("Ratio":{"N":"0.25"},"Scores":{"M":{"t1":{"N":"10"}}},"Tags":{"NS":["1","2"]},)"
         R"("When":{"N":"1700000000123"},"Words":{"M":{"k":{"S":"v"}}},)"
         R"("values":{"L":[{"N":"0.5"},{"N":"0.5"},{"N":"2"}]}})");
@@ -81,6 +85,21 @@ TEST(RecordSchema, WritesEachKindAsDeclared) {
     EXPECT_EQ(back.Cards.size(), 1u);
     EXPECT_TRUE(back.Cards[0].IsCorrect);
     EXPECT_EQ(back.When, s.When);
+}
+
+TEST(RecordSchema, OrderedListsAndListsOfMaps) {
+    Sample s;
+    s.Id = "q";
+    s.Answers = {"b", "a", "b"};  // positions matter: the right answer is counted from 1
+    s.Concepts = {{{"Concept", "x"}, {"Definition", "y"}}, {}};
+    const Item item = Sample::Schema().ToItem(s);
+    EXPECT_TRUE(item.at("Answers").Is(AttributeType::L));
+    const Sample back = Sample::Schema().FromItem(DecodeItem(EncodeItem(item)));
+    EXPECT_EQ(back.Answers, s.Answers);
+    EXPECT_EQ(back.Concepts, s.Concepts);
+    EXPECT_THROW(
+        Sample::Schema().FromItem(DecodeItem(R"({"Concepts":{"L":[{"M":{"a":{"N":"1"}}}]}})")),
+        Error);
 }
 
 TEST(RecordSchema, AbsentTextsAndListsAreAbsentAttributes) {
