@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/platform/TlsTrust.h"
+
 namespace dynamo {
 
 namespace {
@@ -87,6 +89,10 @@ HttpResponse CurlTransport::Post(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    const std::string caFile = engine::TlsTrust::CAFile();
+    if (!caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    }
     const CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(headers);
     if (rc == CURLE_OK) {

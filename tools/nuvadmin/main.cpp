@@ -17,6 +17,7 @@
 #include "dynamo/HttpDynamo.h"
 #include "dynamo/JsonCodec.h"
 #include "dynamo/Number.h"
+#include "engine/platform/TlsTrust.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ constexpr char USAGE[] =
     "  scan TABLE           print every item, one per line\n"
     "  import TABLE FILE    save every item of FILE (one per line)\n"
     "credentials and region: AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN,\n"
-    "AWS_REGION; AWS_ENDPOINT_URL_DYNAMODB stands in for --endpoint.\n";
+    "AWS_REGION; AWS_ENDPOINT_URL_DYNAMODB stands in for --endpoint; NUV_CA_FILE names\n"
+    "the certificate authorities to trust instead of the system's.\n";
 
 struct Failure {
     int code;
@@ -51,6 +53,9 @@ std::unique_ptr<dynamo::Store> OpenStore(const std::string& endpoint,
     config.accessKeyId = Env("AWS_ACCESS_KEY_ID");
     config.secretAccessKey = Env("AWS_SECRET_ACCESS_KEY");
     config.sessionToken = Env("AWS_SESSION_TOKEN");
+    if (!Env("NUV_CA_FILE").empty()) {
+        engine::TlsTrust::SetCAFile(Env("NUV_CA_FILE"));
+    }
     config.region = Env("AWS_REGION");
     if (config.region.empty()) {
         config.region = Env("AWS_DEFAULT_REGION");
