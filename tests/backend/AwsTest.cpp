@@ -270,6 +270,7 @@ TEST_F(AwsTest, GenericLoadsAndScansReportTheirOutcome) {
     std::vector<Aws::LoadResult> outcomes;
     auto onLoad = [&](std::shared_ptr<NuvPlayer>, Aws::LoadResult r) { outcomes.push_back(r); };
     aws->BasicLoad<NuvPlayer>("111", onLoad);
+    Frames(2);  // loads of different items may answer in any order
     aws->BasicLoad<NuvPlayer>("999", onLoad);
     Frames(2);
     store->failGets = {"NUV_Players"};
