@@ -147,9 +147,9 @@ TEST_F(CoreFixture, ChangeMidIntroCancelsShowAndChangingBackMidOutroCancelsHide)
     EXPECT_EQ(status->state, UIBase::State::Hidden);
     EXPECT_FALSE(status->gameObject().activeSelf());
     // No stale Show or Hide ran: each step happened exactly where the rules put it.
-    EXPECT_EQ(steps, (std::vector<std::string>{"Login.intro", "Login.outro", "Status.intro",
-                                               "Login.intro", "Status.outro", "Login.show",
-                                               "Status.hidden"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"Login.intro", "Login.outro", "Status.intro", "Login.intro",
+                                        "Status.outro", "Login.show", "Status.hidden"}));
     // The same state again changes nothing.
     state = ToInt(CoreState::Login);
     EXPECT_EQ(steps.size(), 7u);
