@@ -2,7 +2,7 @@
 // the formatted CPF, retries, the inactive player, one attempt at a time.
 #include <gtest/gtest.h>
 
-#include "UiRig.h"
+#include "BackendRig.h"
 #include "engine/anim/Animator.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/InputField.h"
@@ -14,10 +14,10 @@ namespace {
 
 using UI::UILogin;
 
-class LoginTest : public ScreensRig {
+class LoginTest : public BackendRig {
 protected:
     void SetUp() override {
-        ScreensRig::SetUp();
+        BackendRig::SetUp();
         screen = UI::BuildLoginScreen(*screens, strings, coreState);
         login = screen.login;
         login->aws = &awsObj;
