@@ -5,9 +5,11 @@
 #include "UiRig.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "gamedata/StoreEvent.h"
 #include "ui/ScreenKit.h"
+#include "ui/UIAvatar.h"
 #include "ui/UIResultCorrect.h"
 #include "ui/UIResultIncorrect.h"
 #include "ui/UIResultTimeout.h"
@@ -203,6 +205,52 @@ TEST(ResultRules, ExplanationOnlyForATrueFalseQuestionThatHasOne) {
     tf->Explanation = "Porque sim.";
     incorrect.ShowResult(r);
     EXPECT_EQ(label.text(), "Porque sim.");
+}
+
+}  // namespace
+
+namespace {
+
+class AvatarTest : public ScreensRig {
+protected:
+    void SetUp() override {
+        ScreensRig::SetUp();
+        screen = UI::BuildAvatarScreen(*screens, strings, coreState);
+        screen.avatar->nickname = &nickname;
+        screen.avatar->onSubmit.AddListener([this] { ++submits; });
+    }
+    UI::AvatarScreen screen;
+    StringVar nickname;
+    int submits = 0;
+};
+
+TEST_F(AvatarTest, NicknameRulesAndTheSubmit) {
+    EXPECT_FALSE(UI::UIAvatar::NicknameIsValid("Jo "));
+    EXPECT_TRUE(UI::UIAvatar::NicknameIsValid(" Ana "));
+    EXPECT_FALSE(UI::UIAvatar::NicknameIsValid("Zé"));
+    EXPECT_TRUE(UI::UIAvatar::NicknameIsValid("Zé!"));
+
+    nickname = "Bia";
+    Show(*screen.avatar);
+    auto* avatar = screen.avatar;
+    EXPECT_TRUE(avatar->ready) << "a stored nickname is ready";
+    EXPECT_EQ(avatar->field->text(), "Bia");
+
+    avatar->field->SetText("Jo ");
+    EXPECT_FALSE(avatar->ready);
+    EXPECT_EQ(nickname.Value(), "Bia") << "an invalid edit keeps the stored one";
+    avatar->OnClickSubmit();
+    EXPECT_EQ(submits, 0);
+    EXPECT_FALSE(avatar->nickField->GetBool("Ready"));
+    Frames(20);
+    Capture("avatar_invalid");
+
+    avatar->field->SetText(" Ana ");
+    EXPECT_EQ(nickname.Value(), "Ana");
+    Tap("Avatar/Submit");
+    EXPECT_EQ(submits, 1);
+    Frames(20);
+    Capture("avatar");
 }
 
 }  // namespace
