@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UINode.h"
 #include "ui/Strings.h"
 #include "ui/UIBase.h"
@@ -42,6 +43,8 @@ protected:
             if (beforeFrame) {
                 beforeFrame();
             }
+            // A frame without events: nothing is pressed in it.
+            engine::ui::Input::BeginFrame();
             program->world().Frame();
         }
     }
