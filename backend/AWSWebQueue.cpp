@@ -13,6 +13,12 @@ void AWSWebQueue::OnDestroy() {
     *alive_ = false;
 }
 
+void AWSWebQueue::OnEnable() {
+    if (auto call = std::move(finishedWhileInactive_)) {
+        OnCallComplete(call);
+    }
+}
+
 void AWSWebQueue::AddCall(std::shared_ptr<BaseCall> call) {
     if (!call || !gameObject().activeInHierarchy()) {
         return;
@@ -64,6 +70,7 @@ void AWSWebQueue::Report(const std::shared_ptr<Run>& run) {
 
 void AWSWebQueue::OnCallComplete(const std::shared_ptr<BaseCall>& call) {
     if (!gameObject().activeInHierarchy()) {
+        finishedWhileInactive_ = call;
         return;
     }
     auto it = std::find(calls.begin(), calls.end(), call);

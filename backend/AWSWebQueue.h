@@ -32,6 +32,7 @@ public:
     void AddCall(std::shared_ptr<BaseCall> call);
 
 protected:
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
@@ -46,4 +47,7 @@ private:
     void StartHead();
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A head that finished while the queue was inactive: the queue moves on from it
+    // once active again instead of standing still for good.
+    std::shared_ptr<BaseCall> finishedWhileInactive_;
 };

@@ -103,6 +103,22 @@ TEST_F(QueueTest, AnInactiveQueueTakesNoCalls) {
     activityQueue->gameObject().SetActive(true);
 }
 
+TEST_F(QueueTest, ACompletionWhileInactiveIsIgnoredUntilTheQueueIsActiveAgain) {
+    auto a = Fake("a");
+    auto b = Fake("b");
+    activityQueue->AddCall(a);
+    activityQueue->AddCall(b);
+    activityQueue->gameObject().SetActive(false);
+    a->Finish();
+    Frame();
+    EXPECT_EQ(activityQueue->calls.size(), 2u);  // ignored while inactive
+    EXPECT_EQ(b->issued, 0);
+    activityQueue->gameObject().SetActive(true);
+    Frame();
+    EXPECT_EQ(b->issued, 1);  // and the queue does not stand still afterwards
+    EXPECT_EQ(a->issued, 1);
+}
+
 TEST_F(QueueTest, PreferencesWithoutAPlayerHoldTheQueueForSeventyFiveSeconds) {
     shell->SavePreferencesAsync("blob");
     auto after = Fake("after");
