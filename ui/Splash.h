@@ -41,3 +41,32 @@ private:
     std::shared_ptr<engine::AsyncOperation> operation_;
     std::uint64_t subscription_ = 0;
 };
+
+namespace UI {
+class Strings;
+}
+namespace engine::ui {
+class Image;
+}
+
+// A bar that fills with a 0-to-1 variable.
+class ProgressFill : public engine::Component {
+public:
+    FloatVar* progress = nullptr;
+    engine::ui::Image* fill = nullptr;
+    void OnProgress(const float& value);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+struct SplashScreen {
+    engine::SceneObject* root = nullptr;
+    Splash* splash = nullptr;
+    engine::ui::Image* bar = nullptr;
+};
+// The splash on its own canvas above the main scene's (so it covers the screens
+// while they load), fading out on "Hide"; its object is named "Splash".
+SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatVar& progress,
+                         const std::string& sceneToLoad, const std::string& currentScene);

@@ -4,6 +4,7 @@
 
 #include "BackendRig.h"
 #include "engine/anim/Animator.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -196,6 +197,36 @@ TEST_F(LoginTest, OnlyZerosMakeAnEmptyRegistrationThatAlwaysFails) {
     Seconds(5);
     EXPECT_EQ(fails, 2);
     EXPECT_EQ(store->Gets(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The screen driven like a person would, by the names automation scripts use.
+TEST_F(LoginTest, AutomationScriptByPath) {
+    engine::automation::ScriptRunner runner(*program);
+    const auto result = runner.Run(
+        "expect-visible Login/Submit\n"
+        "tap Login/Cpf\n"
+        "type 111.444.777-35\n"
+        "expect-text Login/Cpf/Text 11144477735\n"
+        "tap Login/Registration\n"
+        "type 20872\n"
+        "tap Login/Submit\n"
+        "wait 2\n"
+        "expect-text Login/Message " +
+        strings.Get("login.fail") +
+        "\n"
+        "tap Login/Registration\n"
+        "key Backspace\n"
+        "type 1\n"
+        "tap Login/Submit\n"
+        "wait 2\n");
+    EXPECT_TRUE(result.ok) << engine::automation::ScriptRunner::Describe(result, "login");
+    EXPECT_EQ(logins, 1);
+    ASSERT_TRUE(playerObj.Value());
+    EXPECT_EQ(playerObj.Value()->Name, "Bruno Henrique Lima");
 }
 
 }  // namespace

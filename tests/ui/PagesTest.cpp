@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "gamedata/StoreEvent.h"
 #include "ui/ScreenKit.h"
+#include "ui/Splash.h"
 #include "ui/UIAvatar.h"
 #include "ui/UIResultCorrect.h"
 #include "ui/UIResultIncorrect.h"
@@ -251,6 +252,37 @@ TEST_F(AvatarTest, NicknameRulesAndTheSubmit) {
     EXPECT_EQ(submits, 1);
     Frames(20);
     Capture("avatar");
+}
+
+}  // namespace
+
+namespace {
+
+class SplashLook : public ScreensRig {};
+
+TEST_F(SplashLook, CoversTheLoadThenFadesAndGoes) {
+    FloatVar progress;
+    SplashScreen splash;
+    auto& world = program->world();
+    world.RegisterScene("Boot", [&](engine::Scene& s) {
+        splash = BuildSplash(s, strings, progress, "Main", "Boot");
+    });
+    world.RegisterScene("Main", [](engine::Scene& s) { s.CreateObject("MainRoot"); });
+    world.LoadSceneAsync("Boot");
+    Frames(2);
+    ASSERT_NE(splash.splash, nullptr);
+    progress = 0.4f;
+    Capture("splash");
+    EXPECT_FLOAT_EQ(splash.bar->fillAmount, 0.4f);
+    EXPECT_TRUE(Near(At(*splash.root->Find("Page"), 10, 10), UI::Kit::PRIMARY));
+    Seconds(2.5);
+    ASSERT_NE(world.GetScene("Main"), nullptr);
+    EXPECT_FLOAT_EQ(splash.bar->fillAmount, 1.0f);
+    Seconds(1);
+    auto* page = splash.root->Find("Page")->GetComponent<engine::ui::UINode>();
+    EXPECT_LT(page->groupAlpha, 0.01f) << "faded out on Hide";
+    Seconds(5);
+    EXPECT_EQ(world.GetScene("Boot"), nullptr);
 }
 
 }  // namespace
