@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
@@ -211,8 +212,15 @@ LoginScreen BuildLoginScreen(engine::SceneObject& screens, const Strings& string
     ButtonParts submit = PrimaryButton(page, "Submit", 896, strings.Get("login.submit"));
     submit.button->colorTransition = false;  // the "Ready" look colours it
 
-    auto& message = Text(page, "Message", MARGIN, 1016, WIDTH, 120, "", 30, false, TEXT,
-                         engine::render::TextAlign::Center);
+    // What the backend said, in a soft box with a symbol, so it never rests on colour.
+    engine::SceneObject& box = Node(page, "MessageBox", MARGIN, 1016, WIDTH, 144);
+    auto& boxFill = Fill(box, PAGE, ui::Shape::RoundedRect, 24);
+    auto& symbol =
+        Text(box, "Symbol", 24, 0, 56, 144, "", 40, true, WRONG, engine::render::TextAlign::Center);
+    symbol.wrap = false;
+    auto& message = Text(page, "Message", MARGIN + 88, 1016, WIDTH - 112, 144, "", 30, false, TEXT);
+    message.minFontSize = 24;
+    box.GetComponent<ui::UINode>()->groupAlpha = 0;
 
     auto& login = page.AddComponent<UILogin>();
     login.IDState = CoreState::Login;
@@ -230,18 +238,32 @@ LoginScreen BuildLoginScreen(engine::SceneObject& screens, const Strings& string
     cpf.field->onValueChanged.AddListener([l](const std::string& t) { l->OnChangeUsername(t); });
     reg.field->onValueChanged.AddListener([l](const std::string& t) { l->OnChangePassword(t); });
     submit.button->onClick.AddListener([l] { l->OnClickSubmit(); });
-    auto say = [m, &strings](const char* key, engine::Color c) {
-        return [m, text = strings.Get(key), c] {
+    ui::UINode* boxNode = box.GetComponent<ui::UINode>();
+    ui::Image* fill = &boxFill;
+    ui::Label* sym = &symbol;
+    auto say = [m, fill, sym, boxNode, &strings](const char* key, engine::Color tint,
+                                                 engine::Color ink, const char* sign) {
+        return [m, fill, sym, boxNode, tint, ink, sign, text = strings.Get(key)] {
             m->SetText(text);
-            m->color = c;
+            fill->color = tint;
+            sym->color = ink;
+            sym->SetText(sign);
+            boxNode->groupAlpha = 1;
         };
     };
-    login.onAutenticate.AddListener(say("login.checking", SECONDARY));
-    login.onAutenticateFail.AddListener(say("login.fail", WRONG));
-    login.onAutenticateNotActive.AddListener(say("login.inactive", WRONG));
-    login.onAutenticateNoAnswer.AddListener(say("login.retrying", SECONDARY));
-    login.onLogin.AddListener([m] { m->SetText(""); });
-    login.onIntro.AddListener([m] { m->SetText(""); });
+    const engine::Color wrongTint = engine::Color::FromHex(0xFDECEA);
+    const engine::Color infoTint = engine::Color::FromHex(0xE8F0FE);
+    const engine::Color waitTint = engine::Color::FromHex(0xEEF0F4);
+    login.onAutenticate.AddListener(say("login.checking", infoTint, PRIMARY, "\u2026"));
+    login.onAutenticateFail.AddListener(say("login.fail", wrongTint, WRONG, CROSS));
+    login.onAutenticateNotActive.AddListener(say("login.inactive", wrongTint, WRONG, "!"));
+    login.onAutenticateNoAnswer.AddListener(say("login.retrying", waitTint, SECONDARY, "\u21BB"));
+    auto clear = [m, boxNode] {
+        m->SetText("");
+        boxNode->groupAlpha = 0;
+    };
+    login.onLogin.AddListener(clear);
+    login.onIntro.AddListener(clear);
 
     s.login = &login;
     s.cpf = cpf.field;
