@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/UINode.h"
 #include "gamedata/StoreEvent.h"
 #include "ui/Splash.h"
 #include "ui/UIBase.h"
@@ -166,6 +167,25 @@ TEST_F(CoreFixture, HiddenScreensKeepListeningAndTheNewScreenDrawsOnTop) {
     state = ToInt(CoreState::Login);
     EXPECT_EQ(login->state, UIBase::State::Intro);
     EXPECT_EQ(&login->gameObject(), core->gameObject().children().back().get());
+}
+
+TEST_F(CoreFixture, ScreensFadeInEasingOutAndOutEasingIn) {
+    MakeCore();
+    auto& node = login->gameObject().AddComponent<engine::ui::UINode>();
+    world.Frame();  // Login's intro starts (0.5 s)
+    EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f);
+    Seconds(0.2);
+    EXPECT_NEAR(node.groupAlpha, 1 - 0.6f * 0.6f, 0.01f) << "ease-out: quick at first";
+    Seconds(0.4);
+    EXPECT_FLOAT_EQ(node.groupAlpha, 1.0f);
+    state = ToInt(CoreState::Status);
+    Seconds(0.2);
+    EXPECT_NEAR(node.groupAlpha, 1 - 0.4f * 0.4f, 0.01f) << "ease-in: slow at first";
+    // Back before the outro ends: the intro goes on from the opacity reached.
+    state = ToInt(CoreState::Login);
+    EXPECT_NEAR(node.groupAlpha, 0.84f, 0.02f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(node.groupAlpha, 1.0f);
 }
 
 TEST_F(CoreFixture, LoginAndAvatarRules) {
