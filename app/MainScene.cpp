@@ -1,0 +1,188 @@
+#include "app/MainScene.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UINode.h"
+#include "framework/InternetConnectivity.h"
+#include "ui/UIChoicePopUp.h"
+
+namespace app {
+
+using UI::CoreState;
+
+MainScene::~MainScene() { Shutdown(); }
+
+void MainScene::Shutdown() {
+    if (auto aws = awsObj.Value()) {
+        aws->DynamoContext().executor()->WaitIdle();
+    }
+    awsObj = nullptr;
+    playerObj = nullptr;
+    if (shell) {
+        shell->aws.reset();
+        shell = nullptr;
+    }
+    UI::UIChoicePopUp::ResetShared();
+}
+
+bool MainScene::Build(engine::automation::Program& program, const engine::Settings& settings,
+                      const GameData::GameContent& loaded) {
+    content = std::make_shared<GameData::GameContent>(loaded);
+    if (content->levels.empty() || content->levels.front()->areas.empty()) {
+        error = "the game content has no level with an area";
+        return false;
+    }
+    strings = UI::Strings::Load(settings.GetString("language", UI::Strings::DEFAULT_LANGUAGE));
+    engine::World& world = program.world();
+    const auto connection = NuvBackend::AwsConnectionFromSettings(settings);
+    embedded = !connection.useDynamoDB;
+
+    // The monitor probes only for a cloud store; headless runs never touch the network.
+    if (program.options().headless || embedded) {
+        InternetConnectivity::SetReachability([] { return false; });
+        InternetConnectivity::SetProbeFactory(
+            [](const std::string&) { return std::unique_ptr<engine::EchoProbe>(); });
+    }
+    world.CreateObject("InternetConnectivity").AddComponent<InternetConnectivity>();
+
+    // The backend: fields first, then activation, so its Awake sees them.
+    auto& backend = world.CreateObject("Backend");
+    backend.SetActive(false);
+    shell = &backend.AddComponent<AWSShell>();
+    shell->connection = connection;
+    shell->awsObj = &awsObj;
+    shell->awsShellObj = &awsShellObj;
+    shell->nuvPlayer = &playerObj;
+    // The embedded store is always there; only a cloud store waits for the network.
+    std::function<bool()> safe = embedded ? std::function<bool()>([] { return true; })
+                                          : std::function<bool()>(&InternetConnectivity::Safe);
+    auto queue = [&](const char* name) {
+        auto& q = backend.CreateChild(name).AddComponent<AWSWebQueue>();
+        q.isSafe = safe;
+        return &q;
+    };
+    auto fifo = [&](const char* name) {
+        auto& q = backend.CreateChild(name).AddComponent<AWSWebFifo>();
+        q.isSafe = safe;
+        return &q;
+    };
+    shell->questionsQueue = fifo("Questions");
+    shell->activityQueue = queue("Activity");
+    shell->timeQueue = queue("Time");
+    shell->responseQueue = queue("Response");
+    shell->playerQueue = queue("Player");
+    shell->rankQueue = queue("Rank");
+    shell->extraQueue = fifo("Extra");
+    backend.SetActive(true);
+    if (!awsObj.Value()) {
+        error = "the backend did not start";
+        return false;
+    }
+
+    // Where the player starts: the first level, its first area, its first open stage.
+    level = content->levels.front();
+    levelIndex = 0;
+    area = content->levels.front()->areas.front();
+    clean = content->cleaningArea ? content->cleaningArea : std::make_shared<GameData::Area>();
+    SelectFirstOpenStage();
+
+    auto& screens = world.CreateObject("Screens");
+    screens.AddComponent<engine::ui::Canvas>();
+    screens.AddComponent<engine::ui::UINode>().Stretch();
+    screens.SetActive(false);
+    UI::UIChoicePopUp::ResetShared();
+    core = &screens.AddComponent<UI::UICore>();
+    core->state = &coreState;
+    core->initialState = CoreState::Login;
+    core->currentLevel = &level;
+    core->currentLevelIndex = &levelIndex;
+    core->currentArea = &area;
+    core->onQuizEnd = &gameEnd;
+    core->postQuizUpdate = &postQuizUpdate;
+    core->onQuizProgressUpdate = &progressUpdate;
+    core->avatarSelection = &avatarSelection;
+    core->currentStoreEvent = &storeEvent;
+    core->areaClean = &clean;
+
+    login = UI::BuildLoginScreen(screens, strings, coreState);
+    login.login->aws = &awsObj;
+    login.login->nuvPlayer = &playerObj;
+    login.login->preferences = &engine::Preferences::Shared();
+    login.login->onLogin.AddListener([this] {
+        core->OnLogin();
+        // No avatar editor yet: a new player goes straight on to the nickname page.
+        if (coreState.Value() == UI::ToInt(CoreState::AvatarSelection)) {
+            coreState = UI::ToInt(CoreState::Avatar);
+        }
+    });
+
+    avatar = UI::BuildAvatarScreen(screens, strings, coreState);
+    avatar.avatar->nickname = &nickname;
+    avatar.avatar->onSubmit.AddListener([this] { core->OnClickSubmitAvatar(); });
+    status = UI::BuildStatusScreen(screens, strings, coreState);
+    status.status->currentArea = &area;
+    status.status->currentLevel = &level;
+    status.status->currentLevelIndex = &levelIndex;
+    status.status->storeEvent = &storeEvent;
+    status.status->nickname = &nickname;
+    status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
+
+    auto& sceneObj = world.CreateObject("DialogScene");
+    sceneObj.SetActive(false);
+    dialogScene = &sceneObj.AddComponent<Dialog::Scene>();
+    dialogScene->onInitDialog = &onInitDialog;
+    dialogScene->onNext = &onNext;
+    dialogScene->onEndDialog = &onEndDialog;
+    dialogScene->currentStage = &stage;
+    dialogScene->currentShot = &shot;
+    dialogScene->cameraTarget = &camera;
+    auto dialogs = Dialog::LoadDialogContent();
+    if (!dialogs.ok()) {
+        error = dialogs.error;
+        return false;
+    }
+    dialogScene->sequences = dialogs.sequences;
+    sceneObj.SetActive(true);
+    dialog = UI::BuildDialogScreen(screens, strings, coreState,
+                                   {&onInitDialog, &onNext, &onEndDialog, &shot, &camera},
+                                   dialogs.backdropPicture);
+    dialog.dialog->nickname = &nickname;
+    dialog.dialog->currentArea = &area;
+    // The quiz of a stage is not composed yet: the end of its dialog completes it.
+    dialog.dialog->onDialogSystemEnd.AddListener([this] {
+        coreState = UI::ToInt(CoreState::None);
+        gameEnd.Rise();
+    });
+    postQuizUpdate.Event += DelegateVoid([this] {
+        if (auto s = stage.Value()) {
+            s->SetComplete(true);
+        }
+        SelectFirstOpenStage();
+        progressUpdate.Rise();
+    });
+
+    popup = UI::BuildPopUp(screens, strings, popupSet);
+    choice = UI::BuildChoicePopUp(screens);
+    screens.SetActive(true);
+    return true;
+}
+
+void MainScene::SelectFirstOpenStage() {
+    const auto a = area.Value();
+    if (!a || a->stages.empty()) {
+        stage = nullptr;
+        return;
+    }
+    for (const auto& s : a->stages) {
+        if (!s->Complete()) {
+            stage = s;
+            return;
+        }
+    }
+    stage = a->stages.back();
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+// The game's one scene: the backend over the configured store, the connectivity
+// monitor, and every screen under the state machine, from the login to the status
+// page and a stage's dialog. The variables the screens share live here, so they
+// outlive the world's objects; Shutdown before the program goes.
+#include <memory>
+#include <string>
+
+#include "backend/AWSShell.h"
+#include "backend/BackendVariables.h"
+#include "engine/automation/Program.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Settings.h"
+#include "framework/Callbacks.h"
+#include "framework/Variables.h"
+#include "gamedata/ContentLoader.h"
+#include "gamedata/GameDataVariables.h"
+#include "ui/DialogScene.h"
+#include "ui/Strings.h"
+#include "ui/UIAvatar.h"
+#include "ui/UIChoicePopUp.h"
+#include "ui/UICore.h"
+#include "ui/UIDialog.h"
+#include "ui/UILogin.h"
+#include "ui/UIPopUp.h"
+#include "ui/UIStatus.h"
+
+namespace app {
+
+class MainScene {
+public:
+    MainScene() = default;
+    MainScene(const MainScene&) = delete;
+    MainScene& operator=(const MainScene&) = delete;
+    ~MainScene();
+
+    // False (with the reason in `error`) when the content cannot be used.
+    bool Build(engine::automation::Program& program, const engine::Settings& settings,
+               const GameData::GameContent& content);
+    // Lets the backend's reads finish and lets go of it, while the world still stands.
+    void Shutdown();
+
+    std::string error;
+
+private:
+    void SelectFirstOpenStage();
+
+    bool embedded = true;
+    std::shared_ptr<const GameData::GameContent> content;
+    UI::Strings strings = UI::Strings::Load("pt-BR");
+
+    IntVar coreState;
+    LevelVar level;
+    AreaVar area, clean;
+    StageVar stage;
+    IntVar levelIndex, avatarSelection;
+    IntPtrVar storeEvent;
+    StringVar nickname, popupSet;
+    Callback gameEnd, postQuizUpdate, progressUpdate, onInitDialog, onNext, onEndDialog;
+    ShotVar shot;
+    Vector3Var camera;
+    AWSAPIObj awsObj;
+    AWSShellObj awsShellObj;
+    NuvPlayerObj playerObj;
+
+    AWSShell* shell = nullptr;
+    UI::UICore* core = nullptr;
+    Dialog::Scene* dialogScene = nullptr;
+    UI::LoginScreen login;
+    UI::AvatarScreen avatar;
+    UI::StatusScreen status;
+    UI::DialogScreen dialog;
+    UI::PopUpScreen popup;
+    UI::ChoicePopUpScreen choice;
+};
+
+}  // namespace app

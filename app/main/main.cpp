@@ -1,0 +1,99 @@
+// nuvquiz: the game. Opens at the login, in a window, or with --headless and
+// --script FILE for automated runs; --config FILE names the settings file.
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/DemoProvisioning.h"
+#include "app/GameSettings.h"
+#include "app/MainScene.h"
+#include "backend/Aws.h"
+#include "engine/automation/Program.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Image.h"
+#include "gamedata/ContentLoader.h"
+
+namespace {
+
+int Fail(const std::string& message, int code = 1) {
+    std::fprintf(stderr, "nuvquiz: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = engine::automation::ParseCommandLine(argc, argv);
+    std::optional<std::string> configFile;
+    for (std::size_t i = 0; options.error.empty() && i < options.rest.size(); ++i) {
+        const std::string& arg = options.rest[i];
+        if (arg == "--config" && i + 1 < options.rest.size()) {
+            configFile = options.rest[++i];
+        } else if (arg.rfind("--config=", 0) == 0) {
+            configFile = arg.substr(9);
+        } else {
+            options.error = "unknown argument " + arg;
+        }
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "nuvquiz: %s\nOptions:\n%s  --config FILE      the settings file\n",
+                     options.error.c_str(), engine::automation::CommandLineHelp().c_str());
+        return 2;
+    }
+
+    app::GameSettingsResult loaded;
+    try {
+        loaded = app::LoadGameSettings(configFile, engine::Settings::ProcessEnvironment());
+    } catch (const std::exception& e) {
+        return Fail(e.what(), 2);
+    }
+    const engine::Settings& settings = loaded.settings;
+    app::ApplyGameSettings(settings);
+    if (!engine::DataFolder::Ensure()) {
+        return Fail("cannot use the data folder " + engine::DataFolder::Path().string());
+    }
+    engine::Preferences::SetShared(std::make_unique<engine::Preferences>(
+        engine::DataFolder::Path() / engine::Preferences::FILE_NAME));
+
+    const std::string levelsFile = engine::render::FindContentFile("gamedata/levels.json");
+    if (levelsFile.empty()) {
+        return Fail("the game content was not found (set NUV_CONTENT_DIR to its folder)");
+    }
+    const std::filesystem::path contentFolder =
+        std::filesystem::path(levelsFile).parent_path().parent_path();
+    const auto content = GameData::ContentLoader::LoadFolder(contentFolder / "gamedata");
+    if (!content.ok()) {
+        return Fail(content.error);
+    }
+
+    const auto connection = NuvBackend::AwsConnectionFromSettings(settings);
+    if (!connection.useDynamoDB) {
+        const std::filesystem::path storeFile =
+            connection.storePath.empty() ? engine::DataFolder::Path() / "tables.db"
+                                         : std::filesystem::path(connection.storePath);
+        const auto provisioned = app::ProvisionEmbeddedStore(storeFile, contentFolder / "tables");
+        if (!provisioned.ok()) {
+            return Fail("cannot prepare the table store " + storeFile.string() + ": " +
+                        provisioned.error);
+        }
+    }
+
+    // The scene's variables outlive the program's world.
+    app::MainScene scene;
+    options.title = "NuvQuiz";
+    engine::automation::Program program(options);
+    if (!program.ok()) {
+        return 2;
+    }
+    if (!scene.Build(program, settings, *content.content)) {
+        scene.Shutdown();
+        return Fail(scene.error);
+    }
+    const int code = program.Run();
+    scene.Shutdown();
+    engine::Preferences::Shared().SaveIfDirty();
+    return code;
+}
