@@ -44,9 +44,8 @@ ProvisionResult ProvisionEmbeddedStore(const std::filesystem::path& storeFile,
         std::sort(files.begin(), files.end());
         const auto tables = store.ListTables();
         // Players last: an interrupted import is then tried again on the next start.
-        std::stable_partition(files.begin(), files.end(), [](const auto& f) {
-            return f.stem().string() != "NUV_Players";
-        });
+        std::stable_partition(files.begin(), files.end(),
+                              [](const auto& f) { return f.stem().string() != "NUV_Players"; });
         for (const auto& file : files) {
             const std::string table = file.stem().string();
             if (std::find(tables.begin(), tables.end(), table) == tables.end()) {

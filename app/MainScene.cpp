@@ -3,8 +3,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-#include "engine/ui/Controls.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/UINode.h"
 #include "framework/InternetConnectivity.h"
 #include "ui/UIChoicePopUp.h"
@@ -13,7 +13,9 @@ namespace app {
 
 using UI::CoreState;
 
-MainScene::~MainScene() { Shutdown(); }
+MainScene::~MainScene() {
+    Shutdown();
+}
 
 void MainScene::Shutdown() {
     if (auto aws = awsObj.Value()) {

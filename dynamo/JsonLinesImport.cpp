@@ -41,9 +41,9 @@ void ImportJsonLines(Store& store, const std::string& table, const JsonLinesItem
     for (std::size_t start = 0; start < items.items.size(); start += CHUNK) {
         const std::size_t end = std::min(items.items.size(), start + CHUNK);
         try {
-            store.PutItems(table, std::vector<Item>(
-                                      items.items.begin() + static_cast<std::ptrdiff_t>(start),
-                                      items.items.begin() + static_cast<std::ptrdiff_t>(end)));
+            store.PutItems(
+                table, std::vector<Item>(items.items.begin() + static_cast<std::ptrdiff_t>(start),
+                                         items.items.begin() + static_cast<std::ptrdiff_t>(end)));
         } catch (const Error& e) {
             throw Error(e.kind(), e.code(),
                         std::string(e.what()) + " (items before line " +

@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
 
     const auto connection = NuvBackend::AwsConnectionFromSettings(settings);
     if (!connection.useDynamoDB) {
-        const std::filesystem::path storeFile =
-            connection.storePath.empty() ? engine::DataFolder::Path() / "tables.db"
-                                         : std::filesystem::path(connection.storePath);
+        const std::filesystem::path storeFile = connection.storePath.empty()
+                                                    ? engine::DataFolder::Path() / "tables.db"
+                                                    : std::filesystem::path(connection.storePath);
         const auto provisioned = app::ProvisionEmbeddedStore(storeFile, contentFolder / "tables");
         if (!provisioned.ok()) {
             return Fail("cannot prepare the table store " + storeFile.string() + ": " +
