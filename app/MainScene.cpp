@@ -1,5 +1,6 @@
 #include "app/MainScene.h"
 
+#include "app/StageQuestions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/UINode.h"
 #include "framework/InternetConnectivity.h"
+#include "quiz/ResultUI.h"
 #include "ui/UIChoicePopUp.h"
 
 namespace app {
@@ -153,11 +155,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
                                    dialogs.backdropPicture);
     dialog.dialog->nickname = &nickname;
     dialog.dialog->currentArea = &area;
-    // The quiz of a stage is not composed yet: the end of its dialog completes it.
-    dialog.dialog->onDialogSystemEnd.AddListener([this] {
-        coreState = UI::ToInt(CoreState::None);
-        gameEnd.Rise();
-    });
+    // The end of the dialog starts the stage's quiz.
+    dialog.dialog->onDialogSystemEnd.AddListener([this] { StartStageQuiz(); });
     postQuizUpdate.Event += DelegateVoid([this] {
         if (auto s = stage.Value()) {
             s->SetComplete(true);
@@ -166,10 +165,75 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         progressUpdate.Rise();
     });
 
+    correct = UI::BuildResultCorrectScreen(screens, strings, coreState);
+    correct.points->questionResult = &questionResult;
+    incorrect = UI::BuildResultIncorrectScreen(screens, strings, coreState);
+    incorrect.screen->questionResult = &questionResult;
+    timeout = UI::BuildResultTimeoutScreen(screens, strings, coreState);
+    for (auto* next :
+         {correct.parts.next.button, incorrect.parts.next.button, timeout.parts.next.button}) {
+        next->onClick.AddListener([this] {
+            coreState = UI::ToInt(CoreState::None);
+            onResultHide.Rise();
+        });
+    }
+    BuildQuiz(world);
+    // The screens draw over the play screen, which shows while they are all away.
+    screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
+
     popup = UI::BuildPopUp(screens, strings, popupSet);
     choice = UI::BuildChoicePopUp(screens);
     screens.SetActive(true);
     return true;
+}
+
+void MainScene::BuildQuiz(engine::World& world) {
+    Quiz::PlayAssets assets;
+    assets.gameStart = &gameStart;
+    assets.gameEnd = &gameEnd;
+    assets.onResultHide = &onResultHide;
+    assets.gameResult = &gameResult;
+    assets.questionResult = &questionResult;
+    assets.quizProgression = &quizProgression;
+    assets.questionListInit = &questionListInit;
+    assets.state = &quizState;
+    assets.timer = {&setTime, &seconds, &timerProgress, &initTimer, &stopTimer, &timeOut};
+    Quiz::PlayTexts texts;
+    if (auto a = area.Value()) {
+        texts.areaName = a->name;
+    }
+    play = Quiz::BuildPlayScreen(world, assets, texts);
+
+    // Each answer's page: right, wrong or out of time.
+    auto& results = world.CreateObject("QuizResults");
+    results.SetActive(false);
+    auto& resultUI = results.AddComponent<Quiz::ResultUI>();
+    resultUI.quizProgression = &quizProgression;
+    resultUI.onCorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultCorrect); });
+    resultUI.onIncorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultIncorrect); });
+    resultUI.onTimeout.AddListener([this] { coreState = UI::ToInt(CoreState::ResultTimeout); });
+    results.SetActive(true);
+}
+
+void MainScene::StartStageQuiz() {
+    coreState = UI::ToInt(CoreState::None);
+    auto aws = awsObj.Value();
+    const auto a = area.Value();
+    if (!aws || !a) {
+        gameEnd.Rise();
+        return;
+    }
+    StageQuestionRequest request;
+    request.areaId = a->databaseId;
+    request.level = levelIndex.Value() + 1;
+    LoadStageQuestions(*aws, request, [this](AwsApi::Questions::QuestionSequencePtr list) {
+        if (!list || list->empty()) {
+            // Nothing to ask: the stage ends as if its quiz had.
+            gameEnd.Rise();
+            return;
+        }
+        questionListInit.SetLists(list, std::make_shared<AwsApi::Questions::QuestionSequence>());
+    });
 }
 
 void MainScene::SelectFirstOpenStage() {

@@ -15,6 +15,8 @@
 #include "framework/Variables.h"
 #include "gamedata/ContentLoader.h"
 #include "gamedata/GameDataVariables.h"
+#include "quiz/ChoiceScreens.h"
+#include "quiz/QuizAssets.h"
 #include "ui/DialogScene.h"
 #include "ui/Strings.h"
 #include "ui/UIAvatar.h"
@@ -23,6 +25,9 @@
 #include "ui/UIDialog.h"
 #include "ui/UILogin.h"
 #include "ui/UIPopUp.h"
+#include "ui/UIResultCorrect.h"
+#include "ui/UIResultIncorrect.h"
+#include "ui/UIResultTimeout.h"
 #include "ui/UIStatus.h"
 
 namespace app {
@@ -44,6 +49,8 @@ public:
 
 private:
     void SelectFirstOpenStage();
+    void BuildQuiz(engine::World& world);
+    void StartStageQuiz();
 
     bool embedded = true;
     std::shared_ptr<const GameData::GameContent> content;
@@ -59,6 +66,14 @@ private:
     Callback gameEnd, postQuizUpdate, progressUpdate, onInitDialog, onNext, onEndDialog;
     ShotVar shot;
     Vector3Var camera;
+    // The quiz session's channels.
+    QuizResultVar gameResult;
+    QuestionResultVar questionResult;
+    QuizProgressionVar quizProgression;
+    QuestionList questionListInit;
+    IntVar quizState, setTime, seconds;
+    FloatVar timerProgress;
+    Callback gameStart, onResultHide, initTimer, stopTimer, timeOut;
     AWSAPIObj awsObj;
     AWSShellObj awsShellObj;
     NuvPlayerObj playerObj;
@@ -70,6 +85,10 @@ private:
     UI::AvatarScreen avatar;
     UI::StatusScreen status;
     UI::DialogScreen dialog;
+    UI::ResultCorrectScreen correct;
+    UI::ResultIncorrectScreen incorrect;
+    UI::ResultTimeoutScreen timeout;
+    Quiz::PlayScreen play;
     UI::PopUpScreen popup;
     UI::ChoicePopUpScreen choice;
 };

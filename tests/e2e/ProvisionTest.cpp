@@ -6,8 +6,10 @@
 #include <fstream>
 
 #include "app/DemoProvisioning.h"
+#include "app/StageQuestions.h"
 #include "dynamo/EmbeddedStore.h"
 #include "dynamo/Error.h"
+#include "dynamo/JsonCodec.h"
 #include "dynamo/JsonLinesImport.h"
 
 namespace {
@@ -90,6 +92,39 @@ TEST_F(ProvisionTest, NoTablesToImportIsAnError) {
 
 TEST(JsonLinesImport, AnUnreadableFileIsAnError) {
     EXPECT_THROW(dynamo::ReadJsonLines("/nonexistent/file.jsonl"), dynamo::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// Stored statements as questions: the answer comes as a number or a boolean, and an
+// item without its text or a usable answer is left out rather than asked wrongly.
+TEST(StageQuestions, StoredStatementsBecomeQuestions) {
+    struct Case {
+        const char* line;
+        bool kept;
+        bool answer;
+    };
+    const Case cases[] = {
+        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"N":"1"},"Level":{"N":"2"}})", true,
+         true},
+        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"N":"0"}})", true, false},
+        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"BOOL":true}})", true, true},
+        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"N":"2"}})", false, false},
+        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"S":"1"}})", false, false},
+        {R"({"Id":{"S":"a"},"Question":{"S":""},"Answer":{"N":"1"}})", false, false},
+        {R"({"Id":{"S":"a"},"Answer":{"N":"1"}})", false, false},
+    };
+    for (const auto& c : cases) {
+        auto q = app::BooleanQuestionFromItem(dynamo::DecodeItem(c.line));
+        ASSERT_EQ(q != nullptr, c.kept) << c.line;
+        if (q) {
+            EXPECT_EQ(q->Answer, c.answer) << c.line;
+        }
+    }
+    auto q = app::BooleanQuestionFromItem(dynamo::DecodeItem(cases[0].line));
+    EXPECT_EQ(q->Level, 2);
 }
 
 }  // namespace
