@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "PipelineRig.h"
+#include "backend/QuestionsRepository.h"
+#include "gamedata/Area.h"
+#include "gamedata/Level.h"
+#include "tests/backend/BackendFixture.h"
+
+using namespace pipelinetest;
+using AwsApi::Questions::QuestionsRepository;
+using R = QuestionsRepository::QuestionsResource;
+
+namespace {
+
+class Repository : public BackendFixture {
+protected:
+    QuestionsRepository* repository = nullptr;
+    int raised = 0;
+    std::shared_ptr<GameData::Area> known = std::make_shared<GameData::Area>();
+    std::shared_ptr<GameData::Area> unknown = std::make_shared<GameData::Area>();
+
+    Repository() {
+        known->databaseId = "AREA_CAIXA";
+        known->name = "editor name";
+        unknown->databaseId = "AREA_NOWHERE";
+        unknown->name = "kept";
+    }
+    ~Repository() override {
+        if (repository) {
+            repository->gameObject().Destroy();
+            world.Frame();
+        }
+    }
+    void Create() {
+        auto& object = world.CreateObject("Repository");
+        object.SetActive(false);
+        repository = &object.AddComponent<QuestionsRepository>();
+        repository->awsShell = &awsShellObj;
+        repository->aws = &awsObj;
+        repository->isSafe = [this] { return safe; };
+        auto level = std::make_shared<GameData::Level>();
+        level->areas = {known, unknown};
+        repository->levels = {level};
+        repository->OnAllQuestionsResourcesLoaded.AddListener([this] { ++raised; });
+        object.SetActive(true);
+    }
+    std::size_t Received(R kind) const {
+        auto it = repository->Questions().find(kind);
+        return it == repository->Questions().end() ? 0 : it->second.size();
+    }
+};
+
+}  // namespace
+
+TEST_F(Repository, OfflineWaitsThenLoadsEveryTableOnItsSchedule) {
+    SeedDemo(store->inner);
+    safe = false;
+    Create();
+    Seconds(40);
+    EXPECT_EQ(store->scans, 0);
+    safe = true;
+    Frames(2);
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+    EXPECT_EQ(repository->QuestionAreas().size(), 10u);
+    EXPECT_EQ(raised, 1);  // every initial wait passed while offline
+    EXPECT_EQ(Received(R::ObjectiveQuestion), DemoItems("NUV_Questions.Objective").size());
+    EXPECT_EQ(Received(R::BooleanQuestion), DemoItems("NUV_Questions.Boolean").size());
+    EXPECT_EQ(Received(R::CardsQuestion), DemoItems("NUV_Questions.Cards").size());
+    EXPECT_EQ(Received(R::ConceptQuestion), DemoItems("NUV_Questions.Concept").size());
+    EXPECT_EQ(Received(R::ImageQuestion), DemoItems("NUV_Questions.Image").size());
+    EXPECT_EQ(repository->AllQuestions().size(), 185u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "All Resources cached"));
+    EXPECT_EQ(known->name, "Frente de Caixa");
+    EXPECT_EQ(unknown->name, "kept");
+    for (const auto& q : repository->AllQuestions()) {
+        EXPECT_FALSE(q->ThemeName.value_or("").empty()) << *q->Id;
+    }
+    Seconds(40);
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(Repository, QuestionTablesStartAfterTheirWaits) {
+    SeedDemo(store->inner);
+    Create();
+    Frames(2);
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+    EXPECT_EQ(Received(R::ObjectiveQuestion), 0u);
+    Seconds(5.2);
+    EXPECT_GT(Received(R::ObjectiveQuestion), 0u);
+    EXPECT_EQ(Received(R::BooleanQuestion), 0u);
+    Seconds(5);
+    EXPECT_GT(Received(R::BooleanQuestion), 0u);
+    EXPECT_EQ(Received(R::ImageQuestion), 0u);
+    EXPECT_EQ(raised, 0);
+    Seconds(15);
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(Repository, FailedScansAreLoggedAndRepeatedEvery15Seconds) {
+    SeedDemo(store->inner);
+    store->failScans = {"NUV_Themes"};
+    Create();
+    Seconds(30);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NuvBackend.QuestionTheme] "));
+    EXPECT_EQ(raised, 0);
+    const int before = store->scans;
+    store->failScans.clear();
+    Seconds(15);
+    EXPECT_GT(store->scans, before);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+}
+
+TEST_F(Repository, UnplayableQuestionsAreKeptOutWithOneWarningEach) {
+    auto put = [&](const std::string& table, const std::string& json) {
+        store->inner.PutItem(table, dynamo::DecodeItem(json));
+    };
+    const std::string common = std::string(R"("Difficulty":{"S":"Easy"},"Theme":{"S":")") + THEME +
+                               R"("},"InGame":{"S":"InGame"})";
+    put("NUV_Questions.Boolean", R"({"Id":{"S":"ok"},"Level":{"N":"1"},)" + common + "}");
+    put("NUV_Questions.Boolean", R"({"Id":{"S":"level7"},"Level":{"N":"7"},)" + common + "}");
+    put("NUV_Questions.Boolean",
+        R"({"Id":{"S":"badtheme"},"Level":{"N":"1"},"Theme":{"S":"Atendimento"},"InGame":{"S":"InGame"}})");
+    put("NUV_Questions.Boolean",
+        R"({"Id":{"S":"draft"},"Level":{"N":"1"},"InGame":{"S":"Draft"}})");
+    put("NUV_Questions.Boolean", R"({"Id":{"S":"absent"},"Level":{"N":"1"}})");
+    put("NUV_Questions.Concept",
+        R"({"Id":{"S":"onemap"},"Level":{"N":"1"},)" + common +
+            R"(,"Concepts":{"L":[{"M":{"Concept":{"S":"A"},"Option1":{"S":"a"},"Option2":{"S":"b"}}},{"M":{"Concept":{"S":"B"},"Option1":{"S":"c"}}}]}})");
+    Create();
+    Seconds(27);
+    EXPECT_EQ(raised, 1);
+    ASSERT_EQ(Received(R::BooleanQuestion), 1u);
+    EXPECT_EQ(repository->Questions().at(R::BooleanQuestion)[0]->Id, "ok");
+    EXPECT_EQ(Received(R::ConceptQuestion), 0u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u);
+    for (const char* id : {"level7", "badtheme", "onemap"}) {
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("Question ") + id + " "))
+            << id;
+    }
+}
+
+TEST_F(Repository, ASecondRepositoryRemovesItself) {
+    Create();
+    auto* first = repository;
+    auto& object = world.CreateObject("Second");
+    auto& second = object.AddComponent<QuestionsRepository>();
+    (void)second;
+    world.Frame();
+    EXPECT_EQ(QuestionsRepository::_instance, first);
+    EXPECT_EQ(object.GetComponent<QuestionsRepository>(), nullptr);
+}
