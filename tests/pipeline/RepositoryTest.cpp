@@ -150,3 +150,69 @@ TEST_F(Repository, ASecondRepositoryRemovesItself) {
     EXPECT_EQ(QuestionsRepository::_instance, first);
     EXPECT_EQ(object.GetComponent<QuestionsRepository>(), nullptr);
 }
+
+// ---- from the cloud to the quiz, and the next start without a server ----
+
+#include "engine/platform/Resources.h"
+#include "framework/ListSupport.h"
+#include "quiz/BuiltInQuestions.h"
+#include "quiz/QuestionsSorter.h"
+
+namespace {
+
+class Road : public Repository {
+protected:
+    ScratchData data;
+    QuestionResultVar questionResult;
+
+    Quiz::QuestionsSorter& NewSorter(const std::string& name) {
+        auto& object = world.CreateObject(name);
+        object.SetActive(false);
+        auto& sorter = object.AddComponent<Quiz::QuestionsSorter>();
+        sorter.LINK = "http://127.0.0.1:1/nuv-data/";
+        sorter.questionsRepository = repository;
+        object.SetActive(true);
+        return sorter;
+    }
+    std::vector<std::string> Quiz(Quiz::QuestionsSorter& sorter, std::uint64_t seed) {
+        ListSupport::Seed(seed);
+        Quiz::QuestionsSorter::QuestionBaseCount::Clear();
+        AwsApi::Questions::QuestionSequence extras;
+        auto quiz = sorter.GetQuestionSequenceNew(2, 2, 2, 1, extras, std::string("AREA_ESTOQUE"),
+                                                  std::nullopt);
+        std::vector<std::string> ids;
+        for (const auto& q : quiz)
+            ids.push_back(*q->Id);
+        for (const auto& q : extras)
+            ids.push_back("spare " + *q->Id);
+        return ids;
+    }
+};
+
+}  // namespace
+
+TEST_F(Road, FirstStartUsesTheBuiltInSetThenTheDownloadThenTheFile) {
+    engine::Resources::Clear();
+    Quiz::RegisterBuiltInQuestions();
+    auto& first = NewSorter("First");
+    EXPECT_EQ(first.allQuestions.size(), 185u);  // the demo tables, built in
+
+    SeedDemo(store->inner);
+    Create();
+    first.questionsRepository = repository;
+    repository->OnAllQuestionsResourcesLoaded.AddListener([&first] { first.OnQuestionsLoaded(); });
+    Seconds(27);
+    ASSERT_EQ(raised, 1);
+    EXPECT_EQ(first.allQuestions.size(), 185u);
+    ASSERT_TRUE(std::filesystem::exists(data.folder / "questions.bin"));
+    const auto online = Quiz(first, 11);
+    EXPECT_EQ(online.size() >= 6, true);
+
+    // Next start: no server, the file written above.
+    engine::Resources::Clear();
+    auto& second = NewSorter("Second");
+    ASSERT_EQ(second.allQuestions.size(), 185u);
+    EXPECT_EQ(Quiz(second, 11), online);
+    first.gameObject().SetActive(false);
+    second.gameObject().SetActive(false);
+}
