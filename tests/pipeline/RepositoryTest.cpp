@@ -100,12 +100,13 @@ TEST_F(Repository, FailedScansAreLoggedAndRepeatedEvery15Seconds) {
     SeedDemo(store->inner);
     store->failScans = {"NUV_Themes"};
     Create();
-    Seconds(30);
+    Seconds(31);  // attempts at 0, 15 and 30 s
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "NuvBackend.QuestionTheme] "));
     EXPECT_EQ(raised, 0);
+    aws->DynamoContext().executor()->WaitIdle();  // no scan running while the failure is lifted
     const int before = store->scans;
     store->failScans.clear();
-    Seconds(15);
+    Seconds(14.5);  // the attempt at 45 s
     EXPECT_GT(store->scans, before);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(repository->QuestionThemes().size(), 9u);
