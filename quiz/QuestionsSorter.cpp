@@ -1,6 +1,7 @@
 #include "quiz/QuestionsSorter.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -179,6 +180,73 @@ std::int32_t QuestionsSorter::Times(const QuestionPtr& question) const {
     return it == questionsExtras.end() ? 0 : it->second.times;
 }
 
+namespace {
+
+// The selection works on pointers into the pool, so shuffles and sorts move plain
+// pointers instead of reference-counted handles.
+using Ref = const QuestionPtr*;
+
+// Stable counting sort by a small key (0 to buckets - 1).
+template <class Key>
+void BucketSort(std::vector<Ref>& list, int buckets, Key key) {
+    std::vector<std::vector<Ref>> bins(static_cast<std::size_t>(buckets));
+    for (Ref r : list) {
+        bins[static_cast<std::size_t>(key(**r))].push_back(r);
+    }
+    list.clear();
+    for (auto& bin : bins) {
+        list.insert(list.end(), bin.begin(), bin.end());
+    }
+}
+
+void SortByUsage(std::vector<Ref>& list) {
+    std::vector<std::pair<std::int32_t, Ref>> keyed;
+    keyed.reserve(list.size());
+    for (Ref r : list) {
+        keyed.emplace_back(QuestionsSorter::QuestionBaseCount::GetCount(*r), r);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        list[i] = keyed[i].second;
+    }
+}
+
+int RankDistance(const BasicQuestion& q, int rank) {
+    return std::abs(QuestionsSorter::GetIntFromDifficulty(q.Difficulty) - rank);
+}
+
+// QuestionDifficultyList on pointers: every question of the wanted rank left in
+// `pool`, filled up with the nearest ranks to `minimum`; least used first, then
+// the area's and the campaign's questions moved to the front.
+std::vector<Ref> DifficultyList(std::vector<Ref>& pool, std::int32_t minimum, int rank,
+                                const std::optional<std::string>& area,
+                                const std::optional<std::string>& campaign) {
+    BucketSort(pool, 3, [rank](const BasicQuestion& q) { return RankDistance(q, rank); });
+    std::vector<Ref> list;
+    std::size_t taken = 0;
+    for (; taken < pool.size(); ++taken) {
+        if (list.size() >= static_cast<std::size_t>(std::max(minimum, 0)) &&
+            RankDistance(**pool[taken], rank) != 0) {
+            break;
+        }
+        list.push_back(pool[taken]);
+    }
+    pool.erase(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(taken));
+    SortByUsage(list);
+    if (Given(area)) {
+        std::stable_partition(list.begin(), list.end(),
+                              [&area](Ref r) { return (*r)->Area == area; });
+    }
+    if (Given(campaign)) {
+        std::stable_partition(list.begin(), list.end(),
+                              [&campaign](Ref r) { return (*r)->Campaign == campaign; });
+    }
+    return list;
+}
+
+}  // namespace
+
 QuestionSequence QuestionsSorter::GetQuestionSequenceNew(
     std::int32_t easy, std::int32_t medium, std::int32_t hard, std::int32_t level,
     QuestionSequence& extras, const std::optional<std::string>& area,
@@ -189,40 +257,58 @@ QuestionSequence QuestionsSorter::GetQuestionSequenceNew(
     hard = std::max(hard, 0);
     const std::size_t total = static_cast<std::size_t>(easy) + medium + hard;
 
-    QuestionSequence candidates;
-    candidates.reserve(allQuestions.size());
+    // Candidates (levels 1 to 4) by their distance from the target level. Shuffling
+    // all of them and then sorting by distance gives each distance group in random
+    // order; shuffling each group alone gives the same, and only the groups used
+    // need shuffling.
+    const std::int64_t target = static_cast<std::int64_t>(level) + 1;
+    std::array<std::vector<Ref>, 8> byDistance;
+    std::size_t candidates = 0;
     for (const auto& q : allQuestions) {
         if (q && q->Level >= 1 && q->Level <= 4) {
-            candidates.push_back(q);
+            const auto d = std::min<std::int64_t>(std::llabs(q->Level - target), 7);
+            byDistance[static_cast<std::size_t>(d)].push_back(&q);
+            ++candidates;
         }
     }
-    ListSupport::Shuffle(candidates);
-    if (candidates.size() < total) {
-        return candidates;
+    if (candidates < total) {
+        QuestionSequence all;
+        all.reserve(candidates);
+        for (const auto& group : byDistance) {
+            for (Ref r : group)
+                all.push_back(*r);
+        }
+        ListSupport::Shuffle(all);
+        return all;
     }
-
-    const std::int64_t target = static_cast<std::int64_t>(level) + 1;
-    SortByKey(candidates, [target](const QuestionPtr& q) { return std::llabs(q->Level - target); });
-    QuestionSequence pool;
-    for (const auto& q : candidates) {
-        if (pool.size() >= total && q->Level != target) {
+    std::vector<Ref> pool;
+    for (std::size_t d = 0; d < byDistance.size(); ++d) {
+        if (d > 0 && pool.size() >= total) {
             break;
         }
-        pool.push_back(q);
+        auto& group = byDistance[d];
+        ListSupport::Shuffle(group);
+        for (Ref r : group) {
+            if (pool.size() >= total && (*r)->Level != target) {
+                break;
+            }
+            pool.push_back(r);
+        }
     }
 
-    QuestionSequence hardList = QuestionDifficultyList(pool, hard, 2, area, campaign);
-    QuestionSequence mediumList = QuestionDifficultyList(pool, medium, 1, area, campaign);
-    QuestionSequence easyList = QuestionDifficultyList(pool, easy, 0, area, campaign);
+    std::vector<Ref> hardList = DifficultyList(pool, hard, 2, area, campaign);
+    std::vector<Ref> mediumList = DifficultyList(pool, medium, 1, area, campaign);
+    std::vector<Ref> easyList = DifficultyList(pool, easy, 0, area, campaign);
 
     QuestionSequence result;
     result.reserve(total);
-    auto take = [&](QuestionSequence& list, std::int32_t quota) {
+    auto take = [&](const std::vector<Ref>& list, std::int32_t quota) {
         const std::size_t n = std::min<std::size_t>(list.size(), static_cast<std::size_t>(quota));
-        result.insert(result.end(), list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
-        for (std::size_t i = n; i < list.size(); ++i) {
-            if (!NeedsPictures(*list[i])) {
-                extras.push_back(list[i]);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i < n) {
+                result.push_back(*list[i]);
+            } else if (!NeedsPictures(**list[i])) {
+                extras.push_back(*list[i]);
             }
         }
     };
@@ -233,35 +319,6 @@ QuestionSequence QuestionsSorter::GetQuestionSequenceNew(
     ListSupport::Shuffle(extras);
     SortByKey(extras, [](const QuestionPtr& q) { return QuestionBaseCount::GetCount(q); });
     return result;
-}
-
-QuestionSequence QuestionsSorter::QuestionDifficultyList(
-    QuestionSequence& pool, std::int32_t minimum, int rank, const std::optional<std::string>& area,
-    const std::optional<std::string>& campaign) const {
-    SortByKey(pool, [rank](const QuestionPtr& q) {
-        return std::abs(GetIntFromDifficulty(q->Difficulty) - rank);
-    });
-    QuestionSequence list;
-    std::size_t taken = 0;
-    for (; taken < pool.size(); ++taken) {
-        const auto& q = pool[taken];
-        if (list.size() >= static_cast<std::size_t>(minimum) &&
-            GetIntFromDifficulty(q->Difficulty) != rank) {
-            break;
-        }
-        list.push_back(q);
-    }
-    pool.erase(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(taken));
-
-    SortByKey(list, [](const QuestionPtr& q) { return QuestionBaseCount::GetCount(q); });
-    if (Given(area)) {
-        SortByKey(list, [&area](const QuestionPtr& q) { return q->Area == area ? 0 : 1; });
-    }
-    if (Given(campaign)) {
-        SortByKey(list,
-                  [&campaign](const QuestionPtr& q) { return q->Campaign == campaign ? 0 : 1; });
-    }
-    return list;
 }
 
 std::optional<QuestionSequence> QuestionsSorter::GetQuestionSequence(

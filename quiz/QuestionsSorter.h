@@ -84,9 +84,6 @@ protected:
     void OnDisable() override;
 
 private:
-    QuestionSequence QuestionDifficultyList(QuestionSequence& pool, std::int32_t minimum, int rank,
-                                            const std::optional<std::string>& area,
-                                            const std::optional<std::string>& campaign) const;
     std::int32_t Times(const QuestionPtr& question) const;
 };
 
