@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quiz/QuestionType.h"
+
 namespace AwsApi::Questions {
 
 class BasicQuestion {
