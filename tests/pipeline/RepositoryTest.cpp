@@ -217,3 +217,63 @@ TEST_F(Road, FirstStartUsesTheBuiltInSetThenTheDownloadThenTheFile) {
     first.gameObject().SetActive(false);
     second.gameObject().SetActive(false);
 }
+
+#include "gamedata/ContentLoader.h"
+#include "gamedata/Stage.h"
+#include "gamedata/StoreEvent.h"
+
+TEST_F(Road, EveryDemoStageGetsItsQuotaHardFirstWithSparesWithoutPictures) {
+    SeedDemo(store->inner);
+    Create();
+    auto& sorter = NewSorter("Sorter");
+    repository->OnAllQuestionsResourcesLoaded.AddListener(
+        [&sorter] { sorter.OnQuestionsLoaded(); });
+    Seconds(27);
+    ASSERT_EQ(raised, 1);
+    auto loaded = GameData::ContentLoader::LoadFolder(ContentDir() / "gamedata");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    auto check = [&](const GameData::Stage& stage, int levelIndex, std::optional<std::string> area,
+                     std::optional<std::string> campaign, const std::string& where) {
+        AwsApi::Questions::QuestionSequence extras;
+        auto quiz =
+            sorter.GetQuestionSequenceNew(stage.questionsEasy, stage.questionsMedium,
+                                          stage.questionsHard, levelIndex, extras, area, campaign);
+        ASSERT_EQ(quiz.size(),
+                  static_cast<std::size_t>(stage.questionsEasy + stage.questionsMedium +
+                                           stage.questionsHard))
+            << where;
+        std::vector<std::string> expected;
+        expected.insert(expected.end(), stage.questionsHard, "Hard");
+        expected.insert(expected.end(), stage.questionsMedium, "Medium");
+        expected.insert(expected.end(), stage.questionsEasy, "Easy");
+        std::vector<std::string> got;
+        for (const auto& q : quiz)
+            got.push_back(q->Difficulty.value_or(""));
+        EXPECT_EQ(got, expected) << where;
+        for (const auto& q : quiz)
+            EXPECT_EQ(q->Level, levelIndex + 1) << where << " " << *q->Id;
+        EXPECT_FALSE(extras.empty()) << where;
+        for (const auto& q : extras) {
+            EXPECT_TRUE(typeid(*q) != typeid(ImageQuestion) && typeid(*q) != typeid(CardsQuestion))
+                << where;
+        }
+    };
+    int stages = 0;
+    for (std::size_t l = 0; l < 3 && l < loaded.content->levels.size(); ++l) {
+        for (const auto& area : loaded.content->levels[l]->areas) {
+            for (const auto& stage : area->stages) {
+                check(*stage, static_cast<int>(l), area->databaseId, std::nullopt,
+                      area->databaseId + " level " + std::to_string(l));
+                ++stages;
+            }
+        }
+    }
+    for (const auto& campaign : loaded.content->campaigns) {
+        for (const auto& stage : campaign->area->stages) {
+            check(*stage, 3, std::nullopt, campaign->databaseId, campaign->databaseId);
+            ++stages;
+        }
+    }
+    EXPECT_GT(stages, 9);
+    sorter.gameObject().SetActive(false);
+}
