@@ -1,0 +1,273 @@
+#pragma once
+// The facade through which the game reaches the backend service: it creates the
+// service, publishes both, and turns each request into a call object handed to
+// one of seven queues. Values are captured when an operation is called.
+//
+// Composition sets the fields (and, when wanted, Connect) on an inactive object
+// and then activates it, so Awake sees them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/AWSWebFifo.h"
+#include "backend/AWSWebQueue.h"
+#include "backend/Aws.h"
+#include "backend/BackendVariables.h"
+#include "engine/core/Component.h"
+
+class AWSShell : public engine::Component {
+public:
+    using Aws = NuvBackend::Aws;
+    using LoadResult = NuvBackend::Aws::LoadResult;
+    using ScanFilter = NuvBackend::Aws::ScanFilter;
+
+    AWSShellObj* awsShellObj = nullptr;
+    AWSAPIObj* awsObj = nullptr;
+    std::shared_ptr<Aws> aws;
+    AWSWebFifo* questionsQueue = nullptr;
+    AWSWebQueue* activityQueue = nullptr;
+    AWSWebQueue* timeQueue = nullptr;
+    AWSWebQueue* responseQueue = nullptr;
+    AWSWebQueue* playerQueue = nullptr;
+    AWSWebQueue* rankQueue = nullptr;
+    AWSWebFifo* extraQueue = nullptr;
+    NuvPlayerObj* nuvPlayer = nullptr;
+
+    // Where the service's client goes; the embedded store by default.
+    NuvBackend::AwsConnection connection;
+    // A store of the caller's instead (tests).
+    std::shared_ptr<dynamo::Store> store;
+
+    // ---- call objects ----
+    class SaveActivityAsynCall : public AWSWebQueue::BaseCall {
+    public:
+        std::string action, details;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SaveActivityAsynCall(std::string a, std::string d, std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class SaveLastSeenAsyncCall : public AWSWebQueue::BaseCall {
+    public:
+        std::string state, city;
+        DelegateGeneric<bool> onResult;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SaveLastSeenAsyncCall(std::string s, std::string c, DelegateGeneric<bool> result,
+                              std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class SavePreferencesAsyncCall : public AWSWebQueue::BaseCall {
+    public:
+        std::string preferences;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SavePreferencesAsyncCall(std::string p, std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class SaveLevelAsyncCall : public AWSWebQueue::BaseCall {
+    public:
+        std::int32_t level = 0;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SaveLevelAsyncCall(std::int32_t l, std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class SaveTimeAsyncCall : public AWSWebQueue::BaseCall {
+    public:
+        std::int64_t timespan = 0;
+        bool isActive = false;
+        std::string state, city;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SaveTimeAsyncCall(std::int64_t span, bool active, std::string s, std::string c,
+                          std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class SaveAnswerAsyncCall : public AWSWebQueue::BaseCall {
+    public:
+        std::string qType, qId;
+        std::int32_t qLevel = 0;
+        std::string qDifficulty;
+        bool isCorrect = false;
+        std::string state, city;
+        std::int64_t timestamp = 0;
+        std::shared_ptr<Aws> aws;
+        std::int32_t score = 0;
+        DelegateVoid onComplete;
+        void Call(DelegateVoid complete) override;
+    };
+    class SaveStatsCall : public AWSWebQueue::BaseCall {
+    public:
+        std::vector<float> list;
+        std::shared_ptr<NuvBackend::NuvPlayer> nuvPlayer;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvBackend::NuvPlayer> player,
+                      std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class GetStatsCall : public AWSWebQueue::BaseCall {
+    public:
+        DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        GetStatsCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> stats,
+                     std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class SaveRankAsyncCall : public AWSWebQueue::BaseCall {
+    public:
+        std::int32_t score = 0;
+        std::string playerID, rank;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        SaveRankAsyncCall(std::int32_t s, std::string player, std::string r,
+                          std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class GetRankCall : public AWSWebQueue::BaseCall {
+    public:
+        DelegateGeneric<int> onLoad;
+        std::string playerID, rank;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        GetRankCall(DelegateGeneric<int> load, std::string player, std::string r,
+                    std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class LoadRankCall : public AWSWebQueue::BaseCall {
+    public:
+        DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> onLoad;
+        std::string rank;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        LoadRankCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> load, std::string r,
+                     std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    class GetPlayerCall : public AWSWebQueue::BaseCall {
+    public:
+        DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> onLoad;
+        std::string cpf;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> load, std::string c,
+                      std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    template <class T>
+    class LoadCall : public AWSWebQueue::BaseCall {
+    public:
+        DelegateGeneric<std::shared_ptr<T>, LoadResult> onLoad;
+        std::string hash;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        LoadCall(DelegateGeneric<std::shared_ptr<T>, LoadResult> load, std::string h,
+                 std::shared_ptr<Aws> service)
+            : onLoad(std::move(load)), hash(std::move(h)), aws(std::move(service)) {}
+        void Call(DelegateVoid complete) override {
+            onComplete = complete;
+            if (!aws) {
+                onComplete();
+                return;
+            }
+            auto self = shared_from_this();
+            aws->BasicLoad<T>(hash, [this, self](std::shared_ptr<T> record, LoadResult result) {
+                if (onLoad) {
+                    onLoad(record, result);
+                }
+                onComplete();
+            });
+        }
+    };
+    template <class T>
+    class LoadQuestionsCall : public AWSWebFifo::BaseCall {
+    public:
+        DelegateGeneric<std::vector<T>> onLoad;
+        std::string table;
+        std::optional<ScanFilter> filter;
+        std::shared_ptr<Aws> aws;
+        DelegateGeneric<std::shared_ptr<AWSWebFifo::BaseCall>, bool> onComplete;
+        LoadQuestionsCall(std::string t, DelegateGeneric<std::vector<T>> load,
+                          std::shared_ptr<Aws> service)
+            : onLoad(std::move(load)), table(std::move(t)), aws(std::move(service)) {}
+        LoadQuestionsCall(DelegateGeneric<std::vector<T>> load, std::optional<ScanFilter> f,
+                          std::shared_ptr<Aws> service)
+            : onLoad(std::move(load)),
+              filter(f ? std::move(f) : std::optional<ScanFilter>(ScanFilter{})),
+              aws(std::move(service)) {}
+        void Call(DelegateGeneric<std::shared_ptr<AWSWebFifo::BaseCall>, bool> complete) override {
+            onComplete = complete;
+            auto self = shared_from_this();
+            if (!aws) {
+                onComplete(self, false);
+                return;
+            }
+            auto handle = [this, self](std::optional<std::vector<T>> list) {
+                if (list) {
+                    onLoad(*list);
+                    onComplete(self, true);
+                } else {
+                    onComplete(self, false);
+                }
+            };
+            if (!table.empty()) {
+                aws->BasicScan<T>(table, handle);
+            } else {
+                aws->BasicScan<T>(handle, filter);
+            }
+        }
+    };
+
+    // ---- facade operations ----
+    void SaveActivityAsync(const std::string& action, const std::string& details);
+    void SaveLastSeenAsync(const std::string& state, const std::string& city,
+                           DelegateGeneric<bool> onResult);
+    void SavePreferencesAsync(const std::string& preferences);
+    void SaveLevelAsync(std::int32_t level);
+    void SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                       const std::string& city);
+    void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
+                         const std::string& qDifficulty, bool isCorrect, const std::string& state,
+                         const std::string& city, std::int32_t score, std::int64_t timestamp);
+    void SaveStats(std::vector<float> list);
+    void GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats);
+    void SaveRankAsync(std::int32_t score, const std::string& rank);
+    void GetRank(const std::string& rank, DelegateGeneric<int> onLoad);
+    void LoadRank(const std::string& rank,
+                  DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> onLoad);
+    void GetPlayer(const std::string& cpf,
+                   DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> onLoad);
+    template <class T>
+    void Load(const std::string& hash, DelegateGeneric<std::shared_ptr<T>, LoadResult> onLoad) {
+        Enqueue(rankQueue, std::make_shared<LoadCall<T>>(std::move(onLoad), hash, aws));
+    }
+    template <class T>
+    void LoadTable(const std::string& table, DelegateGeneric<std::vector<T>> onLoad) {
+        Enqueue(questionsQueue,
+                std::make_shared<LoadQuestionsCall<T>>(table, std::move(onLoad), aws));
+    }
+    template <class T>
+    void LoadTable(DelegateGeneric<std::vector<T>> onLoad, std::optional<ScanFilter> filter) {
+        Enqueue(questionsQueue,
+                std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
+    }
+    template <class T>
+    void LoadTableInExtra(DelegateGeneric<std::vector<T>> onLoad,
+                          std::optional<ScanFilter> filter) {
+        Enqueue(extraQueue,
+                std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
+    }
+
+protected:
+    void Awake() override;
+
+private:
+    static void Enqueue(AWSWebQueue* queue, std::shared_ptr<AWSWebQueue::BaseCall> call);
+    static void Enqueue(AWSWebFifo* queue, std::shared_ptr<AWSWebFifo::BaseCall> call);
+    std::shared_ptr<NuvBackend::NuvPlayer> Player() const;
+};

@@ -1,0 +1,481 @@
+#include "backend/Aws.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "backend/Guid.h"
+#include "backend/Tables.h"
+#include "dynamo/EmbeddedStore.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Settings.h"
+
+namespace NuvBackend {
+
+namespace {
+
+// Stands in when the configured store cannot be opened: every call fails with
+// the reason, so no operation reports a success it did not have.
+class UnavailableStore final : public dynamo::Store {
+public:
+    explicit UnavailableStore(std::string why) : why_(std::move(why)) {}
+    std::optional<dynamo::Item> GetItem(const std::string&, const dynamo::Item&, bool) override {
+        Fail();
+    }
+    void PutItem(const std::string&, const dynamo::Item&) override { Fail(); }
+    dynamo::ScanPage Scan(const dynamo::ScanRequest&) override { Fail(); }
+    void CreateTable(const dynamo::TableSpec&) override { Fail(); }
+    void DeleteTable(const std::string&) override { Fail(); }
+    std::vector<std::string> ListTables() override { Fail(); }
+    dynamo::TableSpec DescribeTable(const std::string&) override { Fail(); }
+
+private:
+    [[noreturn]] void Fail() const {
+        throw dynamo::Error(dynamo::ErrorKind::Transport, "StoreUnavailable", why_);
+    }
+    std::string why_;
+};
+
+std::shared_ptr<dynamo::Store> OpenStore(const AwsConnection& connection) {
+    try {
+        if (connection.useDynamoDB) {
+            return std::make_shared<dynamo::HttpDynamo>(connection.dynamo);
+        }
+        std::string path = connection.storePath;
+        if (path.empty()) {
+            engine::DataFolder::Ensure();
+            path = (engine::DataFolder::Path() / "tables.db").string();
+        }
+        auto store = std::make_shared<dynamo::EmbeddedStore>(path);
+        // The embedded store is ready to play at once: it makes its own tables.
+        const auto existing = store->ListTables();
+        for (const auto& spec : CloudTables()) {
+            if (std::find(existing.begin(), existing.end(), spec.name) == existing.end()) {
+                store->CreateTable(spec);
+            }
+        }
+        return store;
+    } catch (const dynamo::Error& e) {
+        engine::Log::Error(std::string("Could not open the table store: ") + e.what());
+        return std::make_shared<UnavailableStore>(e.what());
+    }
+}
+
+}  // namespace
+
+AwsConnection AwsConnectionFromSettings(const engine::Settings& settings) {
+    AwsConnection connection;
+    const std::string endpoint = settings.GetString("endpoint");
+    connection.useDynamoDB = !endpoint.empty();
+    connection.dynamo.endpoint = endpoint;
+    connection.dynamo.region = settings.GetString("region", "us-east-1");
+    connection.dynamo.accessKeyId = settings.GetString("accessKeyId");
+    connection.dynamo.secretAccessKey = settings.GetString("secretAccessKey");
+    connection.dynamo.sessionToken = settings.GetString("sessionToken");
+    connection.storePath = settings.GetString("storePath");
+    return connection;
+}
+
+Aws::Aws(engine::SceneObject& owner, const AwsConnection& connection)
+    : Aws(owner, OpenStore(connection)) {}
+
+Aws::Aws(engine::SceneObject& owner, std::shared_ptr<dynamo::Store> store)
+    : mainThread_(owner.world().mainThread()),
+      store_(std::move(store)),
+      executor_(std::make_shared<dynamo::Executor>(4)),
+      context_(std::make_unique<dynamo::Context>(store_, mainThread_, executor_)) {}
+
+Aws::~Aws() {
+    *alive_ = false;
+}
+
+std::shared_ptr<dynamo::Context> Aws::NewDynamoContext() const {
+    return std::make_shared<dynamo::Context>(store_, mainThread_, executor_);
+}
+
+std::int64_t Aws::UnixTimestamp() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
+                            PlayerCallback callback) {
+    if (cpf.empty() || password.empty()) {
+        callback(nullptr);
+        return;
+    }
+    auto context = NewDynamoContext();
+    context->Load<NuvPlayer>(
+        dynamo::AttributeValue::String(cpf),
+        [this, alive = alive_, context, password,
+         callback = std::move(callback)](dynamo::Result<std::optional<NuvPlayer>> r) {
+            if (!*alive) {
+                return;
+            }
+            if (!r.ok()) {
+                engine::Log::Error("AuthenticateAsync(): " + std::string(r.error->what()));
+                callback(nullptr);
+                return;
+            }
+            if (!r.value) {
+                engine::Log::Error("AuthenticateAsync(): No such user");
+                callback(nullptr);
+                return;
+            }
+            if (r.value->Registration != password) {
+                engine::Log::Error("AuthenticateAsync(): Wrong password");
+                callback(nullptr);
+                return;
+            }
+            _Player = std::make_shared<NuvPlayer>(*r.value);
+            callback(_Player);
+        });
+}
+
+void Aws::GetPlayerAsync(const std::string& cpf, PlayerCallback callback) {
+    if (cpf.empty()) {
+        callback(nullptr);
+        return;
+    }
+    context_->Load<NuvPlayer>(
+        dynamo::AttributeValue::String(cpf),
+        [callback = std::move(callback)](dynamo::Result<std::optional<NuvPlayer>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("GetPlayerAsync(): " + std::string(r.error->what()));
+                callback(nullptr);
+            } else if (!r.value) {
+                engine::Log::Error("GetPlayerAsync() No user");
+                callback(nullptr);
+            } else {
+                callback(std::make_shared<NuvPlayer>(std::move(*r.value)));
+            }
+        });
+}
+
+void Aws::SavePlayer(SaveCallback callback) {
+    context_->Save(*_Player, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::UpdatePlayer(SaveCallback callback) {
+    if (!_Player) {
+        return;
+    }
+    SavePlayer(std::move(callback));
+}
+
+void Aws::SavePreferencesAsync(const std::string& preferences, SaveCallback callback) {
+    if (!_Player || preferences.empty()) {
+        return;
+    }
+    _Player->Preferences = preferences;
+    UpdatePlayer(std::move(callback));
+}
+
+void Aws::SaveLastSeenAsync(const std::string& state, const std::string& city,
+                            SaveCallback callback) {
+    if (!_Player || state.empty() || city.empty()) {
+        return;
+    }
+    _Player->LastSeen = UnixTimestamp();
+    _Player->State = state;
+    _Player->City = city;
+    SavePlayer(std::move(callback));
+}
+
+void Aws::SaveLevelAsync(std::int32_t level, SaveCallback callback) {
+    if (!_Player) {
+        return;
+    }
+    _Player->Level = level;
+    SavePlayer(std::move(callback));
+}
+
+void Aws::SaveUnlockedAreaAsync(const std::string& areaId, SaveCallback callback) {
+    if (!_Player || areaId.empty()) {
+        return;
+    }
+    if (!_Player->AreasUnlocked) {
+        _Player->AreasUnlocked.emplace();
+    }
+    auto& areas = *_Player->AreasUnlocked;
+    if (std::find(areas.begin(), areas.end(), areaId) != areas.end()) {
+        if (callback) {
+            callback(dynamo::Done{});
+        }
+        return;
+    }
+    areas.push_back(areaId);
+    SavePlayer(std::move(callback));
+}
+
+void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
+                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
+                          const std::string& city, std::int32_t score, std::int64_t timestamp,
+                          SaveCallback callback) {
+    if (!_Player) {
+        return;
+    }
+    NuvAnswer answer;
+    answer.Id = NewGuid();
+    answer.PlayerId = _Player->Id;
+    answer.Timestamp = timestamp;
+    answer.QuestionType = qType;
+    answer.QuestionId = qId;
+    answer.State = state;
+    answer.City = city;
+    answer.Branch = _Player->Branch;
+    answer.QuestionLevel = qLevel;
+    answer.QuestionDifficulty = qDifficulty;
+    answer.IsCorrect = isCorrect;
+    answer.Score = score;
+    context_->Save(answer, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::SaveActivityAsync(const std::string& action, const std::string& details,
+                            SaveCallback callback) {
+    if (!_Player || action.empty() || details.empty()) {
+        return;
+    }
+    NuvActivity activity;
+    activity.Id = NewGuid();
+    activity.PlayerId = _Player->Id;
+    activity.Branch = _Player->Branch;
+    activity.Timestamp = UnixTimestamp();
+    activity.Action = action;
+    activity.Details = details;
+    context_->Save(activity, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                        const std::string& city, SaveCallback callback) {
+    if (!_Player || state.empty() || city.empty()) {
+        return;
+    }
+    NuvTime time;
+    time.Id = NewGuid();
+    time.PlayerId = _Player->Id;
+    time.Timestamp = UnixTimestamp();
+    time.State = state;
+    time.City = city;
+    time.Timespan = timespan;
+    time.IsActive = isActive;
+    time.Branch = _Player->Branch;
+    context_->Save(time, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::GetStats(const std::string& stat_id,
+                   std::function<void(std::shared_ptr<NuvStats>)> callback) {
+    context_->Load<NuvStats>(
+        dynamo::AttributeValue::String(stat_id),
+        [callback = std::move(callback)](dynamo::Result<std::optional<NuvStats>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[GetStats] " + std::string(r.error->what()));
+                return;
+            }
+            if (r.value && callback) {
+                callback(std::make_shared<NuvStats>(std::move(*r.value)));
+            }
+        });
+}
+
+void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats) {
+    if (!player || !stats) {
+        return;
+    }
+    RunStatJob([this, player, stats = std::move(*stats)](std::function<void()> finished) {
+        context_->Load<NuvStats>(
+            dynamo::AttributeValue::String(player->Cpf.value_or("")),
+            [this, stats, finished](dynamo::Result<std::optional<NuvStats>> r) {
+                if (!r.ok()) {
+                    engine::Log::Error("[SaveStats] " + std::string(r.error->what()));
+                    finished();
+                    return;
+                }
+                if (r.value) {
+                    // Only the change against the player's own entry is added; positions
+                    // past its stored values count as 0.
+                    std::vector<float> d(stats.size());
+                    for (std::size_t i = 0; i < stats.size(); ++i) {
+                        const float own = i < r.value->values.size() ? r.value->values[i] : 0.0f;
+                        d[i] = stats[i] - own;
+                    }
+                    UpdateStat("General", std::move(d), 0, finished);
+                } else {
+                    UpdateStat("General", stats, 1, finished);
+                }
+            });
+    });
+}
+
+void Aws::RunStatJob(std::function<void(std::function<void()>)> job) {
+    statJobs_.push_back(std::move(job));
+    if (!statBusy_) {
+        NextStatJob();
+    }
+}
+
+void Aws::NextStatJob() {
+    if (statJobs_.empty()) {
+        statBusy_ = false;
+        return;
+    }
+    statBusy_ = true;
+    auto job = std::move(statJobs_.front());
+    statJobs_.pop_front();
+    job([this, alive = alive_] {
+        if (*alive) {
+            NextStatJob();
+        }
+    });
+}
+
+void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
+                     std::function<void()> finished) {
+    context_->Load<NuvStats>(
+        dynamo::AttributeValue::String(statName),
+        [this, statName, stats = std::move(stats), count,
+         finished](dynamo::Result<std::optional<NuvStats>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("Save stats Load Error: " + std::string(r.error->what()));
+                finished();
+                return;
+            }
+            NuvStats entry;
+            std::int32_t added = count;
+            if (r.value) {
+                entry = std::move(*r.value);
+            } else {
+                entry.id = statName;
+                entry.values.assign(stats.size(), 0.0f);
+                added = 1;
+            }
+            if (entry.values.size() < stats.size()) {
+                entry.values.resize(stats.size(), 0.0f);
+            }
+            for (std::size_t i = 0; i < stats.size(); ++i) {
+                entry.values[i] += stats[i];
+            }
+            entry.count += added;
+            context_->Save(entry, [finished](dynamo::Done saved) {
+                if (!saved.ok()) {
+                    engine::Log::Error("Save stats save Error: dynamo::Error: " +
+                                       std::string(saved.error->what()));
+                }
+                finished();
+            });
+        });
+}
+
+void Aws::LoadRank(const std::string& rank_subGroup,
+                   std::function<void(std::shared_ptr<NuvRank>)> onComplete) {
+    if (rank_subGroup.empty()) {
+        onComplete(nullptr);
+        return;
+    }
+    context_->Load<NuvRank>(
+        dynamo::AttributeValue::String(rank_subGroup),
+        [this, rank_subGroup,
+         onComplete = std::move(onComplete)](dynamo::Result<std::optional<NuvRank>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[LoadRank] " + std::string(r.error->what()));
+                onComplete(nullptr);
+                return;
+            }
+            auto record = std::make_shared<NuvRank>();
+            if (r.value) {
+                *record = std::move(*r.value);
+            } else {
+                record->Id = rank_subGroup;
+            }
+            ranks[rank_subGroup] = record;
+            onComplete(record);
+        });
+}
+
+void Aws::GetRank(const std::string& playerId, const std::string& subgroup,
+                  std::function<void(int)> callback) {
+    if (playerId.empty() || subgroup.empty()) {
+        callback(1);
+        return;
+    }
+    context_->Load<NuvRank>(
+        dynamo::AttributeValue::String(subgroup),
+        [playerId, callback = std::move(callback)](dynamo::Result<std::optional<NuvRank>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[Get Rank] " + std::string(r.error->what()));
+                callback(-1);
+                return;
+            }
+            if (!r.value) {
+                callback(1);
+                return;
+            }
+            std::vector<std::pair<std::string, std::int32_t>> entries(r.value->Players.begin(),
+                                                                      r.value->Players.end());
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i].first == playerId) {
+                    callback(static_cast<int>(i) + 1);
+                    return;
+                }
+            }
+            callback(-1);
+        });
+}
+
+void Aws::SaveRankAsync(std::int32_t score, const std::string& playerID,
+                        const std::string& rank_subgroup, std::function<void(bool)> onComplete) {
+    if (playerID.empty() || rank_subgroup.empty()) {
+        onComplete(false);
+        return;
+    }
+    context_->Load<NuvRank>(
+        dynamo::AttributeValue::String(rank_subgroup),
+        [this, score, playerID, rank_subgroup,
+         onComplete = std::move(onComplete)](dynamo::Result<std::optional<NuvRank>> r) {
+            if (!r.ok()) {
+                engine::Log::Error("[Save(Load)RankAsync] " + std::string(r.error->what()));
+                onComplete(false);
+                return;
+            }
+            auto record = std::make_shared<NuvRank>();
+            if (r.value) {
+                *record = std::move(*r.value);
+            } else {
+                record->Id = rank_subgroup;
+            }
+            record->Players[playerID] = score;
+            ranks[rank_subgroup] = record;
+            context_->Save(*record, [](dynamo::Done saved) {
+                if (!saved.ok()) {
+                    engine::Log::Error("[SaveRankAsync] " + std::string(saved.error->what()));
+                }
+            });
+            onComplete(true);
+        });
+}
+
+void Aws::GetAreasAsync(std::function<void(std::optional<std::vector<NuvArea>>)> callback) {
+    BasicScan<NuvArea>("NUV_Areas", std::move(callback));
+}
+
+}  // namespace NuvBackend

@@ -1,0 +1,80 @@
+#include "dynamo/Context.h"
+
+#include "dynamo/JsonCodec.h"
+
+namespace dynamo {
+
+Context::Context(std::shared_ptr<Store> store, engine::MainThreadQueue& mainThread,
+                 std::shared_ptr<Executor> executor)
+    : store_(std::move(store)),
+      mainThread_(mainThread),
+      alive_(std::make_shared<std::atomic<bool>>(true)),
+      executor_(std::move(executor)) {}
+
+Context::~Context() {
+    alive_->store(false);
+}
+
+std::string Context::OrderKey(const std::string& table, const Item& key) {
+    std::string order = table;
+    order += '\n';
+    try {
+        AppendItemJson(order, key);
+    } catch (const Error&) {
+        return {};  // an unwritable key fails on its own; no order to keep
+    }
+    return order;
+}
+
+void Context::GetItem(std::string table, Item key, bool consistentRead,
+                      std::function<void(Result<std::optional<Item>>)> callback) {
+    std::string order = OrderKey(table, key);
+    Run(
+        [store = store_, table = std::move(table), key = std::move(key), consistentRead]() {
+            Result<std::optional<Item>> result;
+            try {
+                result.value = store->GetItem(table, key, consistentRead);
+            } catch (const Error& e) {
+                result.error = e;
+            } catch (const std::exception& e) {
+                result.error = Error(ErrorKind::Decode, "", e.what());
+            }
+            return result;
+        },
+        std::move(callback), std::move(order));
+}
+
+void Context::PutItem(std::string table, Item item, std::function<void(Done)> callback,
+                      std::string orderKey) {
+    Run(
+        [store = store_, table = std::move(table), item = std::move(item)]() {
+            Done result;
+            try {
+                store->PutItem(table, item);
+            } catch (const Error& e) {
+                result.error = e;
+            } catch (const std::exception& e) {
+                result.error = Error(ErrorKind::Transport, "", e.what());
+            }
+            return result;
+        },
+        std::move(callback), std::move(orderKey));
+}
+
+void Context::ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback) {
+    Run(
+        [store = store_, request = std::move(request)]() {
+            ScanResult<Item> result;
+            try {
+                result.items = store->ScanAll(request);
+            } catch (const Error& e) {
+                result.error = e;
+            } catch (const std::exception& e) {
+                result.error = Error(ErrorKind::Transport, "", e.what());
+            }
+            return result;
+        },
+        std::move(callback));
+}
+
+}  // namespace dynamo

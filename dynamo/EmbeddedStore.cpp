@@ -1,0 +1,328 @@
+#include "dynamo/EmbeddedStore.h"
+
+#include <sqlite3.h>
+
+#include "dynamo/Error.h"
+#include "dynamo/ItemRules.h"
+#include "dynamo/JsonCodec.h"
+#include "dynamo/Number.h"
+
+namespace dynamo {
+
+namespace {
+constexpr int FORMAT_VERSION = 1;
+
+[[noreturn]] void NotFound() {
+    throw Error(ErrorKind::Service, "ResourceNotFoundException", "Requested resource not found",
+                400);
+}
+
+[[noreturn]] void Invalid(const std::string& what) {
+    throw Error(ErrorKind::Validation, "ValidationException", what, 400);
+}
+
+AttributeType TypeFromName(const std::string& name) {
+    if (name == "N") {
+        return AttributeType::N;
+    }
+    if (name == "B") {
+        return AttributeType::B;
+    }
+    return AttributeType::S;
+}
+}  // namespace
+
+// A prepared statement that finalizes itself.
+struct EmbeddedStore::Statement {
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            Fail();
+        }
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void Bind(int index, const std::string& text) {
+        if (sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK) {
+            Fail();
+        }
+    }
+    void BindBlob(int index, const std::string& bytes) {
+        if (sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()),
+                              SQLITE_TRANSIENT) != SQLITE_OK) {
+            Fail();
+        }
+    }
+    void BindInt(int index, long long value) { sqlite3_bind_int64(stmt, index, value); }
+    // True while rows come.
+    bool Step() {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            return false;
+        }
+        Fail();
+    }
+    std::string Text(int column) const {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+        const int n = sqlite3_column_bytes(stmt, column);
+        return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
+    }
+    [[noreturn]] void Fail() const {
+        throw Error(ErrorKind::Transport, "StoreError",
+                    std::string("embedded store: ") + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+EmbeddedStore::EmbeddedStore(const std::string& path) {
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(ErrorKind::Transport, "StoreError",
+                    "cannot open the embedded store " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    try {
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=NORMAL");
+        Statement version(db_, "PRAGMA user_version");
+        version.Step();
+        const long long current = sqlite3_column_int64(version.stmt, 0);
+        if (current > FORMAT_VERSION) {
+            throw Error(ErrorKind::Transport, "StoreError",
+                        "the embedded store " + path + " was written by a newer version");
+        }
+        Exec(
+            "CREATE TABLE IF NOT EXISTS nuv_tables(name TEXT PRIMARY KEY, hash_key TEXT NOT NULL,"
+            " hash_type TEXT NOT NULL)");
+        Exec(
+            "CREATE TABLE IF NOT EXISTS nuv_items(tbl TEXT NOT NULL, hkey BLOB NOT NULL,"
+            " item TEXT NOT NULL, PRIMARY KEY(tbl, hkey)) WITHOUT ROWID");
+        Exec("PRAGMA user_version=1");
+    } catch (const Error&) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+EmbeddedStore::~EmbeddedStore() {
+    sqlite3_close(db_);
+}
+
+void EmbeddedStore::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        throw Error(ErrorKind::Transport, "StoreError", "embedded store: " + text);
+    }
+}
+
+TableSpec EmbeddedStore::RequireTable(const std::string& table) {
+    Statement s(db_, "SELECT hash_key, hash_type FROM nuv_tables WHERE name = ?");
+    s.Bind(1, table);
+    if (!s.Step()) {
+        NotFound();
+    }
+    return TableSpec{table, s.Text(0), TypeFromName(s.Text(1))};
+}
+
+std::string EmbeddedStore::KeyBytes(const TableSpec& spec, const Item& itemOrKey, bool keyOnly) {
+    auto it = itemOrKey.find(spec.hashKey);
+    if (it == itemOrKey.end()) {
+        Invalid(keyOnly ? "The provided key element does not match the schema"
+                        : "One or more parameter values were invalid: Missing the key " +
+                              spec.hashKey + " in the item");
+    }
+    if (keyOnly && itemOrKey.size() != 1) {
+        Invalid("The provided key element does not match the schema");
+    }
+    const AttributeValue& v = it->second;
+    if (v.type() != spec.hashKeyType) {
+        Invalid("One or more parameter values were invalid: Type mismatch for key " + spec.hashKey +
+                " expected: " + AttributeTypeName(spec.hashKeyType) +
+                " actual: " + AttributeTypeName(v.type()));
+    }
+    if (v.Scalar().empty() && v.type() != AttributeType::N) {
+        Invalid(
+            "One or more parameter values are not valid. The AttributeValue for a key "
+            "attribute cannot contain an empty string value. Key: " +
+            spec.hashKey);
+    }
+    return v.Is(AttributeType::N) ? NormalizeNumber(v.Scalar()) : v.Scalar();
+}
+
+std::optional<Item> EmbeddedStore::GetItem(const std::string& table, const Item& key, bool) {
+    std::lock_guard lock(mutex_);
+    const TableSpec spec = RequireTable(table);
+    Statement s(db_, "SELECT item FROM nuv_items WHERE tbl = ? AND hkey = ?");
+    s.Bind(1, table);
+    s.BindBlob(2, KeyBytes(spec, NormalizeItem(key), true));
+    if (!s.Step()) {
+        return std::nullopt;
+    }
+    return DecodeItem(s.Text(0));
+}
+
+void EmbeddedStore::PutItem(const std::string& table, const Item& item) {
+    Item stored = NormalizeItem(item);
+    ValidateItem(stored);
+    const std::string json = EncodeItem(stored);
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const TableSpec spec = RequireTable(table);
+        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
+        s.Bind(1, table);
+        s.BindBlob(2, KeyBytes(spec, stored, false));
+        s.Bind(3, json);
+        s.Step();
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+ScanPage EmbeddedStore::Scan(const ScanRequest& request) {
+    if (request.limit && *request.limit <= 0) {
+        Invalid(
+            "1 validation error detected: Value at 'limit' failed to satisfy constraint: "
+            "Member must have value greater than or equal to 1");
+    }
+    std::lock_guard lock(mutex_);
+    const TableSpec spec = RequireTable(request.table);
+    std::string after;
+    bool hasStart = false;
+    if (request.exclusiveStartKey && !request.exclusiveStartKey->empty()) {
+        after = KeyBytes(spec, NormalizeItem(*request.exclusiveStartKey), true);
+        hasStart = true;
+    }
+    Statement s(db_, hasStart ? "SELECT hkey, item FROM nuv_items WHERE tbl = ? AND hkey > ?"
+                                " ORDER BY hkey"
+                              : "SELECT hkey, item FROM nuv_items WHERE tbl = ? ORDER BY hkey");
+    s.Bind(1, request.table);
+    if (hasStart) {
+        s.BindBlob(2, after);
+    }
+    ScanPage page;
+    std::size_t bytes = 0;
+    long long scanned = 0;
+    std::optional<Item> lastKey;
+    while (s.Step()) {
+        if ((request.limit && scanned >= *request.limit) || bytes >= SCAN_PAGE_BYTES) {
+            // Another item remains: the page ends at the last one read.
+            page.lastEvaluatedKey = std::move(lastKey);
+            break;
+        }
+        Item item = DecodeItem(s.Text(1));
+        bytes += ItemSize(item);
+        ++scanned;
+        lastKey = KeyOf(spec.hashKey, item.at(spec.hashKey));
+        if (MatchesConditions(item, request.conditions)) {
+            page.items.push_back(std::move(item));
+        }
+    }
+    page.scannedCount = scanned;
+    return page;
+}
+
+void EmbeddedStore::CreateTable(const TableSpec& spec) {
+    ValidateTableName(spec.name);
+    if (spec.hashKey.empty()) {
+        Invalid("the table needs a hash key");
+    }
+    if (spec.hashKeyType != AttributeType::S && spec.hashKeyType != AttributeType::N &&
+        spec.hashKeyType != AttributeType::B) {
+        Invalid("a hash key is S, N or B");
+    }
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "INSERT OR IGNORE INTO nuv_tables(name, hash_key, hash_type) VALUES(?, ?, ?)");
+    s.Bind(1, spec.name);
+    s.Bind(2, spec.hashKey);
+    s.Bind(3, AttributeTypeName(spec.hashKeyType));
+    s.Step();
+    if (sqlite3_changes(db_) == 0) {
+        throw Error(ErrorKind::Service, "ResourceInUseException",
+                    "Table already exists: " + spec.name, 400);
+    }
+}
+
+void EmbeddedStore::DeleteTable(const std::string& table) {
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        RequireTable(table);
+        Statement items(db_, "DELETE FROM nuv_items WHERE tbl = ?");
+        items.Bind(1, table);
+        items.Step();
+        Statement tables(db_, "DELETE FROM nuv_tables WHERE name = ?");
+        tables.Bind(1, table);
+        tables.Step();
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+TableSpec EmbeddedStore::DescribeTable(const std::string& table) {
+    std::lock_guard lock(mutex_);
+    return RequireTable(table);
+}
+
+void EmbeddedStore::PutItems(const std::string& table, const std::vector<Item>& items) {
+    std::vector<std::pair<Item, std::string>> prepared;
+    prepared.reserve(items.size());
+    for (const auto& item : items) {
+        Item stored = NormalizeItem(item);
+        ValidateItem(stored);
+        std::string json = EncodeItem(stored);
+        prepared.emplace_back(std::move(stored), std::move(json));
+    }
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const TableSpec spec = RequireTable(table);
+        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
+        for (const auto& [stored, json] : prepared) {
+            sqlite3_reset(s.stmt);
+            s.Bind(1, table);
+            s.BindBlob(2, KeyBytes(spec, stored, false));
+            s.Bind(3, json);
+            s.Step();
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::vector<std::string> EmbeddedStore::ListTables() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "SELECT name FROM nuv_tables ORDER BY name");
+    std::vector<std::string> names;
+    while (s.Step()) {
+        names.push_back(s.Text(0));
+    }
+    return names;
+}
+
+}  // namespace dynamo

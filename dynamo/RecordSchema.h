@@ -1,0 +1,108 @@
+#pragma once
+// Record mapping. Each record type declares its attributes once, as a table of
+// field descriptors (attribute name, member, kind), and this one codec turns any
+// record into an item and back. Attributes the record lacks are ignored when
+// reading; attributes the item lacks leave the member at its default.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dynamo/AttributeValue.h"
+#include "dynamo/Error.h"
+#include "dynamo/FieldCodec.h"
+
+namespace dynamo {
+
+template <class T>
+class RecordSchema {
+public:
+    // `typeName` names the record in messages ("NuvBackend.NuvCampaigns"); an empty
+    // `tableName` means the record is only scanned under a table name given then.
+    RecordSchema(std::string typeName, std::string tableName, std::string hashKey)
+        : typeName_(std::move(typeName)),
+          tableName_(std::move(tableName)),
+          hashKey_(std::move(hashKey)) {}
+
+    template <class M>
+    RecordSchema& Field(std::string attribute, M T::*member, FieldKind kind = FieldKind::Auto) {
+        Entry entry;
+        entry.name = std::move(attribute);
+        entry.encode = [member, kind](const T& record) {
+            return detail::Encode(record.*member, kind);
+        };
+        entry.decode = [member](const AttributeValue& value, T& record, const std::string& name) {
+            detail::Decode(value, record.*member, name);
+        };
+        fields_.push_back(std::move(entry));
+        return *this;
+    }
+
+    const std::string& typeName() const { return typeName_; }
+    const std::string& tableName() const { return tableName_; }
+    const std::string& hashKey() const { return hashKey_; }
+    std::vector<std::string> AttributeNames() const {
+        std::vector<std::string> names;
+        for (const auto& f : fields_) {
+            names.push_back(f.name);
+        }
+        return names;
+    }
+
+    Item ToItem(const T& record) const {
+        Item item;
+        for (const auto& f : fields_) {
+            if (auto value = f.encode(record)) {
+                item.insert_or_assign(f.name, std::move(*value));
+            }
+        }
+        return item;
+    }
+
+    // Throws Error (Decode) naming the attribute whose value has the wrong shape.
+    void FromItem(const Item& item, T& record, const std::string& prefix = {}) const {
+        for (const auto& f : fields_) {
+            auto it = item.find(f.name);
+            if (it == item.end() || it->second.Is(AttributeType::NUL)) {
+                continue;
+            }
+            f.decode(it->second, record, prefix + f.name);
+        }
+    }
+    T FromItem(const Item& item) const {
+        T record{};
+        FromItem(item, record);
+        return record;
+    }
+
+    // The record's key item; throws Error (Validation) when the key is absent.
+    Item KeyOf(const T& record) const {
+        for (const auto& f : fields_) {
+            if (f.name == hashKey_) {
+                auto value = f.encode(record);
+                if (!value || (value->Is(AttributeType::S) && value->Scalar().empty())) {
+                    throw Error(ErrorKind::Validation, "ValidationException",
+                                typeName_ + " has no hash key " + hashKey_);
+                }
+                Item key;
+                key.emplace(hashKey_, std::move(*value));
+                return key;
+            }
+        }
+        throw Error(ErrorKind::Validation, "ValidationException",
+                    typeName_ + " declares no hash key");
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        std::function<std::optional<AttributeValue>(const T&)> encode;
+        std::function<void(const AttributeValue&, T&, const std::string&)> decode;
+    };
+    std::string typeName_;
+    std::string tableName_;
+    std::string hashKey_;
+    std::vector<Entry> fields_;
+};
+
+}  // namespace dynamo

@@ -1,0 +1,150 @@
+#pragma once
+// A world on the stepped clock with the facade, its seven queues and a service
+// over a store the test controls.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+
+#include "backend/AWSShell.h"
+#include "backend/Tables.h"
+#include "dynamo/EmbeddedStore.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+
+// An embedded store that counts calls and can be told to fail.
+class TestStore final : public dynamo::Store {
+public:
+    TestStore() : inner(":memory:") {
+        for (const auto& spec : NuvBackend::CloudTables()) {
+            inner.CreateTable(spec);
+        }
+    }
+    std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key,
+                                        bool consistent) override {
+        ++gets;
+        Check(table, failGets);
+        return inner.GetItem(table, key, consistent);
+    }
+    void PutItem(const std::string& table, const dynamo::Item& item) override {
+        ++puts;
+        Check(table, failPuts);
+        inner.PutItem(table, item);
+    }
+    dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
+        ++scans;
+        Check(request.table, failScans);
+        return inner.Scan(request);
+    }
+    void CreateTable(const dynamo::TableSpec& spec) override { inner.CreateTable(spec); }
+    void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
+    std::vector<std::string> ListTables() override { return inner.ListTables(); }
+    dynamo::TableSpec DescribeTable(const std::string& table) override {
+        return inner.DescribeTable(table);
+    }
+
+    dynamo::EmbeddedStore inner;
+    std::atomic<int> gets{0}, puts{0}, scans{0};
+    std::set<std::string> failGets, failPuts, failScans;  // guarded by the test: set before use
+
+private:
+    static void Check(const std::string& table, const std::set<std::string>& failing) {
+        if (failing.count(table)) {
+            throw dynamo::Error(dynamo::ErrorKind::Service, "InternalServerError",
+                                "the server broke", 500);
+        }
+    }
+};
+
+class BackendFixture : public testing::Test {
+protected:
+    BackendFixture() : store(std::make_shared<TestStore>()) {
+        engine::World::SetCurrent(&world);
+        auto& object = world.CreateObject("Backend");
+        object.SetActive(false);
+        shell = &object.AddComponent<AWSShell>();
+        auto& queues = world.CreateObject("Queues");
+        questionsQueue = &queues.AddComponent<AWSWebFifo>();
+        extraQueue = &queues.AddComponent<AWSWebFifo>();
+        activityQueue = &queues.AddComponent<AWSWebQueue>();
+        timeQueue = &queues.AddComponent<AWSWebQueue>();
+        responseQueue = &queues.AddComponent<AWSWebQueue>();
+        playerQueue = &queues.AddComponent<AWSWebQueue>();
+        rankQueue = &queues.AddComponent<AWSWebQueue>();
+        for (AWSWebQueue* q : {activityQueue, timeQueue, responseQueue, playerQueue, rankQueue}) {
+            q->isSafe = [this] { return safe; };
+        }
+        for (AWSWebFifo* q : {questionsQueue, extraQueue}) {
+            q->isSafe = [this] { return safe; };
+        }
+        shell->store = store;
+        shell->awsObj = &awsObj;
+        shell->awsShellObj = &awsShellObj;
+        shell->nuvPlayer = &playerObj;
+        shell->questionsQueue = questionsQueue;
+        shell->extraQueue = extraQueue;
+        shell->activityQueue = activityQueue;
+        shell->timeQueue = timeQueue;
+        shell->responseQueue = responseQueue;
+        shell->playerQueue = playerQueue;
+        shell->rankQueue = rankQueue;
+        object.SetActive(true);
+        aws = shell->aws;
+    }
+    ~BackendFixture() override { engine::World::SetCurrent(nullptr); }
+
+    // One frame of 0.1 s, with every finished store request delivered at its start.
+    void Frame() {
+        aws->DynamoContext().executor()->WaitIdle();
+        world.Frame();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+        }
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 10 + 0.5)); }
+
+    void AddPlayer(const std::string& id, const std::string& registration) {
+        NuvBackend::NuvPlayer p;
+        p.Id = id;
+        p.Cpf = "cpf-" + id;
+        p.Registration = registration;
+        p.Branch = "Loja 1";
+        store->inner.PutItem("NUV_Players", NuvBackend::NuvPlayer::Schema().ToItem(p));
+    }
+    std::shared_ptr<NuvBackend::NuvPlayer> Login(const std::string& id,
+                                                 const std::string& registration) {
+        std::shared_ptr<NuvBackend::NuvPlayer> result;
+        bool called = false;
+        aws->AuthenticateAsync(id, registration, [&](std::shared_ptr<NuvBackend::NuvPlayer> p) {
+            result = p;
+            called = true;
+        });
+        Frames(2);
+        EXPECT_TRUE(called);
+        return result;
+    }
+    std::optional<dynamo::Item> Stored(const std::string& table, const std::string& keyName,
+                                       const std::string& key) {
+        return store->inner.GetItem(table, {{keyName, dynamo::AttributeValue::String(key)}}, true);
+    }
+
+    engine::LogCapture log;
+    engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
+    std::shared_ptr<TestStore> store;
+    AWSAPIObj awsObj;
+    AWSShellObj awsShellObj;
+    NuvPlayerObj playerObj;
+    AWSShell* shell = nullptr;
+    std::shared_ptr<NuvBackend::Aws> aws;
+    AWSWebFifo* questionsQueue = nullptr;
+    AWSWebFifo* extraQueue = nullptr;
+    AWSWebQueue* activityQueue = nullptr;
+    AWSWebQueue* timeQueue = nullptr;
+    AWSWebQueue* responseQueue = nullptr;
+    AWSWebQueue* playerQueue = nullptr;
+    AWSWebQueue* rankQueue = nullptr;
+    bool safe = true;
+};

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "dynamo/Context.h"
+#include "dynamo/EmbeddedStore.h"
+
+using namespace dynamo;
+
+namespace {
+struct Entry {
+    std::optional<std::string> id;
+    std::int32_t count = 0;
+    static const RecordSchema<Entry>& Schema() {
+        static const RecordSchema<Entry> schema = RecordSchema<Entry>("Test.Entry", "Entries", "id")
+                                                      .Field("id", &Entry::id)
+                                                      .Field("count", &Entry::count);
+        return schema;
+    }
+};
+
+class ContextTest : public testing::Test {
+protected:
+    ContextTest() : store_(std::make_shared<EmbeddedStore>(":memory:")) {
+        store_->CreateTable({"Entries", "id", AttributeType::S});
+        store_->CreateTable({"Other", "id", AttributeType::S});
+        context_ = std::make_unique<Context>(store_, queue_, std::make_shared<Executor>(2));
+    }
+    // Drains like the frame loop until `done` or a second passes.
+    void Pump(const bool& done) {
+        for (int i = 0; i < 1000 && !done; ++i) {
+            queue_.Drain();
+            if (!done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        ASSERT_TRUE(done);
+    }
+
+    engine::MainThreadQueue queue_;
+    std::shared_ptr<EmbeddedStore> store_;
+    std::unique_ptr<Context> context_;
+};
+}  // namespace
+
+TEST_F(ContextTest, ResultsArriveOnTheMainThreadOnlyWhenTheQueueDrains) {
+    const auto mainId = std::this_thread::get_id();
+    bool saved = false;
+    context_->Save(Entry{"a", 3}, [&](Done r) {
+        EXPECT_TRUE(r.ok());
+        EXPECT_EQ(std::this_thread::get_id(), mainId);
+        saved = true;
+    });
+    context_->executor()->WaitIdle();
+    EXPECT_FALSE(saved);  // nothing runs behind the frame loop's back
+    Pump(saved);
+
+    bool loaded = false;
+    context_->Load<Entry>(AttributeValue::String("a"), [&](Result<std::optional<Entry>> r) {
+        ASSERT_TRUE(r.ok());
+        ASSERT_TRUE(r.value);
+        EXPECT_EQ(r.value->count, 3);
+        loaded = true;
+    });
+    Pump(loaded);
+
+    bool missing = false;
+    context_->Load<Entry>(AttributeValue::String("zz"), [&](Result<std::optional<Entry>> r) {
+        EXPECT_TRUE(r.ok());
+        EXPECT_FALSE(r.value);
+        missing = true;
+    });
+    Pump(missing);
+}
+
+TEST_F(ContextTest, ScansUnderAnotherTableNameWithConditions) {
+    store_->PutItem("Other", {{"id", AttributeValue::String("x")},
+                              {"count", AttributeValue::Number(std::int64_t{1})}});
+    store_->PutItem("Other", {{"id", AttributeValue::String("y")},
+                              {"count", AttributeValue::Number(std::int64_t{2})}});
+    bool done = false;
+    ScanOptions options;
+    options.tableName = "Other";
+    options.consistentRead = true;
+    options.conditions = {{"count", ScanOperator::Equal, AttributeValue::Number(std::int64_t{2})}};
+    context_->ScanAll<Entry>(options, [&](ScanResult<Entry> r) {
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r.items.size(), 1u);
+        EXPECT_EQ(r.items[0].id, "y");
+        done = true;
+    });
+    Pump(done);
+}
+
+TEST_F(ContextTest, FailuresComeBackAsErrorsNeverAsSuccess) {
+    store_->PutItem(
+        "Entries", {{"id", AttributeValue::String("bad")}, {"count", AttributeValue::String("x")}});
+    bool decode = false;
+    context_->Load<Entry>(AttributeValue::String("bad"), [&](Result<std::optional<Entry>> r) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_NE(std::string(r.error->what()).find("\"count\""), std::string::npos);
+        decode = true;
+    });
+    Pump(decode);
+
+    bool noKey = false;
+    context_->Save(Entry{}, [&](Done r) {
+        EXPECT_FALSE(r.ok());
+        noKey = true;
+    });
+    EXPECT_FALSE(noKey);  // even refusals arrive through the queue
+    Pump(noKey);
+
+    bool scan = false;
+    ScanOptions options;
+    options.tableName = "Missing";
+    context_->ScanAll<Entry>(options, [&](ScanResult<Entry> r) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.stage, ScanStage::Pages);
+        EXPECT_EQ(r.error->code(), "ResourceNotFoundException");
+        scan = true;
+    });
+    Pump(scan);
+}
+
+TEST_F(ContextTest, NoCallbackRunsAfterTheContextIsGone) {
+    bool called = false;
+    context_->Save(Entry{"a", 1}, [&](Done) { called = true; });
+    context_->executor()->WaitIdle();
+    context_.reset();
+    queue_.Drain();
+    EXPECT_FALSE(called);
+}
+
+TEST(Executor, JobsOfOneKeyKeepTheirOrderOthersRunBeside) {
+    Executor executor(4);
+    std::mutex mutex;
+    std::vector<int> order;
+    std::atomic<bool> release{false};
+    // The first job of key "a" holds its worker until released.
+    executor.Run(
+        [&] {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            std::lock_guard lock(mutex);
+            order.push_back(1);
+        },
+        "a");
+    for (int i = 2; i <= 4; ++i) {
+        executor.Run(
+            [&, i] {
+                std::lock_guard lock(mutex);
+                order.push_back(i);
+            },
+            "a");
+    }
+    std::atomic<bool> otherRan{false};
+    executor.Run([&] { otherRan = true; }, "b");
+    while (!otherRan) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(order.empty());  // "b" did not wait for "a"
+    }
+    release = true;
+    executor.WaitIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "dynamo/HttpDynamo.h"
+
+using namespace dynamo;
+
+namespace {
+// Answers from a script, one per request, and remembers what was sent.
+class ScriptedTransport final : public HttpTransport {
+public:
+    std::deque<HttpResponse> answers;
+    std::vector<HttpRequest> sent;
+    HttpResponse Post(const HttpRequest& request) override {
+        sent.push_back(request);
+        if (answers.empty()) {
+            return HttpResponse{0, "", "Couldn't connect to server", false};
+        }
+        HttpResponse r = answers.front();
+        answers.pop_front();
+        return r;
+    }
+};
+
+constexpr char SECRET[] = "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY";
+
+struct Fixture {
+    ScriptedTransport* transport = nullptr;
+    std::vector<std::chrono::milliseconds> waits;
+    std::unique_ptr<HttpDynamo> dynamo;
+    explicit Fixture(int maxAttempts = 4) {
+        HttpDynamoConfig config;
+        config.endpoint = "http://127.0.0.1:1/";
+        config.accessKeyId = "AKIDEXAMPLE";
+        config.secretAccessKey = SECRET;
+        config.maxAttempts = maxAttempts;
+        auto t = std::make_unique<ScriptedTransport>();
+        transport = t.get();
+        dynamo = std::make_unique<HttpDynamo>(
+            config, std::move(t), [this](std::chrono::milliseconds d) { waits.push_back(d); });
+    }
+};
+
+HttpResponse Answer(int status, std::string body) {
+    return HttpResponse{status, std::move(body), "", false};
+}
+
+std::string Header(const HttpRequest& r, const std::string& name) {
+    for (const auto& [n, v] : r.headers) {
+        if (n == name) {
+            return v;
+        }
+    }
+    return {};
+}
+}  // namespace
+
+TEST(HttpDynamo, SendsTheJsonProtocol) {
+    Fixture f;
+    f.transport->answers.push_back(Answer(200, R"({"Items":[],"Count":0,"ScannedCount":0})"));
+    ScanRequest request{"NUV_Players",
+                        {{"Position", ScanOperator::Equal, AttributeValue::String("Caixa")},
+                         {"Name", ScanOperator::NotNull, {}}},
+                        true,
+                        std::nullopt,
+                        std::nullopt};
+    f.dynamo->Scan(request);
+    ASSERT_EQ(f.transport->sent.size(), 1u);
+    const HttpRequest& sent = f.transport->sent[0];
+    EXPECT_EQ(Header(sent, "X-Amz-Target"), "DynamoDB_20120810.Scan");
+    EXPECT_EQ(Header(sent, "Content-Type"), "application/x-amz-json-1.0");
+    EXPECT_EQ(Header(sent, "Host"), "127.0.0.1:1");
+    EXPECT_EQ(Header(sent, "Authorization").rfind("AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/", 0),
+              0u);
+    EXPECT_EQ(sent.body, R"({"TableName":"NUV_Players","ConsistentRead":true,)"
+                         R"J("FilterExpression":"#n0 = :v0 AND attribute_exists(#n1)",)J"
+                         R"("ExpressionAttributeNames":{"#n0":"Position","#n1":"Name"},)"
+                         R"("ExpressionAttributeValues":{":v0":{"S":"Caixa"}}})");
+}
+
+TEST(HttpDynamo, RetriesThrottling5xxAndTransportErrorsThenSucceeds) {
+    Fixture f;
+    f.transport->answers = {
+        Answer(
+            400,
+            R"({"__type":"com.amazonaws.dynamodb.v20120810#ProvisionedThroughputExceededException","message":"slow down"})"),
+        Answer(503, "<html>busy</html>"), HttpResponse{0, "", "Timeout was reached", true},
+        Answer(200, R"({"Item":{"Id":{"S":"1"}}})")};
+    auto item = f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(f.transport->sent.size(), 4u);
+    ASSERT_EQ(f.waits.size(), 3u);
+    for (std::size_t i = 0; i < f.waits.size(); ++i) {
+        EXPECT_LE(f.waits[i].count(), 100LL << (i + 1));  // full jitter under a doubling cap
+    }
+}
+
+TEST(HttpDynamo, GivesUpAfterTheLastAttempt) {
+    Fixture f(3);
+    try {
+        f.dynamo->PutItem("T", {{"Id", AttributeValue::String("1")}});
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Transport);
+        EXPECT_NE(std::string(e.what()).find("Couldn't connect"), std::string::npos);
+    }
+    EXPECT_EQ(f.transport->sent.size(), 3u);
+}
+
+TEST(HttpDynamo, NoRetryStartsPastTheDeadline) {
+    HttpDynamoConfig config;
+    config.endpoint = "http://127.0.0.1:1/";
+    config.accessKeyId = "AKIDEXAMPLE";
+    config.secretAccessKey = SECRET;
+    config.deadlineMs = 0;
+    auto transport = std::make_unique<ScriptedTransport>();
+    ScriptedTransport* t = transport.get();
+    HttpDynamo dynamo(config, std::move(transport), [](std::chrono::milliseconds) {});
+    t->answers = {Answer(500, "{}"), Answer(200, "{}")};
+    EXPECT_THROW(dynamo.PutItem("T", {{"Id", AttributeValue::String("1")}}), Error);
+    EXPECT_EQ(t->sent.size(), 1u);
+    EXPECT_GE(t->sent[0].timeoutMs, 1);
+}
+
+TEST(HttpDynamo, ClientErrorsAreNotRetriedAndCarryDynamoMessages) {
+    Fixture f;
+    f.transport->answers = {Answer(
+        400,
+        R"({"__type":"com.amazonaws.dynamodb.v20120810#ResourceNotFoundException","message":"Requested resource not found"})")};
+    try {
+        f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), "ResourceNotFoundException");
+        EXPECT_STREQ(e.what(), "ResourceNotFoundException: Requested resource not found");
+        EXPECT_EQ(e.httpStatus(), 400);
+    }
+    EXPECT_EQ(f.transport->sent.size(), 1u);
+}
+
+TEST(HttpDynamo, MalformedAnswersAreErrors) {
+    const char* bodies[] = {"not json", R"({"Items":[{"Id":{"S":"1"}})",
+                            R"({"Items":[{"Id":{"N":"x"}}]})", R"({"Item":{"Id":{"S":"\ud800"}}})"};
+    for (const char* body : bodies) {
+        Fixture f;
+        f.transport->answers = {Answer(200, body), Answer(200, body)};
+        EXPECT_THROW(f.dynamo->Scan({"T", {}, false, std::nullopt, std::nullopt}), Error) << body;
+        f.transport->answers = {Answer(200, body)};
+        if (std::string(body).find("Item\"") != std::string::npos) {
+            EXPECT_THROW(f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false),
+                         Error);
+        }
+    }
+}
+
+TEST(HttpDynamo, ServerMessagesLoseEverySigningSecret) {
+    Fixture f;
+    // A server that echoes what it was sent, as some local servers do.
+    HttpRequest probe = f.dynamo->BuildRequest("GetItem", "{}", std::chrono::system_clock::now());
+    const std::string authorization = Header(probe, "Authorization");
+    const std::string signature = authorization.substr(authorization.find("Signature=") + 10);
+    const std::string echoed = "Bad request. Authorization=" + authorization + " key " + SECRET +
+                               " The String-to-Sign should have been 'AWS4-HMAC-SHA256\\n...'";
+    f.transport->answers = {
+        Answer(400, R"({"__type":"x#InvalidSignatureException","message":")" + echoed + "\"}")};
+    try {
+        f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
+        FAIL();
+    } catch (const Error& e) {
+        const std::string text = e.what();
+        EXPECT_EQ(text.find(SECRET), std::string::npos) << text;
+        EXPECT_EQ(text.find(signature), std::string::npos) << text;
+        EXPECT_EQ(text.find("String-to-Sign should"), std::string::npos) << text;
+        EXPECT_NE(text.find("InvalidSignatureException"), std::string::npos);
+    }
+}
+
+TEST(HttpDynamo, RefusesEndpointsThatAreNotHttp) {
+    HttpDynamoConfig config;
+    for (const char* endpoint : {"ftp://x", "localhost:8000", "http://"}) {
+        config.endpoint = endpoint;
+        EXPECT_THROW(HttpDynamo{config}, Error) << endpoint;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The two DynamoDB-compatible servers of the integration tests, started once per
+// test program on free loopback ports and stopped by their process ids.
+#include <sys/types.h>
+#include <string>
+#include <vector>
+
+struct LocalServer {
+    std::string name;
+    std::string url;  // empty when the server could not be started
+    std::string whyMissing;
+    pid_t pid = -1;
+};
+
+class LocalServers {
+public:
+    static LocalServer& Moto();
+    static LocalServer& Dynalite();
+    // On CI a missing server fails the tests instead of skipping them.
+    static bool Required();
+    // Called once at the end of the program.
+    static void StopAll();
+};
+
+// Runs a command, collecting standard output; returns the exit status.
+int RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr,
+               const std::string& stdinText = {}, std::string* errorOutput = nullptr);

@@ -1,0 +1,251 @@
+// nuvadmin: the operator's tool for the game's tables. It provisions the tables,
+// seeds them and reads them back, on any DynamoDB-compatible server or on the
+// embedded store. Items are DynamoDB JSON; errors exit non-zero with one line.
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "backend/Tables.h"
+#include "dynamo/EmbeddedStore.h"
+#include "dynamo/Error.h"
+#include "dynamo/HttpDynamo.h"
+#include "dynamo/JsonCodec.h"
+#include "dynamo/Number.h"
+#include "engine/platform/TlsTrust.h"
+
+namespace {
+
+constexpr char USAGE[] =
+    "usage: nuvadmin (--endpoint URL | --store FILE) COMMAND\n"
+    "commands:\n"
+    "  create-tables        create every table of the game with its hash key\n"
+    "  put TABLE            save one item read from standard input\n"
+    "  get TABLE KEY        print the item with that hash key\n"
+    "  scan TABLE           print every item, one per line\n"
+    "  import TABLE FILE    save every item of FILE (one per line)\n"
+    "credentials and region: AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN,\n"
+    "AWS_REGION; AWS_ENDPOINT_URL_DYNAMODB stands in for --endpoint; NUV_CA_FILE names\n"
+    "the certificate authorities to trust instead of the system's.\n";
+
+struct Failure {
+    int code;
+    std::string message;
+};
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::unique_ptr<dynamo::Store> OpenStore(const std::string& endpoint,
+                                         const std::string& storePath) {
+    if (!storePath.empty()) {
+        return std::make_unique<dynamo::EmbeddedStore>(storePath);
+    }
+    dynamo::HttpDynamoConfig config;
+    config.endpoint = endpoint;
+    config.accessKeyId = Env("AWS_ACCESS_KEY_ID");
+    config.secretAccessKey = Env("AWS_SECRET_ACCESS_KEY");
+    config.sessionToken = Env("AWS_SESSION_TOKEN");
+    if (!Env("NUV_CA_FILE").empty()) {
+        engine::TlsTrust::SetCAFile(Env("NUV_CA_FILE"));
+    }
+    config.region = Env("AWS_REGION");
+    if (config.region.empty()) {
+        config.region = Env("AWS_DEFAULT_REGION");
+    }
+    if (config.region.empty()) {
+        config.region = "us-east-1";
+    }
+    if (config.accessKeyId.empty() || config.secretAccessKey.empty()) {
+        throw Failure{2, "AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY must be set"};
+    }
+    return std::make_unique<dynamo::HttpDynamo>(config);
+}
+
+dynamo::AttributeValue KeyValue(const dynamo::TableSpec& spec, const std::string& text) {
+    switch (spec.hashKeyType) {
+        case dynamo::AttributeType::N:
+            if (!dynamo::IsNumberText(text)) {
+                throw Failure{2,
+                              "the key of " + spec.name + " is a number; \"" + text + "\" is not"};
+            }
+            return dynamo::AttributeValue::Number(text);
+        case dynamo::AttributeType::B:
+            return dynamo::AttributeValue::Binary(dynamo::Base64Decode(text));
+        default:
+            return dynamo::AttributeValue::String(text);
+    }
+}
+
+std::string ReadAll(std::istream& in) {
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::string endpoint;
+    std::string storePath;
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        if (args[i] == "--endpoint" && i + 1 < args.size()) {
+            endpoint = args[++i];
+        } else if (args[i] == "--store" && i + 1 < args.size()) {
+            storePath = args[++i];
+        } else if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else if (args[i].rfind("--", 0) == 0) {
+            throw Failure{2, "unknown or incomplete option " + args[i]};
+        } else {
+            break;
+        }
+    }
+    if (!endpoint.empty() && !storePath.empty()) {
+        throw Failure{2, "give either --endpoint or --store, not both"};
+    }
+    if (endpoint.empty() && storePath.empty()) {
+        endpoint = Env("AWS_ENDPOINT_URL_DYNAMODB");
+        if (endpoint.empty()) {
+            throw Failure{2, "give --endpoint URL or --store FILE (see nuvadmin --help)"};
+        }
+    }
+    std::vector<std::string> command(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (command.empty()) {
+        throw Failure{2, "no command given (see nuvadmin --help)"};
+    }
+    auto expect = [&](std::size_t n) {
+        if (command.size() != n) {
+            throw Failure{2,
+                          "wrong number of arguments for " + command[0] + " (see nuvadmin --help)"};
+        }
+    };
+    const std::string& verb = command[0];
+    if (verb != "create-tables" && verb != "put" && verb != "get" && verb != "scan" &&
+        verb != "import") {
+        throw Failure{2, "unknown command " + verb + " (see nuvadmin --help)"};
+    }
+    auto store = OpenStore(endpoint, storePath);
+
+    if (verb == "create-tables") {
+        expect(1);
+        for (const auto& spec : NuvBackend::CloudTables()) {
+            try {
+                store->CreateTable(spec);
+                std::cout << "created " << spec.name << "\n";
+            } catch (const dynamo::Error& e) {
+                if (e.code() != "ResourceInUseException") {
+                    throw;
+                }
+                std::cout << "exists " << spec.name << "\n";
+            }
+        }
+        return 0;
+    }
+    if (verb == "put") {
+        expect(2);
+        const dynamo::Item item = dynamo::DecodeItem(ReadAll(std::cin));
+        store->PutItem(command[1], item);
+        return 0;
+    }
+    if (verb == "get") {
+        expect(3);
+        const dynamo::TableSpec spec = store->DescribeTable(command[1]);
+        auto item = store->GetItem(command[1],
+                                   dynamo::KeyOf(spec.hashKey, KeyValue(spec, command[2])), true);
+        if (!item) {
+            throw Failure{
+                1, "no item with " + spec.hashKey + " \"" + command[2] + "\" in " + command[1]};
+        }
+        std::cout << dynamo::EncodeItem(*item) << "\n";
+        return 0;
+    }
+    if (verb == "scan") {
+        expect(2);
+        dynamo::ScanRequest request;
+        request.table = command[1];
+        request.consistentRead = true;
+        for (;;) {
+            dynamo::ScanPage page = store->Scan(request);
+            for (const auto& item : page.items) {
+                std::cout << dynamo::EncodeItem(item) << "\n";
+            }
+            if (!page.lastEvaluatedKey || page.lastEvaluatedKey->empty()) {
+                break;
+            }
+            request.exclusiveStartKey = std::move(page.lastEvaluatedKey);
+        }
+        return 0;
+    }
+    // import: every line is read and checked before anything is written.
+    expect(3);
+    std::ifstream in(command[2], std::ios::binary);
+    if (!in) {
+        throw Failure{1, "cannot read " + command[2]};
+    }
+    std::vector<dynamo::Item> items;
+    std::vector<std::size_t> lines;  // the file line of each item
+    std::string line;
+    std::size_t lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            continue;
+        }
+        try {
+            items.push_back(dynamo::DecodeItem(line));
+            lines.push_back(lineNumber);
+        } catch (const dynamo::Error& e) {
+            throw Failure{1, command[2] + " line " + std::to_string(lineNumber) + ": " + e.what()};
+        }
+    }
+    constexpr std::size_t CHUNK = 500;
+    auto lastReport = std::chrono::steady_clock::now();
+    for (std::size_t start = 0; start < items.size(); start += CHUNK) {
+        const std::size_t end = std::min(items.size(), start + CHUNK);
+        try {
+            store->PutItems(command[1], std::vector<dynamo::Item>(
+                                            items.begin() + static_cast<std::ptrdiff_t>(start),
+                                            items.begin() + static_cast<std::ptrdiff_t>(end)));
+        } catch (const dynamo::Error& e) {
+            // Saving again is harmless (a save replaces the item), so say how far it got.
+            throw Failure{1, std::string(e.what()) + " (items before line " +
+                                 std::to_string(lines[start]) +
+                                 " were saved; run the import again)"};
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (items.size() > CHUNK &&
+            (now - lastReport > std::chrono::seconds(1) || end == items.size())) {
+            std::cerr << "imported " << end << " of " << items.size() << " items\n";
+            lastReport = now;
+        }
+    }
+    std::cout << "imported " << items.size() << " items into " << command[1] << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return Run(args);
+    } catch (const Failure& f) {
+        std::cerr << "nuvadmin: " << f.message << "\n";
+        return f.code;
+    } catch (const dynamo::Error& e) {
+        std::cerr << "nuvadmin: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "nuvadmin: " << e.what() << "\n";
+        return 1;
+    }
+}
