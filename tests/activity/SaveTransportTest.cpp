@@ -85,11 +85,12 @@ protected:
         Context context(store_, queue_, std::make_shared<Executor>(1));
         bool done = false;
         std::optional<NuvPlayer> out;
-        context.Load<NuvPlayer>(AttributeValue::String(id), [&](Result<std::optional<NuvPlayer>> r) {
-            EXPECT_TRUE(r.ok()) << (r.error ? r.error->what() : "");
-            out = r.value;
-            done = true;
-        });
+        context.Load<NuvPlayer>(AttributeValue::String(id),
+                                [&](Result<std::optional<NuvPlayer>> r) {
+                                    EXPECT_TRUE(r.ok()) << (r.error ? r.error->what() : "");
+                                    out = r.value;
+                                    done = true;
+                                });
         Pump(done);
         return out;
     }
@@ -97,7 +98,8 @@ protected:
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done && std::chrono::steady_clock::now() < until) {
             queue_.Drain();
-            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(done);
     }
@@ -107,7 +109,9 @@ protected:
     engine::MainThreadQueue queue_;
 };
 
-std::string ParamName(const testing::TestParamInfo<std::string>& info) { return info.param; }
+std::string ParamName(const testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
 
 INSTANTIATE_TEST_SUITE_P(All, SaveTransport, testing::Values("Embedded", "Moto", "Dynalite"),
                          ParamName);
@@ -117,7 +121,8 @@ TEST_P(SaveTransport, RandomBlobsComeBackByteForByte) {
     std::vector<std::pair<std::string, GameData::ByteForm::Bytes>> saved;
     for (int i = 0; i < 12; ++i) {
         GameData::ByteForm::Bytes blob(4 + static_cast<std::size_t>(rng() % 400) * 4);
-        for (auto& b : blob) b = static_cast<std::uint8_t>(rng());
+        for (auto& b : blob)
+            b = static_cast<std::uint8_t>(rng());
         blob[0] = 0x16;
         // The plain string of such a blob would almost always hold a lone surrogate,
         // which no UTF-8 string (and so no cloud string) can carry.
