@@ -74,7 +74,8 @@ protected:
         aws->DynamoContext().executor()->WaitIdle();
         // The variables go before the world does: leave them now.
         reporters->SetActive(false);
-        if (saveObject) saveObject->SetActive(false);
+        if (saveObject)
+            saveObject->SetActive(false);
         engine::Preferences::SetShared(nullptr);
     }
 
