@@ -28,8 +28,8 @@ void Example(SaveRig& r) {
     r.totalPoints = 0.5f;
     r.gainedPoints = -1.0f;
     int k = 1;
-    for (IntVar* v : {&r.dAnswered, &r.dCorrect, &r.oAnswered, &r.oCorrect, &r.mAnswered,
-                      &r.mCorrect}) {
+    for (IntVar* v :
+         {&r.dAnswered, &r.dCorrect, &r.oAnswered, &r.oCorrect, &r.mAnswered, &r.mCorrect}) {
         *v = k++;
     }
     r.lastInfoUpdate = DateTime{};  // 1970-01-01
@@ -59,19 +59,23 @@ void Example(SaveRig& r) {
 }
 
 const Bytes EXAMPLE = {
-    0x16, 6, 'A', 0, 'n', 0, 'a', 0,                   // version, nickname
-    1, 3, 0, 2, 1, 5, 1, 0,                            // woman; skin, hair, shoes
-    10, 0, 0, 0, 7, 0, 0, 0,                           // answered, correct
-    0, 0, 0x80, 0x3F, 0, 0, 0, 0x40, 0, 0, 0, 0x3F, 0, 0, 0x80, 0xBF,  // sums
-    1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0,
-    0x00, 0x80, 0xB5, 0xF7, 0xF5, 0x7F, 0x9F, 0x08,  // ticks of 1970-01-01
-    1, 0, 2, 1, 0, 2,                                // position
-    1, 1, 1, 1, 2, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0,  // one level
-    3, 0, 4, 0, 0, 7, 0, 1, 0x2C, 1, 0,                     // actions
-    1, 0, 0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,   // one theme
-    0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 5, 0, 3, 0,
-    1, 0, 3, 1, 8, 7, 6, 5, 4, 3, 2, 1, 16, 0, 0, 0, 0, 0, 0, 0,  // one campaign
-    1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x16, 6,    'A',  0,    'n',  0,    'a',  0,  // version, nickname
+    1,    3,    0,    2,    1,    5,    1,    0,  // woman; skin, hair, shoes
+    10,   0,    0,    0,    7,    0,    0,    0,  // answered, correct
+    0,    0,    0x80, 0x3F, 0,    0,    0,    0x40, 0,    0,    0,    0x3F, 0,    0,    0x80,
+    0xBF,  // sums
+    1,    0,    0,    0,    2,    0,    0,    0,    3,    0,    0,    0,    4,    0,    0,
+    0,    5,    0,    0,    0,    6,    0,    0,    0,    0x00, 0x80, 0xB5, 0xF7, 0xF5, 0x7F,
+    0x9F, 0x08,                       // ticks of 1970-01-01
+    1,    0,    2,    1,    0,    2,  // position
+    1,    1,    1,    1,    2,    0,    0,    0x80, 0x3F, 0,    0,    0,    0,    0,    0,
+    0,    0,                                                        // one level
+    3,    0,    4,    0,    0,    7,    0,    1,    0x2C, 1,    0,  // actions
+    1,    0,    0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,     // one theme
+    0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 5,    0,    3,    0,    1,    0,    3,
+    1,    8,    7,    6,    5,    4,    3,    2,    1,    16,   0,    0,    0,    0,    0,
+    0,    0,  // one campaign
+    1,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
     0xFF,  // no cleaning week
 };
 
@@ -91,14 +95,14 @@ void ExpectSameProgress(const SaveRig& a, const SaveRig& b) {
             EXPECT_EQ(pa->Index(), pb->Index()) << g;
         }
     }
-    const IntVar* ia[] = {&a.questionsAnswered, &a.questionsCorrect, &a.dAnswered, &a.dCorrect,
-                          &a.oAnswered, &a.oCorrect, &a.mAnswered, &a.mCorrect, &a.maxLevel,
-                          &a.maxArea, &a.maxStage, &a.levelIndex, &a.areaIndex, &a.stageIndex,
-                          &a.cleanWeekIndex};
-    const IntVar* ib[] = {&b.questionsAnswered, &b.questionsCorrect, &b.dAnswered, &b.dCorrect,
-                          &b.oAnswered, &b.oCorrect, &b.mAnswered, &b.mCorrect, &b.maxLevel,
-                          &b.maxArea, &b.maxStage, &b.levelIndex, &b.areaIndex, &b.stageIndex,
-                          &b.cleanWeekIndex};
+    const IntVar* ia[] = {
+        &a.questionsAnswered, &a.questionsCorrect, &a.dAnswered, &a.dCorrect,   &a.oAnswered,
+        &a.oCorrect,          &a.mAnswered,        &a.mCorrect,  &a.maxLevel,   &a.maxArea,
+        &a.maxStage,          &a.levelIndex,       &a.areaIndex, &a.stageIndex, &a.cleanWeekIndex};
+    const IntVar* ib[] = {
+        &b.questionsAnswered, &b.questionsCorrect, &b.dAnswered, &b.dCorrect,   &b.oAnswered,
+        &b.oCorrect,          &b.mAnswered,        &b.mCorrect,  &b.maxLevel,   &b.maxArea,
+        &b.maxStage,          &b.levelIndex,       &b.areaIndex, &b.stageIndex, &b.cleanWeekIndex};
     for (std::size_t i = 0; i < std::size(ia); ++i) {
         // Bytes on the wire: the week -1 comes back as 255, which means no week.
         EXPECT_EQ(ia[i]->Value() & 0xFF, ib[i]->Value() & 0xFF) << i;
@@ -158,8 +162,10 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
     r.avatarSelection = any(0, 2);
     AvatarConfigurator* c = r.avatarSelection.Value() == 2 ? r.man : r.woman;
     for (auto& g : c->options) {
-        if (!g.colorOnly) g.SelectItem(any(0, static_cast<int>(g.itens.size()) - 1));
-        if (auto* p = g.ActivePalette()) p->Index(any(0, static_cast<int>(p->colors.size()) - 1));
+        if (!g.colorOnly)
+            g.SelectItem(any(0, static_cast<int>(g.itens.size()) - 1));
+        if (auto* p = g.ActivePalette())
+            p->Index(any(0, static_cast<int>(p->colors.size()) - 1));
     }
     for (IntVar* v : {&r.questionsAnswered, &r.questionsCorrect, &r.dAnswered, &r.dCorrect,
                       &r.oAnswered, &r.oCorrect, &r.mAnswered, &r.mCorrect}) {
@@ -184,14 +190,16 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
         }
     }
     for (auto* a : r.actions->actions) {
-        if (any(0, 1)) a->Fire();
+        if (any(0, 1))
+            a->Fire();
     }
     for (int i = any(0, 5); i > 0; --i) {
         Quiz::Guid g;
         std::string text;
         for (int k = 0; k < 32; ++k) {
             text += "0123456789abcdef"[any(0, 15)];
-            if (k == 7 || k == 11 || k == 15 || k == 19) text += '-';
+            if (k == 7 || k == 11 || k == 15 || k == 19)
+                text += '-';
         }
         auto t = std::make_shared<QuestionThemes::Theme>(*Quiz::Guid::Parse(text));
         t->total = static_cast<std::int16_t>(any(0, 32767));
@@ -247,7 +255,7 @@ TEST(SaveBlobTest, EmptyNicknameAndPadding) {
     r.nickname = std::string();
     const Bytes bytes = r.save->ToBytes();
     EXPECT_EQ(bytes[1], 0);
-    EXPECT_EQ(bytes[2], 1);  // the avatar selection follows at once
+    EXPECT_EQ(bytes[2], 1);         // the avatar selection follows at once
     ASSERT_EQ(bytes.size(), 160u);  // 158 written, two zero bytes of padding
     EXPECT_EQ(bytes[157], 0xFF);
     EXPECT_EQ(bytes[158], 0);
@@ -309,10 +317,10 @@ TEST(SaveBlobTest, CountsPastTheEndReadNoFurther) {
         std::size_t at;
         Bytes replace;
     } cases[] = {
-        {1, {200}},        // nickname length
-        {9, {250}},        // avatar groups
-        {78, {255}},       // levels
-        {95, {0xFF, 0x7F}},  // actions
+        {1, {200}},           // nickname length
+        {9, {250}},           // avatar groups
+        {78, {255}},          // levels
+        {95, {0xFF, 0x7F}},   // actions
         {106, {0xFF, 0x7F}},  // themes
         {128, {0xFF, 0xFF}},  // campaigns
     };
@@ -362,8 +370,9 @@ TEST(SaveBlobTest, StoredTextFormsAndBadInput) {
 
     Bytes v21 = EXAMPLE;
     v21[0] = 21;
-    const std::string bad[] = {"b64:!!!!", "b64:QUJD=", "b64:QQ==QUJD", "\xFF\xFE\x16",
-                               "hello", Text::ToTransport(v21), "b64:"};
+    const std::string bad[] = {"b64:!!!!",     "b64:QUJD=", "b64:QQ==QUJD",
+                               "\xFF\xFE\x16", "hello",     Text::ToTransport(v21),
+                               "b64:"};
     for (const auto& text : bad) {
         SaveRig r;
         r.nickname = std::string("Old");
@@ -385,7 +394,8 @@ TEST(SaveBlobTest, TransportRoundTripsAnyBytes) {
     std::mt19937 rng(22);
     for (int round = 0; round < 200; ++round) {
         Bytes bytes(static_cast<std::size_t>(round % 67) * 4);
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(rng());
         const std::string text = Text::ToTransport(bytes);
         EXPECT_EQ(text.rfind("b64:", 0), 0u);
         EXPECT_EQ(Text::FromTransport(text), bytes);
