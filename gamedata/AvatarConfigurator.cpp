@@ -107,13 +107,17 @@ void AvatarSelector::SetAvatar(std::int32_t avatarIndex) {
 
 void AvatarSelector::DisableUnused() {
     const bool manChosen = avatarSelection && avatarSelection->Value() == 2;
-    if (woman) woman->gameObject().SetActive(!manChosen);
-    if (man) man->gameObject().SetActive(manChosen);
+    if (woman)
+        woman->gameObject().SetActive(!manChosen);
+    if (man)
+        man->gameObject().SetActive(manChosen);
 }
 
 void AvatarSelector::EnableAll() {
-    if (woman) woman->gameObject().SetActive(true);
-    if (man) man->gameObject().SetActive(true);
+    if (woman)
+        woman->gameObject().SetActive(true);
+    if (man)
+        man->gameObject().SetActive(true);
 }
 
 void AvatarSelector::CompileAvatarString() {
@@ -164,13 +168,27 @@ std::string JsonEscape(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char buffer[8];

@@ -54,11 +54,13 @@ bool GenericActionsManager::FromByteArray(GameData::ByteForm::ByteView in, std::
 }
 
 void ActionIntro::OnEnable() {
-    if (uiState) uiState->ValueChange.Subscribe(IntDelegate::Bind<&ActionIntro::OnState>(this));
+    if (uiState)
+        uiState->ValueChange.Subscribe(IntDelegate::Bind<&ActionIntro::OnState>(this));
 }
 
 void ActionIntro::OnDisable() {
-    if (uiState) uiState->ValueChange.Unsubscribe(IntDelegate::Bind<&ActionIntro::OnState>(this));
+    if (uiState)
+        uiState->ValueChange.Unsubscribe(IntDelegate::Bind<&ActionIntro::OnState>(this));
 }
 
 void ActionIntro::OnState(const std::int32_t& state) {
@@ -75,8 +77,7 @@ void WaitingForSaveAction::OnEnable() {
 
 void WaitingForSaveAction::OnDisable() {
     if (onDataLoaded) {
-        onDataLoaded->Event.Unsubscribe(
-            DelegateVoid::Bind<&WaitingForSaveAction::OnLoaded>(this));
+        onDataLoaded->Event.Unsubscribe(DelegateVoid::Bind<&WaitingForSaveAction::OnLoaded>(this));
     }
     if (listening_) {
         StopListening();
@@ -93,7 +94,8 @@ void WaitingForSaveAction::OnLoaded() {
 }
 
 void ActionLevelEnd::StartListening() {
-    if (levelMax) levelMax->ValueSet.Subscribe(IntDelegate::Bind<&ActionLevelEnd::OnLevel>(this));
+    if (levelMax)
+        levelMax->ValueSet.Subscribe(IntDelegate::Bind<&ActionLevelEnd::OnLevel>(this));
 }
 
 void ActionLevelEnd::StopListening() {
@@ -126,7 +128,9 @@ void ActionLevelInit::StopListening() {
     }
 }
 
-void ActionLevelInit::OnLevel(const std::int32_t&) { waiting = true; }
+void ActionLevelInit::OnLevel(const std::int32_t&) {
+    waiting = true;
+}
 
 void ActionLevelInit::OnState(const std::int32_t& state) {
     if (!Complete() && state == STATUS_SCREEN && waiting && levelMax &&

@@ -62,10 +62,12 @@ public:
 
 protected:
     void OnEnable() override {
-        if (quizResult) quizResult->ValueSet.Subscribe(Listener());
+        if (quizResult)
+            quizResult->ValueSet.Subscribe(Listener());
     }
     void OnDisable() override {
-        if (quizResult) quizResult->ValueSet.Unsubscribe(Listener());
+        if (quizResult)
+            quizResult->ValueSet.Unsubscribe(Listener());
     }
 
 private:

@@ -55,7 +55,8 @@ T ValueOr(const VariableGeneric<T, E>* var, T fallback = T{}) {
 
 template <class V, class T>
 void SetIf(V* var, const T& value) {
-    if (var) var->Value(value);
+    if (var)
+        var->Value(value);
 }
 
 std::int64_t ToTicks(const DateTime& time) {
@@ -183,9 +184,9 @@ ByteForm::Bytes PlayerSave::ToBytes() const {
     WriteFloat(out, ValueOr(remainingTime));
     WriteFloat(out, ValueOr(totalPoints));
     WriteFloat(out, ValueOr(gainedPoints));
-    for (const IntVar* v : {discernmentQuestionsAnswered, discernmentQuestionsCorrect,
-                            observationQuestionsAnswered, observationQuestionsCorrect,
-                            memoryQuestionsAnswered, memoryQuestionsCorrect}) {
+    for (const IntVar* v :
+         {discernmentQuestionsAnswered, discernmentQuestionsCorrect, observationQuestionsAnswered,
+          observationQuestionsCorrect, memoryQuestionsAnswered, memoryQuestionsCorrect}) {
         WriteInt32(out, ValueOr(v));
     }
     WriteInt64(out, lastInfoUpdate ? ToTicks(lastInfoUpdate->Value()) : 0);
@@ -227,19 +228,24 @@ void PlayerSave::SavePlayerData() {
     }
 }
 
-void PlayerSave::LoadPlayerData(const std::string& preferences) { LoadFromString(preferences); }
+void PlayerSave::LoadPlayerData(const std::string& preferences) {
+    LoadFromString(preferences);
+}
 
 void PlayerSave::LoadFromString(const std::string& data) {
     if (data.empty()) {
         ResetToDefault();
-        if (onPlayerDataLoaded) onPlayerDataLoaded->Rise();
+        if (onPlayerDataLoaded)
+            onPlayerDataLoaded->Rise();
         return;
     }
     const auto bytes = SaveBlobText::FromTransport(data);
     if (!bytes || bytes->empty()) {
-        engine::Log::Warning("The saved player data is in no known form; the progress starts anew.");
+        engine::Log::Warning(
+            "The saved player data is in no known form; the progress starts anew.");
         ResetToDefault();
-        if (onPlayerDataLoaded) onPlayerDataLoaded->Rise();
+        if (onPlayerDataLoaded)
+            onPlayerDataLoaded->Rise();
         return;
     }
     LoadFromBytes(*bytes);
@@ -261,7 +267,8 @@ void PlayerSave::LoadFromBytes(const ByteForm::Bytes& bytes) {
         ResetToDefault();
         ReadInto(bytes);
     }
-    if (onPlayerDataLoaded) onPlayerDataLoaded->Rise();
+    if (onPlayerDataLoaded)
+        onPlayerDataLoaded->Rise();
 }
 
 bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {
@@ -275,15 +282,18 @@ bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {
     SetIf(nicknameObj, UnitsText(std::move(nick)));
 
     std::uint8_t selection = 0;
-    if (!ReadByte(in, pos, selection)) return false;
+    if (!ReadByte(in, pos, selection))
+        return false;
     SetIf(avatarSelection, static_cast<std::int32_t>(selection));
     std::uint8_t groups = 0;
-    if (!ReadByte(in, pos, groups)) return false;
+    if (!ReadByte(in, pos, groups))
+        return false;
     AvatarConfigurator* avatar = ActiveConfigurator(avatarConfiguratorPointer);
     for (std::uint8_t g = 0; g < groups; ++g) {
         std::uint8_t item = 0;
         std::uint8_t colour = 0;
-        if (!ReadByte(in, pos, item) || !ReadByte(in, pos, colour)) return false;
+        if (!ReadByte(in, pos, item) || !ReadByte(in, pos, colour))
+            return false;
         if (!avatar || g >= avatar->options.size()) {
             continue;
         }
@@ -301,13 +311,16 @@ bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {
     std::int32_t categories[6];
     std::int64_t ignoredTicks = 0;
     for (auto& c : counters) {
-        if (!ReadInt32(in, pos, c)) return false;
+        if (!ReadInt32(in, pos, c))
+            return false;
     }
     for (auto& s : sums) {
-        if (!ReadFloat(in, pos, s)) return false;
+        if (!ReadFloat(in, pos, s))
+            return false;
     }
     for (auto& c : categories) {
-        if (!ReadInt32(in, pos, c)) return false;
+        if (!ReadInt32(in, pos, c))
+            return false;
     }
     SetIf(questionsAnswered, counters[0]);
     SetIf(questionsCorrect, counters[1]);
@@ -318,63 +331,77 @@ bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {
     IntVar* categoryVars[] = {discernmentQuestionsAnswered, discernmentQuestionsCorrect,
                               observationQuestionsAnswered, observationQuestionsCorrect,
                               memoryQuestionsAnswered,      memoryQuestionsCorrect};
-    for (int i = 0; i < 6; ++i) SetIf(categoryVars[i], categories[i]);
-    if (!ReadInt64(in, pos, ignoredTicks)) return false;  // written, never restored
+    for (int i = 0; i < 6; ++i)
+        SetIf(categoryVars[i], categories[i]);
+    if (!ReadInt64(in, pos, ignoredTicks))
+        return false;  // written, never restored
 
     IntVar* position[] = {maxLevel,          maxArea,          maxStage,
                           currentLevelIndex, currentAreaIndex, currentStageIndex};
     for (IntVar* v : position) {
         std::uint8_t b = 0;
-        if (!ReadByte(in, pos, b)) return false;
+        if (!ReadByte(in, pos, b))
+            return false;
         SetIf(v, static_cast<std::int32_t>(b));
     }
 
     std::uint8_t levelCount = 0;
-    if (!ReadByte(in, pos, levelCount)) return false;
+    if (!ReadByte(in, pos, levelCount))
+        return false;
     for (std::uint8_t k = 0; k < levelCount; ++k) {
         if (k < levels.size()) {
-            if (!levels[k]->FromByteArray(in, pos)) return false;
+            if (!levels[k]->FromByteArray(in, pos))
+                return false;
             continue;
         }
         std::uint8_t areas = 0;
-        if (!ReadByte(in, pos, areas)) return false;
+        if (!ReadByte(in, pos, areas))
+            return false;
         for (std::uint8_t j = 0; j < areas; ++j) {
-            if (!Area::NewFromByteArray(in, pos)) return false;
+            if (!Area::NewFromByteArray(in, pos))
+                return false;
         }
     }
 
     if (actionsManager) {
-        if (!actionsManager->FromByteArray(in, pos)) return false;
+        if (!actionsManager->FromByteArray(in, pos))
+            return false;
     } else {
         ActionsEvent::GenericActionsManager none;
-        if (!none.FromByteArray(in, pos)) return false;
+        if (!none.FromByteArray(in, pos))
+            return false;
     }
     if (questionThemes) {
-        if (!questionThemes->FromByteArray(in, pos)) return false;
+        if (!questionThemes->FromByteArray(in, pos))
+            return false;
     } else {
         std::uint16_t count = 0;
-        if (!ReadUInt16(in, pos, count) || in.size() - pos < count * 20u) return false;
+        if (!ReadUInt16(in, pos, count) || in.size() - pos < count * 20u)
+            return false;
         pos += count * 20u;
     }
     if (storeEventManager) {
-        if (!storeEventManager->FromByteArray(in, pos)) return false;
+        if (!storeEventManager->FromByteArray(in, pos))
+            return false;
     } else {
         StoreEventListSection none;
-        if (!none.FromByteArray(in, pos)) return false;
+        if (!none.FromByteArray(in, pos))
+            return false;
     }
     std::uint8_t week = 0;
-    if (!ReadByte(in, pos, week)) return false;
+    if (!ReadByte(in, pos, week))
+        return false;
     SetIf(cleanWeekIndex, static_cast<std::int32_t>(week));
     return true;
 }
 
 void PlayerSave::ResetToDefault() {
     SetIf(nicknameObj, std::string());
-    for (IntVar* v : {questionsAnswered, questionsCorrect, discernmentQuestionsAnswered,
-                      discernmentQuestionsCorrect, observationQuestionsAnswered,
-                      observationQuestionsCorrect, memoryQuestionsAnswered,
-                      memoryQuestionsCorrect, avatarSelection, maxLevel, maxArea, maxStage,
-                      currentLevelIndex, currentAreaIndex, currentStageIndex}) {
+    for (IntVar* v :
+         {questionsAnswered, questionsCorrect, discernmentQuestionsAnswered,
+          discernmentQuestionsCorrect, observationQuestionsAnswered, observationQuestionsCorrect,
+          memoryQuestionsAnswered, memoryQuestionsCorrect, avatarSelection, maxLevel, maxArea,
+          maxStage, currentLevelIndex, currentAreaIndex, currentStageIndex}) {
         SetIf(v, 0);
     }
     for (auto& level : levels) {
