@@ -2,7 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+
 #include "SaveRig.h"
+#include "gamedata/AvatarContent.h"
 
 using namespace IdentityTest;
 
@@ -62,4 +65,35 @@ TEST(AvatarTest, SelectorPointsAtTheChosenCharacter) {
         r.avatarSelection = selection;
         EXPECT_EQ(r.avatarPointer.Get<AvatarConfigurator>().get(), expected) << selection;
     }
+}
+
+TEST(AvatarTest, TheContentDressesBothCharacters) {
+    const auto content = GameData::AvatarContent::Load(NUV_CONTENT_DIR "/avatar/avatar.json");
+    ASSERT_EQ(content.characters.size(), 2u);
+    for (const char* name : {"woman", "man"}) {
+        const auto& character = content.characters.at(name);
+        AvatarConfigurator c;
+        c.options = character.groups;
+        c.ApplyDefaults();
+        EXPECT_TRUE(c.options[0].colorOnly) << name;
+        EXPECT_GE(c.options.size(), 5u);
+        for (std::size_t g = 0; g < character.parts.size(); ++g) {
+            for (const auto& item : character.parts[g]) {
+                for (const auto& [layer, path] : item) {
+                    EXPECT_NE(std::find(content.layers.begin(), content.layers.end(), layer),
+                              content.layers.end());
+                    EXPECT_TRUE(std::ifstream(NUV_CONTENT_DIR "/" + path).good()) << path;
+                }
+            }
+        }
+        const auto json = nlohmann::json::parse("{" + c.ToString() + "}");
+        EXPECT_EQ(json.at("configs").at("Skin").at("color").get<std::string>().size(), 7u);
+        EXPECT_EQ(json.at("configs").at("Accessory").at("name"), "None");
+        EXPECT_FALSE(json.at("configs").at("Accessory").contains("color"));
+    }
+    EXPECT_THROW(GameData::AvatarContent::Parse("{\"layers\":[]"), std::runtime_error);
+    EXPECT_THROW(GameData::AvatarContent::Parse(
+                     R"({"layers":[],"palettes":{"p":["red"]},"characters":{"w":[{"name":"S",)"
+                     R"("colorOnly":true,"palette":"p","layers":{}}]}})"),
+                 std::runtime_error);
 }
