@@ -71,8 +71,10 @@ AvatarContent AvatarContent::Parse(const std::string& jsonText) {
                         group.itens.push_back(std::move(item));
                         parts.push_back(std::move(layerParts));
                     }
-                    if (!group.itens.empty()) {
-                        group.icon = group.itens.front().icon;
+                    for (const auto& item : group.itens) {
+                        if (group.icon.empty()) {
+                            group.icon = item.icon;
+                        }
                     }
                 }
                 character.groups.push_back(std::move(group));

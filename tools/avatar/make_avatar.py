@@ -14,9 +14,11 @@ palette colours through the same multiply the game uses.
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 W, H = 256, 384
 BASE = "#EEEEEE"    # takes the tint
@@ -165,10 +167,63 @@ def accessory(kind):
     return ""
 
 
-def icon_svg(body):
-    # The item drawn alone, cut to the figure's bounds, on a transparent square.
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" viewBox="0 0 {W} {H}" '
-            f'preserveAspectRatio="xMidYMid meet">{body}</svg>')
+def alpha_bounds(png_path):
+    """Bounds (x0, y0, x1, y1) of the visible pixels of an 8-bit RGBA PNG."""
+    with open(png_path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        chunk = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", chunk[:10])
+            if depth != 8 or colour != 6:
+                return 0, 0, W, H
+        elif kind == b"IDAT":
+            idat += chunk
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    prev = bytearray(stride)
+    x0, y0, x1, y1 = width, height, -1, -1
+    at = 0
+    for y in range(height):
+        kind = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - 4] if i >= 4 else 0
+            up = prev[i]
+            corner = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + pred) & 255
+        for x in range(width):
+            if line[x * 4 + 3] > 8:
+                x0, x1 = min(x0, x), max(x1, x)
+                y0, y1 = min(y0, y), max(y1, y)
+        prev = line
+    if x1 < 0:
+        return 0, 0, W, H
+    return x0, y0, x1 + 1, y1 + 1
+
+
+def icon_svg(body, bounds):
+    # The item alone, cut to its own bounds with a margin, on a transparent square.
+    x0, y0, x1, y1 = bounds
+    side = max(x1 - x0, y1 - y0) + 16
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="96" height="96" '
+            f'viewBox="{cx - side / 2} {cy - side / 2} {side} {side}">{body}</svg>')
 
 
 PALETTES = {
@@ -276,8 +331,10 @@ def main():
             folder = os.path.join(out_dir, name)
             os.makedirs(folder, exist_ok=True)
             for part, body in drawn.items():
-                render(svg(body), os.path.join(folder, part + ".png"), tmp)
-                render(icon_svg(body), os.path.join(folder, "icon_" + part + ".png"), tmp)
+                png = os.path.join(folder, part + ".png")
+                render(svg(body), png, tmp)
+                render(icon_svg(body, alpha_bounds(png)), os.path.join(folder, "icon_" + part + ".png"),
+                       tmp)
             groups = character(man)
             options["characters"][name] = groups
             if "--preview" in sys.argv:
