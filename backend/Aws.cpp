@@ -102,6 +102,7 @@ std::int64_t Aws::UnixTimestamp() {
 
 void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
                             PlayerCallback callback) {
+    lastAuthenticateServiceError = false;
     if (cpf.empty() || password.empty()) {
         callback(nullptr);
         return;
@@ -116,9 +117,11 @@ void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
             }
             if (!r.ok()) {
                 engine::Log::Error("AuthenticateAsync(): " + std::string(r.error->what()));
+                lastAuthenticateServiceError = true;
                 callback(nullptr);
                 return;
             }
+            lastAuthenticateServiceError = false;
             if (!r.value) {
                 engine::Log::Error("AuthenticateAsync(): No such user");
                 callback(nullptr);
@@ -127,6 +130,11 @@ void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
             if (r.value->Registration != password) {
                 engine::Log::Error("AuthenticateAsync(): Wrong password");
                 callback(nullptr);
+                return;
+            }
+            if (!r.value->Active) {
+                // The caller learns the account is inactive, but it does not log in.
+                callback(std::make_shared<NuvPlayer>(std::move(*r.value)));
                 return;
             }
             _Player = std::make_shared<NuvPlayer>(*r.value);

@@ -54,6 +54,9 @@ public:
 
     std::shared_ptr<NuvPlayer> _Player;
     std::map<std::string, std::shared_ptr<NuvRank>> ranks;
+    // Whether the last AuthenticateAsync answer with no player was a service
+    // failure rather than an unknown CPF or a wrong registration.
+    bool lastAuthenticateServiceError = false;
 
     dynamo::Store& DynamoClient() const { return *store_; }
     dynamo::Context& DynamoContext() const { return *context_; }
@@ -103,7 +106,8 @@ public:
             });
     }
 
-    // Player.
+    // Player. An inactive player is handed to the callback but never becomes the
+    // current player.
     void AuthenticateAsync(const std::string& cpf, const std::string& password,
                            PlayerCallback callback);
     void GetPlayerAsync(const std::string& cpf, PlayerCallback callback);

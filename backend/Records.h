@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dynamo/RecordSchema.h"
+#include "quiz/QuestionType.h"
 
 namespace NuvBackend {
 
@@ -161,16 +162,6 @@ public:
     Text Name;
 
     static const dynamo::RecordSchema<NuvArea>& Schema();
-};
-
-// The question kinds, also the suffixes of the question table names.
-class QuestionType {
-public:
-    static constexpr const char* Objective = "Objective";
-    static constexpr const char* Boolean = "Boolean";
-    static constexpr const char* Cards = "Cards";
-    static constexpr const char* Concept = "Concept";
-    static constexpr const char* Image = "Image";
 };
 
 }  // namespace NuvBackend

@@ -11,6 +11,9 @@ namespace dynamo {
 std::optional<std::size_t> FindInvalidUtf8(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 
+// Appends one code point (at most U+10FFFF, not a surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Throws Error (Validation) at a lone surrogate.
 std::string Utf16ToUtf8(std::u16string_view text);
 // Throws Error (Validation) on invalid UTF-8.

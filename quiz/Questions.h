@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quiz/QuestionType.h"
+
 namespace AwsApi::Questions {
 
 class BasicQuestion {
@@ -81,16 +83,3 @@ using QuestionSequencePtr = std::shared_ptr<QuestionSequence>;
 int DifficultyRank(const std::optional<std::string>& difficulty);
 
 }  // namespace AwsApi::Questions
-
-namespace NuvBackend {
-
-// Kind names; each kind's cloud table is named after its kind.
-struct QuestionType {
-    static constexpr const char* Objective = "Objective";
-    static constexpr const char* Boolean = "Boolean";
-    static constexpr const char* Cards = "Cards";
-    static constexpr const char* Concept = "Concept";
-    static constexpr const char* Image = "Image";
-};
-
-}  // namespace NuvBackend

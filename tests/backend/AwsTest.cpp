@@ -38,6 +38,20 @@ TEST_F(AwsTest, LoginChecksTheRegistrationExactly) {
     store->failGets.clear();
     EXPECT_FALSE(aws->ConfirmAuthenticated());
 
+    EXPECT_TRUE(aws->lastAuthenticateServiceError);
+    EXPECT_FALSE(Login("111", "abc-9"));
+    EXPECT_FALSE(aws->lastAuthenticateServiceError);
+
+    // An inactive player is told apart, but does not become the current player.
+    NuvPlayer inactive;
+    inactive.Id = "333";
+    inactive.Registration = "r";
+    store->inner.PutItem("NUV_Players", NuvPlayer::Schema().ToItem(inactive));
+    auto refused = Login("333", "r");
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->Active);
+    EXPECT_FALSE(aws->ConfirmAuthenticated());
+
     auto player = Login("111", "Abc-9");
     ASSERT_TRUE(player);
     EXPECT_EQ(player, aws->_Player);  // the same object

@@ -112,6 +112,7 @@ protected:
         p.Cpf = "cpf-" + id;
         p.Registration = registration;
         p.Branch = "Loja 1";
+        p.Active = true;
         store->inner.PutItem("NUV_Players", NuvBackend::NuvPlayer::Schema().ToItem(p));
     }
     std::shared_ptr<NuvBackend::NuvPlayer> Login(const std::string& id,

@@ -558,7 +558,7 @@ TEST(ServiceOverServer, LoginSaveAndStatisticsOnMoto) {
     ASSERT_EQ(
         Nuvadmin(
             {"--endpoint", server.url, "put", "NUV_Players"}, nullptr,
-            R"({"Id":{"S":"svc-1"},"Cpf":{"S":"svc-cpf"},"Registration":{"S":"R1"},"Branch":{"S":"B"}})",
+            R"({"Id":{"S":"svc-1"},"Cpf":{"S":"svc-cpf"},"Registration":{"S":"R1"},"Branch":{"S":"B"},"Active":{"N":"1"}})",
             &err),
         0)
         << err;
