@@ -177,6 +177,7 @@ TEST_P(PlayedQuiz, Boto3ReadsEveryReportAndANewLoginFindsTheSave) {
     p.Cpf = "cpf-" + id;
     p.Registration = "reg";
     p.Branch = "Loja 9";
+    p.Active = true;
     store->PutItem("NUV_Players", NuvBackend::NuvPlayer::Schema().ToItem(p));
     NuvBackend::NuvStats general;
     general.id = "General";
