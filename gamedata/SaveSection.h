@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "gamedata/ByteForm.h"
@@ -19,19 +20,24 @@ public:
     virtual bool FromByteArray(const ByteForm::Bytes& in, std::size_t& pos) = 0;
 };
 
-// Any component with ToByteArray(bytes) and FromByteArray(bytes, position) that
-// throws std::out_of_range on short input (the question themes).
+// Any component with ToByteArray(bytes) and FromByteArray(bytes, position): one
+// that returns false on short input (the store campaign manager) or one that throws
+// std::out_of_range (the question themes).
 template <class T>
 class SaveSectionOf final : public SaveSection {
 public:
     explicit SaveSectionOf(T& target) : target_(target) {}
     void ToByteArray(ByteForm::Bytes& out) const override { target_.ToByteArray(out); }
     bool FromByteArray(const ByteForm::Bytes& in, std::size_t& pos) override {
-        try {
-            target_.FromByteArray(in, pos);
-            return true;
-        } catch (const std::out_of_range&) {
-            return false;
+        if constexpr (std::is_same_v<decltype(target_.FromByteArray(in, pos)), bool>) {
+            return target_.FromByteArray(in, pos);
+        } else {
+            try {
+                target_.FromByteArray(in, pos);
+                return true;
+            } catch (const std::out_of_range&) {
+                return false;
+            }
         }
     }
 

@@ -9,6 +9,7 @@
 #include "backend/AWSSendPlayerStats.h"
 #include "backend/AWSStatistics.h"
 #include "backend/PlayerFollowers.h"
+#include "backend/StoreEventManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Input.h"
 #include "gamedata/PlayerSave.h"
@@ -283,6 +284,39 @@ TEST_F(Reporters, PlayerFollowersRunInTheirFixedOrder) {
     playerObj = std::make_shared<NuvBackend::NuvPlayer>(record);
     EXPECT_EQ(order, "report restore quiz");
     EXPECT_EQ(stageSeen, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign manager's own section fits the save blob.
+TEST_F(Reporters, CampaignManagerSectionRoundTrips) {
+    auto& o = world.CreateObject("Campaigns");
+    auto& manager = o.AddComponent<StoreEventManager>();
+    auto ev = std::make_shared<GameData::StoreEvent>();
+    ev->eventScheduredID = 7;
+    ev->completed = true;
+    ev->startDate = GameData::LocalDateTime::FromTicks(1234);
+    ev->endDate = GameData::LocalDateTime::FromTicks(5678);
+    manager.events = {ev};
+    GameData::SaveSectionOf<StoreEventManager> section(manager);
+    GameData::ByteForm::Bytes bytes;
+    section.ToByteArray(bytes);
+    GameData::StoreEventListSection plain;
+    plain.events = {ev};
+    GameData::ByteForm::Bytes expected;
+    plain.ToByteArray(expected);
+    EXPECT_EQ(bytes, expected);
+    manager.events.clear();
+    std::size_t pos = 0;
+    ASSERT_TRUE(section.FromByteArray(bytes, pos));
+    EXPECT_EQ(pos, bytes.size());
+    ASSERT_EQ(manager.events.size(), 1u);
+    EXPECT_EQ(manager.events[0]->eventScheduredID, 7);
+    bytes.pop_back();
+    pos = 0;
+    EXPECT_FALSE(section.FromByteArray(bytes, pos));
 }
 
 }  // namespace
