@@ -35,6 +35,9 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "https://www.geoplugin.net", "public IP service base address"},
         {"ipGeolocationAddress", "NUV_IP_GEOLOCATION_ADDRESS", SettingType::String, false,
          "http://www.geoplugin.net", "IP geolocation service base address"},
+        {"pictureBaseAddress", "NUV_PICTURE_BASE_URL", SettingType::String, false,
+         "https://s3.amazonaws.com/nuv-data/",
+         "base address of the question pictures (path-style bucket address ending with /)"},
         {"geocoderEmail", "NUV_GEOCODER_EMAIL", SettingType::String, false, std::nullopt,
          "contact e-mail sent to the reverse geocoder"},
     };

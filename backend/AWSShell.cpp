@@ -273,10 +273,15 @@ void AWSShell::GetStatsCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->GetStats("General", [this, self = shared_from_this()](std::shared_ptr<NuvStats> stats) {
-        geralStats(stats);
-        onComplete();
-    });
+    // A missing entry is an answer too: holding the player queue for its five
+    // attempts would delay the player's own saves by more than a minute.
+    aws->GetStats(
+        "General",
+        [this, self = shared_from_this()](std::shared_ptr<NuvStats> stats) {
+            geralStats(stats);
+            onComplete();
+        },
+        [this, self = shared_from_this()] { onComplete(); });
 }
 
 AWSShell::SaveRankAsyncCall::SaveRankAsyncCall(std::int32_t s, std::string player, std::string r,

@@ -290,15 +290,23 @@ void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string&
 }
 
 void Aws::GetStats(const std::string& stat_id,
-                   std::function<void(std::shared_ptr<NuvStats>)> callback) {
+                   std::function<void(std::shared_ptr<NuvStats>)> callback,
+                   std::function<void()> onNoEntry) {
     context_->Load<NuvStats>(
         dynamo::AttributeValue::String(stat_id),
-        [callback = std::move(callback)](dynamo::Result<std::optional<NuvStats>> r) {
+        [callback = std::move(callback),
+         onNoEntry = std::move(onNoEntry)](dynamo::Result<std::optional<NuvStats>> r) {
             if (!r.ok()) {
                 engine::Log::Error("[GetStats] " + std::string(r.error->what()));
                 return;
             }
-            if (r.value && callback) {
+            if (!r.value) {
+                if (onNoEntry) {
+                    onNoEntry();
+                }
+                return;
+            }
+            if (callback) {
                 callback(std::make_shared<NuvStats>(std::move(*r.value)));
             }
         });

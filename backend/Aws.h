@@ -130,7 +130,8 @@ public:
 
     // Statistics.
     void GetStats(const std::string& stat_id,
-                  std::function<void(std::shared_ptr<NuvStats>)> callback);
+                  std::function<void(std::shared_ptr<NuvStats>)> callback,
+                  std::function<void()> onNoEntry = {});
     void SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats);
 
     // Rank records.

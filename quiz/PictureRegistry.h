@@ -4,6 +4,7 @@
 // the quiz engine does not depend on the downloads side.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ValueChangeGeneric.h"
 #include "quiz/Questions.h"
@@ -21,6 +22,10 @@ public:
     virtual bool QuestionAssetsReady(const AwsApi::Questions::BasicQuestion& question) const = 0;
     // The holder registered for the address; a fresh empty one for an unknown address.
     virtual std::shared_ptr<ImagePathHolder> GetImagePath(const std::string& url) = 0;
+    // Registers every picture of the pool (after the selection has prepared it).
+    virtual void CreateList(const std::vector<AwsApi::Questions::QuestionPtr>& /*questions*/) {}
+    // Starts downloading the pictures of these questions that are not on the device.
+    virtual void Preload(const std::vector<AwsApi::Questions::QuestionPtr>& /*questions*/) {}
 
     // The registry most recently made current, or null when there is none.
     static PictureRegistry* Current() { return current_; }

@@ -48,6 +48,90 @@ void QuizWebAssets::CreateList(const std::vector<AwsApi::Questions::QuestionPtr>
     }
 }
 
+QuizWebAssets::ImageDownloader::ImageDownloader(const std::string& filePath,
+                                                const std::string& imageUrl,
+                                                std::shared_ptr<ImagePathHolder> holder)
+    : imagePath(std::move(holder)), url(imageUrl) {
+    info = FileDownloader::Download(imageUrl, std::string(), filePath, false);
+    if (!info) {
+        finished = true;
+        return;
+    }
+    info->response.ValueChange.Subscribe(
+        Delegate<FileDownloader::DownloadInfo::Response>::Bind<&ImageDownloader::OnResponse>(this));
+    // A refused address ends before anyone could listen.
+    OnResponse(info->response.Value());
+}
+
+QuizWebAssets::ImageDownloader::~ImageDownloader() {
+    if (info) {
+        info->response.ValueChange.Unsubscribe(
+            Delegate<FileDownloader::DownloadInfo::Response>::Bind<&ImageDownloader::OnResponse>(
+                this));
+    }
+}
+
+void QuizWebAssets::ImageDownloader::OnResponse(FileDownloader::DownloadInfo::Response response) {
+    using Response = FileDownloader::DownloadInfo::Response;
+    if (finished) {
+        return;
+    }
+    if (response == Response::Sucess) {
+        finished = true;
+        imagePath->Value(info->filePath);
+    } else if (response == Response::Error) {
+        // The holder stays empty; a later Preload tries again.
+        finished = true;
+    }
+}
+
+void QuizWebAssets::StartDownload(const std::string& id, const std::string& address) {
+    std::erase_if(downloads, [](const auto& d) { return d->finished; });
+    for (const auto& d : downloads) {
+        if (d->url == address) {
+            return;  // already on its way to the same holder
+        }
+    }
+    auto holder = imagesDictionary.at(address);
+    const std::string folder = path + SafePathSegment(id) + "/";
+    downloads.push_back(std::make_unique<ImageDownloader>(folder, address, holder));
+}
+
+void QuizWebAssets::Preload(const std::vector<AwsApi::Questions::QuestionPtr>& questions) {
+    auto one = [this](const std::string& id, const std::optional<std::string>& address) {
+        if (!address || address->empty()) {
+            return;
+        }
+        auto it = imagesDictionary.find(*address);
+        if (it == imagesDictionary.end()) {
+            SetupImageInDictionary(id, *address);
+            it = imagesDictionary.find(*address);
+            if (it == imagesDictionary.end()) {
+                return;  // not a usable address; SetupImageInDictionary said why
+            }
+        }
+        if (!it->second || it->second->Value().empty()) {
+            StartDownload(id, *address);
+        }
+    };
+    for (const auto& question : questions) {
+        if (!question) {
+            continue;
+        }
+        const std::string id = question->IdText();
+        if (typeid(*question) == typeid(ImageQuestion)) {
+            one(id, static_cast<const ImageQuestion&>(*question).ImageUri);
+        } else if (typeid(*question) == typeid(CardsQuestion)) {
+            const auto& cards = static_cast<const CardsQuestion&>(*question);
+            if (cards.Cards) {
+                for (const auto& card : *cards.Cards) {
+                    one(id, card.ImageUri);
+                }
+            }
+        }
+    }
+}
+
 std::optional<std::string> QuizWebAssets::LocalPath(const std::string& id,
                                                     const std::string& imageUrl) const {
     const auto name = PictureFileName(imageUrl);

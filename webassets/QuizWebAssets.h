@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "framework/FileDownloader.h"
 #include "quiz/PictureRegistry.h"
 #include "quiz/Questions.h"
 
 namespace Quiz {
 
 class QuizWebAssets : public engine::Component, public PictureRegistry {
-  public:
+public:
     static constexpr const char* CACHE_FOLDER = "/web_assets/";
 
     std::unordered_map<std::string, std::shared_ptr<ImagePathHolder>> imagesDictionary;
@@ -25,7 +26,8 @@ class QuizWebAssets : public engine::Component, public PictureRegistry {
     QuizWebAssets();
     ~QuizWebAssets() override;
 
-    void CreateList(const std::vector<AwsApi::Questions::QuestionPtr>& questions);
+    void CreateList(const std::vector<AwsApi::Questions::QuestionPtr>& questions) override;
+    void Preload(const std::vector<AwsApi::Questions::QuestionPtr>& questions) override;
     std::shared_ptr<ImagePathHolder> GetImagePath(const std::string& url) override;
     bool QuestionAssetsReady(const AwsApi::Questions::BasicQuestion& question) const override;
     // Registers one address; the downloads use it too. The first question to
@@ -35,7 +37,27 @@ class QuizWebAssets : public engine::Component, public PictureRegistry {
     // address has no file name or would lead outside the cache.
     std::optional<std::string> LocalPath(const std::string& id, const std::string& imageUrl) const;
 
-  private:
+    // One picture download bound to the holder it fills on success.
+    class ImageDownloader {
+    public:
+        ImageDownloader(const std::string& filePath, const std::string& imageUrl,
+                        std::shared_ptr<ImagePathHolder> imagePath);
+        ~ImageDownloader();
+        ImageDownloader(const ImageDownloader&) = delete;
+        ImageDownloader& operator=(const ImageDownloader&) = delete;
+
+        std::shared_ptr<ImagePathHolder> imagePath;
+        std::shared_ptr<FileDownloader::DownloadInfo> info;
+        std::string url;
+        bool finished = false;
+
+        void OnResponse(FileDownloader::DownloadInfo::Response response);
+    };
+    // Downloads started by Preload that have not ended yet.
+    std::vector<std::unique_ptr<ImageDownloader>> downloads;
+
+private:
+    void StartDownload(const std::string& id, const std::string& address);
     bool Ready(const std::optional<std::string>& url) const;
 };
 

@@ -243,15 +243,13 @@ TEST_F(QueueTest, StatisticsCallsAndRankCallsCompleteAsTheirRulesSay) {
     EXPECT_EQ(loaded->Players.at("p1"), 30);
 }
 
-TEST_F(QueueTest, GetStatsWithoutAnEntryHoldsTheQueueForFiveAttempts) {
+TEST_F(QueueTest, GetStatsWithoutAnEntryFreesTheQueueWithoutCallingBack) {
     int called = 0;
     shell->GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>>(
         [&](const std::shared_ptr<NuvBackend::NuvStats>&) { ++called; }));
-    Seconds(74.9);
-    EXPECT_EQ(playerQueue->calls.size(), 1u);
-    EXPECT_EQ(store->gets.load(), 5);
-    Seconds(0.3);
+    Seconds(1);
     EXPECT_TRUE(playerQueue->calls.empty());
+    EXPECT_EQ(store->gets.load(), 1);
     EXPECT_EQ(called, 0);
 }
 

@@ -18,6 +18,7 @@
 #include "dynamo/JsonCodec.h"
 #include "dynamo/Number.h"
 #include "engine/platform/TlsTrust.h"
+#include "tools/nuvadmin/QuestionCache.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr char USAGE[] =
     "  get TABLE KEY        print the item with that hash key\n"
     "  scan TABLE           print every item, one per line\n"
     "  import TABLE FILE    save every item of FILE (one per line)\n"
+    "usage: nuvadmin question-cache [--cpp] DIR OUT\n"
+    "  write the question cache file of the tables in DIR (or, with --cpp, a source\n"
+    "  registering it as the built-in resource \"questions\"); needs no server\n"
     "credentials and region: AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN,\n"
     "AWS_REGION; AWS_ENDPOINT_URL_DYNAMODB stands in for --endpoint; NUV_CA_FILE names\n"
     "the certificate authorities to trust instead of the system's.\n";
@@ -89,6 +93,9 @@ std::string ReadAll(std::istream& in) {
 }
 
 int Run(const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] == "question-cache") {
+        return nuvadmin::QuestionCacheCommand(args);
+    }
     std::string endpoint;
     std::string storePath;
     std::size_t i = 0;

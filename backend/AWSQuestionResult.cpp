@@ -1,0 +1,35 @@
+#include "backend/AWSQuestionResult.h"
+
+#include "backend/AWSShell.h"
+#include "backend/Aws.h"
+#include "framework/FrameSkipper.h"
+
+void AWSQuestionResult::OnEnable() {
+    if (questionResultObj) {
+        QuizBridge::SubscribeAnswers(
+            *questionResultObj, this,
+            [this](const QuizBridge::AnswerReport& r) { OnQuestionResult(r); });
+    }
+}
+
+void AWSQuestionResult::OnDisable() {
+    if (questionResultObj) {
+        QuizBridge::UnsubscribeAnswers(*questionResultObj, this);
+    }
+}
+
+void AWSQuestionResult::OnQuestionResult(const QuizBridge::AnswerReport& report) {
+    // The question was taken from the result now; the send waits one frame.
+    FrameSkipper::Skip(
+        [this, report] {
+            const auto shell = awsObj ? awsObj->Value() : nullptr;
+            if (!shell) {
+                return;
+            }
+            shell->SaveAnswerAsync(report.qType, report.qId, report.qLevel, report.qDifficulty,
+                                   report.isCorrect, state ? state->Value() : std::string(),
+                                   city ? city->Value() : std::string(), report.score,
+                                   NuvBackend::Aws::UnixTimestamp());
+        },
+        1);
+}

@@ -1,0 +1,164 @@
+#include "backend/QuestionRows.h"
+
+#include <typeinfo>
+
+#include "quiz/Guid.h"
+
+namespace NuvBackend {
+
+using namespace AwsApi::Questions;
+using dynamo::RecordSchema;
+
+namespace {
+
+// A member of the record base, seen as a member of the row.
+template <class Row, class M, class Base>
+M Row::*As(M Base::*member) {
+    return static_cast<M Row::*>(member);
+}
+
+template <class Row>
+RecordSchema<Row>& Common(RecordSchema<Row>& schema) {
+    return schema.Field("Id", As<Row>(&BasicQuestion::Id))
+        .Field("Difficulty", As<Row>(&BasicQuestion::Difficulty))
+        .Field("Category", As<Row>(&BasicQuestion::Category))
+        .Field("Level", As<Row>(&BasicQuestion::Level))
+        .Field("Theme", As<Row>(&BasicQuestion::Theme))
+        .Field("ThemeName", As<Row>(&BasicQuestion::ThemeName))
+        .Field("Area", As<Row>(&BasicQuestion::Area))
+        .Field("AreaName", As<Row>(&BasicQuestion::AreaName))
+        .Field("Campaign", As<Row>(&BasicQuestion::Campaign))
+        .Field("Verified", As<Row>(&BasicQuestion::Verified))
+        .Field("InGame", As<Row>(&BasicQuestion::InGame));
+}
+
+template <class Row>
+RecordSchema<Row> Make(const char* typeName) {
+    RecordSchema<Row> schema(typeName, "", "Id");
+    Common(schema);
+    return schema;
+}
+
+}  // namespace
+
+const RecordSchema<ObjectiveQuestionRow>& ObjectiveQuestionRow::Schema() {
+    static const RecordSchema<ObjectiveQuestionRow> schema = [] {
+        auto s = Make<ObjectiveQuestionRow>("AwsApi.Questions.ObjectiveQuestion");
+        s.Field("Question", As<ObjectiveQuestionRow>(&ObjectiveQuestion::Question))
+            .Field("CorrectAnswer", As<ObjectiveQuestionRow>(&ObjectiveQuestion::CorrectAnswer))
+            .Field("Answers", As<ObjectiveQuestionRow>(&ObjectiveQuestion::Answers));
+        return s;
+    }();
+    return schema;
+}
+
+const RecordSchema<ImageQuestionRow>& ImageQuestionRow::Schema() {
+    static const RecordSchema<ImageQuestionRow> schema = [] {
+        auto s = Make<ImageQuestionRow>("AwsApi.Questions.ImageQuestion");
+        s.Field("Question", As<ImageQuestionRow>(&ImageQuestion::Question))
+            .Field("ImageUri", As<ImageQuestionRow>(&ImageQuestion::ImageUri))
+            .Field("CorrectAnswer", As<ImageQuestionRow>(&ImageQuestion::CorrectAnswer))
+            .Field("Answers", As<ImageQuestionRow>(&ImageQuestion::Answers));
+        return s;
+    }();
+    return schema;
+}
+
+const RecordSchema<BooleanQuestionRow>& BooleanQuestionRow::Schema() {
+    static const RecordSchema<BooleanQuestionRow> schema = [] {
+        auto s = Make<BooleanQuestionRow>("AwsApi.Questions.BooleanQuestion");
+        s.Field("Question", As<BooleanQuestionRow>(&BooleanQuestion::Question))
+            .Field("Answer", As<BooleanQuestionRow>(&BooleanQuestion::Answer))
+            .Field("Explanation", As<BooleanQuestionRow>(&BooleanQuestion::Explanation));
+        return s;
+    }();
+    return schema;
+}
+
+const RecordSchema<CardRow>& CardRow::Schema() {
+    static const RecordSchema<CardRow> schema =
+        RecordSchema<CardRow>("AwsApi.Questions.Card", "", "")
+            .Field("ImageUri", &CardRow::ImageUri)
+            .Field("IsCorrect", &CardRow::IsCorrect);
+    return schema;
+}
+
+const RecordSchema<CardsQuestionRow>& CardsQuestionRow::Schema() {
+    static const RecordSchema<CardsQuestionRow> schema = [] {
+        auto s = Make<CardsQuestionRow>("AwsApi.Questions.CardsQuestion");
+        s.Field("Question", As<CardsQuestionRow>(&CardsQuestion::Question))
+            .Field("Cards", &CardsQuestionRow::CardItems);
+        return s;
+    }();
+    return schema;
+}
+
+const RecordSchema<ConceptQuestionRow>& ConceptQuestionRow::Schema() {
+    static const RecordSchema<ConceptQuestionRow> schema = [] {
+        auto s = Make<ConceptQuestionRow>("AwsApi.Questions.ConceptQuestion");
+        s.Field("Concepts", &ConceptQuestionRow::ConceptMaps);
+        return s;
+    }();
+    return schema;
+}
+
+QuestionPtr ObjectiveQuestionRow::ToQuestion() const {
+    return std::make_shared<ObjectiveQuestion>(static_cast<const ObjectiveQuestion&>(*this));
+}
+
+QuestionPtr ImageQuestionRow::ToQuestion() const {
+    return std::make_shared<ImageQuestion>(static_cast<const ImageQuestion&>(*this));
+}
+
+QuestionPtr BooleanQuestionRow::ToQuestion() const {
+    return std::make_shared<BooleanQuestion>(static_cast<const BooleanQuestion&>(*this));
+}
+
+QuestionPtr CardsQuestionRow::ToQuestion() const {
+    auto q = std::make_shared<CardsQuestion>(static_cast<const CardsQuestion&>(*this));
+    std::vector<Card> cards;
+    cards.reserve(CardItems.size());
+    for (const auto& row : CardItems) {
+        Card card;
+        card.ImageUri = row.ImageUri;
+        card.IsCorrect = row.IsCorrect;
+        cards.push_back(std::move(card));
+    }
+    q->Cards = std::move(cards);
+    return q;
+}
+
+QuestionPtr ConceptQuestionRow::ToQuestion() const {
+    auto q = std::make_shared<ConceptQuestion>(static_cast<const ConceptQuestion&>(*this));
+    q->Concepts = ConceptMaps;
+    return q;
+}
+
+std::string PlayProblem(const BasicQuestion& question) {
+    if (question.Level < 1 || question.Level > 4) {
+        return "its level " + std::to_string(question.Level) + " is outside 1 to 4";
+    }
+    if (!question.Theme || !Quiz::Guid::Parse(*question.Theme)) {
+        return "its theme id \"" + question.Theme.value_or(std::string()) + "\" is not a GUID";
+    }
+    if (typeid(question) == typeid(ConceptQuestion)) {
+        const auto& concept_ = static_cast<const ConceptQuestion&>(question);
+        std::size_t complete = 0;
+        if (concept_.Concepts) {
+            for (const auto& map : *concept_.Concepts) {
+                bool whole = true;
+                for (const char* key : {"Concept", "Option1", "Option2"}) {
+                    auto it = map.find(key);
+                    whole = whole && it != map.end() && !it->second.empty();
+                }
+                complete += whole ? 1 : 0;
+            }
+        }
+        if (complete < 2) {
+            return "it has " + std::to_string(complete) + " complete concept maps, not two";
+        }
+    }
+    return {};
+}
+
+}  // namespace NuvBackend

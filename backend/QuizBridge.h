@@ -1,0 +1,34 @@
+#pragma once
+// The quiz's variables seen from the activity reporters. The quiz and the backend
+// headers both declare NuvBackend::QuestionType, so no file includes both: the
+// quiz side lives in QuizBridge.cpp and hands over plain values.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QuizResultVar;
+class QuestionResultVar;
+
+namespace QuizBridge {
+
+// One answered question, as the answer record stores it.
+struct AnswerReport {
+    std::string qType;  // "AwsApi.Questions." and the question's class name
+    std::string qId;
+    std::int32_t qLevel = 0;
+    std::string qDifficulty;
+    bool isCorrect = false;
+    std::int32_t score = 0;  // the points truncated toward zero
+};
+
+// `fn` gets the result's text form, or nothing for a result without question results.
+void SubscribeQuizEnd(QuizResultVar& var, const void* owner,
+                      std::function<void(const std::string* text)> fn);
+void UnsubscribeQuizEnd(QuizResultVar& var, const void* owner);
+
+// `fn` gets every question result that carries its question.
+void SubscribeAnswers(QuestionResultVar& var, const void* owner,
+                      std::function<void(const AnswerReport&)> fn);
+void UnsubscribeAnswers(QuestionResultVar& var, const void* owner);
+
+}  // namespace QuizBridge

@@ -1,0 +1,148 @@
+#include "backend/StoreEventManager.h"
+
+#include "engine/platform/Log.h"
+
+using GameData::LocalDateTime;
+using GameData::StoreEvent;
+
+void StoreEventManager::Awake() {
+    // The variables hand the manager around without owning it.
+    self_ = std::shared_ptr<StoreEventManager>(std::shared_ptr<void>(), this);
+    if (storeManager) {
+        storeManager->Set(self_);
+    }
+    if (currentEvent) {
+        currentEvent->Value(0);
+    }
+    if (newEvent) {
+        newEvent->Value(0);
+    }
+    const LocalDateTime today = now();
+    for (const auto& definition : scheduled) {
+        if (!definition) {
+            continue;
+        }
+        auto it = scheduleDic.find(definition->id);
+        if (it != scheduleDic.end()) {
+            engine::Log::Error("Cannot process event: " + definition->assetName +
+                               ". It's ID conflicts with event: " + it->second->assetName);
+            continue;
+        }
+        scheduleDic.emplace(definition->id, definition);
+        definition->Setup(today);
+    }
+    if (awsShellObj) {
+        if (awsShellObj->Value()) {
+            OnShell(awsShellObj->Value());
+        } else {
+            listening_ = true;
+            awsShellObj->ValueSet.Subscribe(
+                Delegate<std::shared_ptr<AWSShell>>::Bind<&StoreEventManager::OnShell>(this));
+        }
+    }
+}
+
+void StoreEventManager::OnDestroy() {
+    *alive_ = false;
+    if (listening_ && awsShellObj) {
+        awsShellObj->ValueSet.Unsubscribe(
+            Delegate<std::shared_ptr<AWSShell>>::Bind<&StoreEventManager::OnShell>(this));
+        listening_ = false;
+    }
+}
+
+void StoreEventManager::OnShell(const std::shared_ptr<AWSShell>& shell) {
+    if (!shell || asked_) {
+        return;
+    }
+    asked_ = true;
+    if (listening_) {
+        // Unsubscribing inside the raise is safe: the list is copied on write.
+        awsShellObj->ValueSet.Unsubscribe(
+            Delegate<std::shared_ptr<AWSShell>>::Bind<&StoreEventManager::OnShell>(this));
+        listening_ = false;
+    }
+    shell->LoadTableInExtra<NuvBackend::NuvCampaigns>(
+        DelegateGeneric<std::vector<NuvBackend::NuvCampaigns>>(
+            [this, alive = alive_](std::vector<NuvBackend::NuvCampaigns> campaigns) {
+                if (*alive) {
+                    ApplyCloudCampaigns(campaigns);
+                }
+            }),
+        std::nullopt);
+}
+
+void StoreEventManager::ApplyCloudCampaigns(
+    const std::vector<NuvBackend::NuvCampaigns>& campaigns) {
+    for (const auto& record : campaigns) {
+        if (!record.Id || record.Id->empty()) {
+            continue;
+        }
+        std::int64_t begin = record.Begin;
+        std::int64_t end = record.End;
+        if (end - begin < ONE_DAY) {
+            end = begin + ONE_DAY;  // a campaign lasts at least one day
+        }
+        const LocalDateTime start = LocalDateTime::FromUnixSeconds(begin);
+        const LocalDateTime finish = LocalDateTime::FromUnixSeconds(end);
+        for (const auto& definition : scheduled) {
+            if (definition && !definition->databaseId.empty() &&
+                definition->databaseId == *record.Id) {
+                definition->startCurrent = start;
+                definition->endCurrent = finish;
+                definition->eventName = record.Name.value_or(std::string());
+            }
+        }
+    }
+}
+
+void StoreEventManager::ToByteArray(GameData::ByteForm::Bytes& out) const {
+    GameData::ByteForm::WriteUInt16(out, static_cast<std::uint16_t>(events.size()));
+    for (const auto& ev : events) {
+        ev->ToByteArray(out);
+    }
+}
+
+bool StoreEventManager::FromByteArray(GameData::ByteForm::ByteView in, std::size_t& pos) {
+    const LocalDateTime today = now();
+    std::uint16_t count = 0;
+    if (!GameData::ByteForm::ReadUInt16(in, pos, count)) {
+        return false;
+    }
+    std::shared_ptr<StoreEvent> candidate;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        auto ev = std::make_shared<StoreEvent>();
+        if (!ev->FromByteArray(in, pos)) {
+            return false;
+        }
+        events.push_back(ev);
+        if (auto it = scheduleDic.find(ev->eventScheduredID); it != scheduleDic.end()) {
+            ev->SetEvent(it->second);
+            if (ev->DateIsInRange(today)) {
+                candidate = ev;  // a later saved campaign in range wins
+            }
+        }
+    }
+    if (candidate) {
+        if (currentEvent) {
+            currentEvent->Set(candidate);
+        }
+        return true;
+    }
+    for (const auto& definition : scheduled) {
+        if (definition && scheduleDic.count(definition->id) &&
+            scheduleDic.at(definition->id) == definition && definition->DateIsInRange(today)) {
+            auto ev = std::make_shared<StoreEvent>();
+            ev->FromEvent(definition);
+            events.push_back(ev);
+            if (newEvent) {
+                newEvent->Set(ev);
+            }
+            if (currentEvent) {
+                currentEvent->Set(ev);
+            }
+            break;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "quiz/Configurator.h"
+
+#include "engine/platform/Log.h"
+#include "gamedata/StoreEvent.h"
+#include "quiz/PictureRegistry.h"
+
+namespace Quiz {
+
+void Configurator::OnEnable() {
+    if (onQuizInit) {
+        onQuizInit->Event.Subscribe(Delegate<>::Bind<&Configurator::OnQuizInit>(this));
+    }
+    if (onQuizEnd) {
+        onQuizEnd->Event.Subscribe(Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
+    }
+    if (playerObj) {
+        playerObj->ValueSet.Subscribe(
+            Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
+    }
+}
+
+void Configurator::OnDisable() {
+    if (onQuizInit) {
+        onQuizInit->Event.Unsubscribe(Delegate<>::Bind<&Configurator::OnQuizInit>(this));
+    }
+    if (onQuizEnd) {
+        onQuizEnd->Event.Unsubscribe(Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
+    }
+    if (playerObj) {
+        playerObj->ValueSet.Unsubscribe(
+            Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
+    }
+}
+
+void Configurator::OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {
+    if (player) {
+        OnQuizEnd();
+    }
+}
+
+void Configurator::OnQuizEnd() {
+    if (!questionsSorter || !currentStage || !currentStage->Value()) {
+        engine::Log::Warning("Configurator: no stage to prepare a quiz for");
+        return;
+    }
+    const auto stage = currentStage->Value();
+    const std::int32_t easy = stage->questionsEasy;
+    const std::int32_t medium = stage->questionsMedium;
+    const std::int32_t hard = stage->questionsHard;
+    stage->Reset();
+
+    std::optional<std::string> area;
+    if (currentArea && currentArea->Value() && !currentArea->Value()->databaseId.empty()) {
+        area = currentArea->Value()->databaseId;
+    }
+    std::optional<std::string> campaign;
+    if (currentStoreEvent && currentStoreEvent->Value() != 0) {
+        try {
+            if (auto running = currentStoreEvent->Get<GameData::StoreEvent>();
+                running && !running->databaseId.empty()) {
+                campaign = running->databaseId;
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("Configurator: the running campaign is unusable: ") +
+                                 e.what());
+        }
+    }
+
+    AwsApi::Questions::QuestionSequence spare;
+    const std::int32_t level = currentLevelIndex ? currentLevelIndex->Value() : 0;
+    questions = std::make_shared<AwsApi::Questions::QuestionSequence>(
+        questionsSorter->GetQuestionSequenceNew(easy, medium, hard, level, spare, area, campaign));
+    extras = std::make_shared<AwsApi::Questions::QuestionSequence>(std::move(spare));
+    if (auto* registry = PictureRegistry::Current()) {
+        registry->Preload(*questions);
+    }
+}
+
+void Configurator::OnQuizInit() {
+    if (questionList) {
+        questionList->SetLists(questions, extras);
+    }
+}
+
+}  // namespace Quiz

@@ -1,0 +1,162 @@
+// Save blobs of any bytes through the embedded store and two local
+// DynamoDB-compatible servers, read back by our client and by boto3.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+
+#include "LocalServers.h"
+#include "backend/Records.h"
+#include "backend/Tables.h"
+#include "dynamo/Context.h"
+#include "dynamo/EmbeddedStore.h"
+#include "dynamo/Error.h"
+#include "dynamo/HttpDynamo.h"
+#include "dynamo/Utf8.h"
+#include "engine/core/MainThreadQueue.h"
+#include "gamedata/SaveBlobText.h"
+
+using namespace dynamo;
+using namespace NuvBackend;
+namespace Text = GameData::SaveBlobText;
+
+namespace {
+
+constexpr char ACCESS_KEY[] = "AKIDLOCALTESTS000000";
+constexpr char SECRET_KEY[] = "local-tests-secret-key-0000000000000000";
+
+class Servers : public testing::Environment {
+public:
+    void SetUp() override {
+        setenv("AWS_ACCESS_KEY_ID", ACCESS_KEY, 1);
+        setenv("AWS_SECRET_ACCESS_KEY", SECRET_KEY, 1);
+        setenv("AWS_REGION", "us-east-1", 1);
+        setenv("AWS_DEFAULT_REGION", "us-east-1", 1);
+        unsetenv("AWS_ENDPOINT_URL_DYNAMODB");
+        unsetenv("AWS_ENDPOINT_URL");
+        unsetenv("AWS_SESSION_TOKEN");
+    }
+    void TearDown() override { LocalServers::StopAll(); }
+};
+const auto* const SERVERS =
+    testing::AddGlobalTestEnvironment(std::make_unique<Servers>().release());
+
+class SaveTransport : public testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        if (GetParam() == "Embedded") {
+            store_ = std::make_shared<EmbeddedStore>(":memory:");
+        } else {
+            server_ = GetParam() == "Moto" ? &LocalServers::Moto() : &LocalServers::Dynalite();
+            if (server_->url.empty()) {
+                if (LocalServers::Required()) {
+                    FAIL() << server_->whyMissing;
+                }
+                GTEST_SKIP() << server_->whyMissing;
+            }
+            HttpDynamoConfig config;
+            config.endpoint = server_->url;
+            config.accessKeyId = ACCESS_KEY;
+            config.secretAccessKey = SECRET_KEY;
+            config.requestTimeoutMs = 20000;
+            store_ = std::make_shared<HttpDynamo>(config);
+        }
+        const auto existing = store_->ListTables();
+        for (const auto& spec : CloudTables()) {
+            if (std::find(existing.begin(), existing.end(), spec.name) == existing.end()) {
+                store_->CreateTable(spec);
+            }
+        }
+    }
+
+    void Save(const NuvPlayer& player) {
+        Context context(store_, queue_, std::make_shared<Executor>(1));
+        bool done = false;
+        context.Save(player, [&](Done r) {
+            EXPECT_TRUE(r.ok()) << (r.error ? r.error->what() : "");
+            done = true;
+        });
+        Pump(done);
+    }
+    std::optional<NuvPlayer> Load(const std::string& id) {
+        Context context(store_, queue_, std::make_shared<Executor>(1));
+        bool done = false;
+        std::optional<NuvPlayer> out;
+        context.Load<NuvPlayer>(AttributeValue::String(id),
+                                [&](Result<std::optional<NuvPlayer>> r) {
+                                    EXPECT_TRUE(r.ok()) << (r.error ? r.error->what() : "");
+                                    out = r.value;
+                                    done = true;
+                                });
+        Pump(done);
+        return out;
+    }
+    void Pump(const bool& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done && std::chrono::steady_clock::now() < until) {
+            queue_.Drain();
+            if (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(done);
+    }
+
+    LocalServer* server_ = nullptr;
+    std::shared_ptr<Store> store_;
+    engine::MainThreadQueue queue_;
+};
+
+std::string ParamName(const testing::TestParamInfo<std::string>& info) {
+    return info.param;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SaveTransport, testing::Values("Embedded", "Moto", "Dynalite"),
+                         ParamName);
+
+TEST_P(SaveTransport, RandomBlobsComeBackByteForByte) {
+    std::mt19937 rng(5);
+    std::vector<std::pair<std::string, GameData::ByteForm::Bytes>> saved;
+    for (int i = 0; i < 12; ++i) {
+        GameData::ByteForm::Bytes blob(4 + static_cast<std::size_t>(rng() % 400) * 4);
+        for (auto& b : blob)
+            b = static_cast<std::uint8_t>(rng());
+        blob[0] = 0x16;
+        // The plain string of such a blob would almost always hold a lone surrogate,
+        // which no UTF-8 string (and so no cloud string) can carry.
+        NuvPlayer player;
+        player.Id = "save-" + GetParam() + "-" + std::to_string(i);
+        player.Preferences = Text::ToTransport(blob);
+        Save(player);
+        saved.emplace_back(*player.Id, blob);
+    }
+    for (const auto& [id, blob] : saved) {
+        const auto back = Load(id);
+        ASSERT_TRUE(back && back->Preferences);
+        EXPECT_EQ(Text::FromTransport(*back->Preferences), blob) << id;
+    }
+    if (!server_) {
+        return;
+    }
+    // An independent client sees the same text.
+    std::vector<std::string> argv{"python3", NUV_BOTO_CHECK, "dump", server_->url};
+    for (const auto& entry : saved) {
+        argv.insert(argv.end(), {"NUV_Players", "Id", entry.first});
+    }
+    std::string out, err;
+    ASSERT_EQ(RunCommand(argv, &out, {}, &err), 0) << err;
+    const auto json = nlohmann::json::parse(out);
+    for (const auto& [id, blob] : saved) {
+        const std::string text = json.at("NUV_Players/" + id).at("Preferences").at("S");
+        EXPECT_EQ(Text::FromTransport(text), blob) << id;
+    }
+}
+
+TEST(SaveTransportPlain, ALoneSurrogateHasNoCloudString) {
+    const std::u16string units = {0x0616, 0xDD00, 0x0041};
+    EXPECT_THROW(dynamo::Utf16ToUtf8(units), dynamo::Error);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The question road against real local servers: both DynamoDB-compatible servers
+// seeded with the demo tables by nuvadmin, then the repository's scans; the
+// pictures of a prepared quiz fetched from moto_server's S3.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <thread>
+
+#include "../downloads/DownloadTestSupport.h"
+#include "../integration/LocalServers.h"
+#include "../pipeline/PipelineRig.h"
+#include "backend/AWSShell.h"
+#include "backend/QuestionsRepository.h"
+#include "dynamo/HttpDynamo.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "quiz/QuestionsSorter.h"
+#include "webassets/QuizWebAssets.h"
+
+using namespace pipelinetest;
+using AwsApi::Questions::QuestionsRepository;
+
+namespace {
+
+constexpr char ACCESS_KEY[] = "AKIDLOCALTESTS000000";
+constexpr char SECRET_KEY[] = "local-tests-secret-key-0000000000000000";
+const char* const TABLES[] = {"NUV_Themes",
+                              "NUV_Areas",
+                              "NUV_Questions.Objective",
+                              "NUV_Questions.Boolean",
+                              "NUV_Questions.Cards",
+                              "NUV_Questions.Concept",
+                              "NUV_Questions.Image"};
+
+class Servers : public testing::Environment {
+public:
+    void SetUp() override {
+        setenv("AWS_ACCESS_KEY_ID", ACCESS_KEY, 1);
+        setenv("AWS_SECRET_ACCESS_KEY", SECRET_KEY, 1);
+        setenv("AWS_REGION", "us-east-1", 1);
+        setenv("AWS_DEFAULT_REGION", "us-east-1", 1);
+        unsetenv("AWS_ENDPOINT_URL_DYNAMODB");
+        unsetenv("AWS_ENDPOINT_URL");
+        unsetenv("AWS_SESSION_TOKEN");
+    }
+    void TearDown() override { LocalServers::StopAll(); }
+};
+const auto* const SERVERS =
+    testing::AddGlobalTestEnvironment(std::make_unique<Servers>().release());
+
+LocalServer* Available(const std::string& name) {
+    LocalServer& server = name == "Moto" ? LocalServers::Moto() : LocalServers::Dynalite();
+    if (server.url.empty()) {
+        return nullptr;
+    }
+    return &server;
+}
+
+#define REQUIRE_SERVER(server, name)                 \
+    LocalServer* server = Available(name);           \
+    if (!server) {                                   \
+        if (LocalServers::Required()) {              \
+            FAIL() << name << ": missing";           \
+        }                                            \
+        GTEST_SKIP() << name << " is not available"; \
+    }
+
+void Seed(const LocalServer& server) {
+    std::string out, err;
+    ASSERT_EQ(RunCommand({NUV_NUVADMIN, "--endpoint", server.url, "create-tables"}, &out, {}, &err),
+              0)
+        << err;
+    for (const char* table : TABLES) {
+        const auto file = (ContentDir() / "tables" / (std::string(table) + ".jsonl")).string();
+        ASSERT_EQ(RunCommand({NUV_NUVADMIN, "--endpoint", server.url, "import", table, file}, &out,
+                             {}, &err),
+                  0)
+            << table << ": " << err;
+    }
+}
+
+class Road : public testing::TestWithParam<std::string> {
+protected:
+    ScratchData data;
+    engine::LogCapture log;
+    AWSAPIObj awsObj;
+    AWSShellObj awsShellObj;
+    engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
+    AWSShell* shell = nullptr;
+    QuestionsRepository* repository = nullptr;
+
+    Road() { engine::World::SetCurrent(&world); }
+    ~Road() override {
+        if (repository)
+            repository->gameObject().SetActive(false);
+        engine::World::SetCurrent(nullptr);
+    }
+
+    void Connect(const LocalServer& server) {
+        dynamo::HttpDynamoConfig config;
+        config.endpoint = server.url;
+        config.accessKeyId = ACCESS_KEY;
+        config.secretAccessKey = SECRET_KEY;
+        config.region = "us-east-1";
+        config.requestTimeoutMs = 20000;
+        auto& object = world.CreateObject("Backend");
+        object.SetActive(false);
+        shell = &object.AddComponent<AWSShell>();
+        shell->store = std::make_shared<dynamo::HttpDynamo>(config);
+        shell->awsObj = &awsObj;
+        shell->awsShellObj = &awsShellObj;
+        object.SetActive(true);
+        auto& repo = world.CreateObject("Repository");
+        repo.SetActive(false);
+        repository = &repo.AddComponent<QuestionsRepository>();
+        repository->awsShell = &awsShellObj;
+        repository->aws = &awsObj;
+        repository->isSafe = [] { return true; };
+        repo.SetActive(true);
+    }
+    // Steps the clock; each frame first lets the servers answer (real time).
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int frame = 0; frame < seconds * 10; ++frame) {
+            if (done())
+                return true;
+            auto executor = shell->aws->DynamoContext().executor();
+            executor->WaitIdle();
+            world.Frame();
+        }
+        return done();
+    }
+};
+
+}  // namespace
+
+TEST_P(Road, RepositoryLoadsTheSeededTables) {
+    REQUIRE_SERVER(server, GetParam());
+    Seed(*server);
+    Connect(*server);
+    int raised = 0;
+    repository->OnAllQuestionsResourcesLoaded.AddListener([&raised] { ++raised; });
+    ASSERT_TRUE(RunUntil([&] { return raised > 0; }, 60)) << "the tables did not all arrive";
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+    EXPECT_EQ(repository->QuestionAreas().size(), 10u);
+    const auto all = repository->AllQuestions();
+    EXPECT_EQ(all.size(), 185u);
+    std::set<std::string> kinds;
+    for (const auto& q : all) {
+        kinds.insert(typeid(*q).name());
+        EXPECT_FALSE(q->ThemeName.value_or("").empty()) << *q->Id;
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, Road, testing::Values("Moto", "Dynalite"),
+                         [](const auto& p) { return p.param; });
+
+// Pictures of the next quiz come down from the bucket before the quiz starts.
+TEST(Pictures, PreloadFetchesFromTheBucketAndLeavesMissingOnesNotReady) {
+    REQUIRE_SERVER(server, std::string("Moto"));
+    ScratchData data;
+    engine::LogCapture log;
+    engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
+    engine::World::SetCurrent(&world);
+    InternetConnectivity::SetProbeFactory(
+        [](const std::string&) { return std::make_unique<nuvtest::AnsweringProbe>(); });
+    InternetConnectivity::SetReachability([] { return true; });
+    world.CreateObject("Net").AddComponent<InternetConnectivity>();
+    world.RunFrames(60);  // past the first probe: online
+    ASSERT_TRUE(InternetConnectivity::Safe());
+    const auto pictures = ContentDir() / "pictures";
+    std::vector<std::string> argv{"python3",
+                                  std::string(NUV_PIPELINE_DIR) + "/s3_pictures.py",
+                                  server->url,
+                                  "nuv-data",
+                                  (pictures / "q_cliente_procura.png").string(),
+                                  (pictures / "card_luvas.png").string()};
+    std::string out, err;
+    ASSERT_EQ(RunCommand(argv, &out, {}, &err), 0) << err;
+
+    auto& object = world.CreateObject("WebAssets");
+    auto& assets = object.AddComponent<Quiz::QuizWebAssets>();
+    auto image = Make<ImageQuestion>("q-img-001", 1, "Easy");
+    image->ImageUri = "q_cliente_procura.png";
+    auto cards = Make<CardsQuestion>("q-card-001", 1, "Easy");
+    cards->Cards = std::vector<Card>{{"card_luvas.png", true}, {"no_such_card.png", false}};
+    auto& sorterObject = world.CreateObject("Sorter");
+    sorterObject.SetActive(false);
+    auto& sorter = sorterObject.AddComponent<Quiz::QuestionsSorter>();
+    sorter.LINK = server->url + "/nuv-data/";
+    sorterObject.SetActive(true);
+    sorter.allQuestions = {image, cards};
+    sorter.SortLoadedQuestions();
+    EXPECT_FALSE(assets.QuestionAssetsReady(*image));
+
+    assets.Preload({image, cards});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until &&
+           !(assets.QuestionAssetsReady(*image) && assets.downloads.size() == 3 &&
+             std::all_of(assets.downloads.begin(), assets.downloads.end(),
+                         [](const auto& d) { return d->finished; }))) {
+        world.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(assets.QuestionAssetsReady(*image));
+    const std::string local = assets.GetImagePath(*image->ImageUri)->Value();
+    EXPECT_EQ(std::filesystem::file_size(local),
+              std::filesystem::file_size(pictures / "q_cliente_procura.png"));
+    EXPECT_NE(local.find("/web_assets/q-img-001/"), std::string::npos) << local;
+    EXPECT_FALSE(assets.QuestionAssetsReady(*cards));  // one card is not in the bucket
+    EXPECT_FALSE(assets.GetImagePath((*cards->Cards)[0].ImageUri.value())->Value().empty());
+    EXPECT_TRUE(assets.GetImagePath((*cards->Cards)[1].ImageUri.value())->Value().empty());
+    sorterObject.SetActive(false);
+    InternetConnectivity::ResetHooks();
+    engine::World::SetCurrent(nullptr);
+}
