@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "nuvquiz: %s\nOptions:\n%s  --config FILE      the settings file\n",
+        std::fprintf(stderr, "nuvquiz: %s\nOptions:\n%s  --config FILE     the settings file\n",
                      options.error.c_str(), engine::automation::CommandLineHelp().c_str());
         return 2;
     }
