@@ -16,6 +16,7 @@
 #include "dynamo/Error.h"
 #include "dynamo/HttpDynamo.h"
 #include "dynamo/JsonCodec.h"
+#include "dynamo/JsonLinesImport.h"
 #include "dynamo/Number.h"
 #include "engine/platform/TlsTrust.h"
 #include "tools/nuvadmin/QuestionCache.h"
@@ -191,51 +192,26 @@ int Run(const std::vector<std::string>& args) {
     }
     // import: every line is read and checked before anything is written.
     expect(3);
-    std::ifstream in(command[2], std::ios::binary);
-    if (!in) {
-        throw Failure{1, "cannot read " + command[2]};
+    dynamo::JsonLinesItems items;
+    try {
+        items = dynamo::ReadJsonLines(command[2]);
+    } catch (const dynamo::Error& e) {
+        throw Failure{1, e.what()};
     }
-    std::vector<dynamo::Item> items;
-    std::vector<std::size_t> lines;  // the file line of each item
-    std::string line;
-    std::size_t lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.find_first_not_of(" \t") == std::string::npos) {
-            continue;
-        }
-        try {
-            items.push_back(dynamo::DecodeItem(line));
-            lines.push_back(lineNumber);
-        } catch (const dynamo::Error& e) {
-            throw Failure{1, command[2] + " line " + std::to_string(lineNumber) + ": " + e.what()};
-        }
-    }
-    constexpr std::size_t CHUNK = 500;
     auto lastReport = std::chrono::steady_clock::now();
-    for (std::size_t start = 0; start < items.size(); start += CHUNK) {
-        const std::size_t end = std::min(items.size(), start + CHUNK);
-        try {
-            store->PutItems(command[1], std::vector<dynamo::Item>(
-                                            items.begin() + static_cast<std::ptrdiff_t>(start),
-                                            items.begin() + static_cast<std::ptrdiff_t>(end)));
-        } catch (const dynamo::Error& e) {
-            // Saving again is harmless (a save replaces the item), so say how far it got.
-            throw Failure{1, std::string(e.what()) + " (items before line " +
-                                 std::to_string(lines[start]) +
-                                 " were saved; run the import again)"};
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (items.size() > CHUNK &&
-            (now - lastReport > std::chrono::seconds(1) || end == items.size())) {
-            std::cerr << "imported " << end << " of " << items.size() << " items\n";
-            lastReport = now;
-        }
+    const std::size_t total = items.items.size();
+    try {
+        dynamo::ImportJsonLines(*store, command[1], items, [&](std::size_t saved) {
+            const auto now = std::chrono::steady_clock::now();
+            if (total > 500 && (now - lastReport > std::chrono::seconds(1) || saved == total)) {
+                std::cerr << "imported " << saved << " of " << total << " items\n";
+                lastReport = now;
+            }
+        });
+    } catch (const dynamo::Error& e) {
+        throw Failure{1, e.what()};
     }
-    std::cout << "imported " << items.size() << " items into " << command[1] << "\n";
+    std::cout << "imported " << total << " items into " << command[1] << "\n";
     return 0;
 }
 
