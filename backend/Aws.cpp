@@ -50,9 +50,9 @@ std::shared_ptr<dynamo::Store> OpenStore(const AwsConnection& connection) {
         auto store = std::make_shared<dynamo::EmbeddedStore>(path);
         // The embedded store is ready to play at once: it makes its own tables.
         const auto existing = store->ListTables();
-        for (const auto& spec : CloudTables()) {
-            if (std::find(existing.begin(), existing.end(), spec.name) == existing.end()) {
-                store->CreateTable(spec);
+        for (const auto& tableDef : CloudTables()) {
+            if (std::find(existing.begin(), existing.end(), tableDef.name) == existing.end()) {
+                store->CreateTable(tableDef);
             }
         }
         return store;

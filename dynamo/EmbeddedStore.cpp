@@ -143,37 +143,38 @@ TableSpec EmbeddedStore::RequireTable(const std::string& table) {
     return TableSpec{table, s.Text(0), TypeFromName(s.Text(1))};
 }
 
-std::string EmbeddedStore::KeyBytes(const TableSpec& spec, const Item& itemOrKey, bool keyOnly) {
-    auto it = itemOrKey.find(spec.hashKey);
+std::string EmbeddedStore::KeyBytes(const TableSpec& tableDef, const Item& itemOrKey,
+                                    bool keyOnly) {
+    auto it = itemOrKey.find(tableDef.hashKey);
     if (it == itemOrKey.end()) {
         Invalid(keyOnly ? "The provided key element does not match the schema"
                         : "One or more parameter values were invalid: Missing the key " +
-                              spec.hashKey + " in the item");
+                              tableDef.hashKey + " in the item");
     }
     if (keyOnly && itemOrKey.size() != 1) {
         Invalid("The provided key element does not match the schema");
     }
     const AttributeValue& v = it->second;
-    if (v.type() != spec.hashKeyType) {
-        Invalid("One or more parameter values were invalid: Type mismatch for key " + spec.hashKey +
-                " expected: " + AttributeTypeName(spec.hashKeyType) +
+    if (v.type() != tableDef.hashKeyType) {
+        Invalid("One or more parameter values were invalid: Type mismatch for key " +
+                tableDef.hashKey + " expected: " + AttributeTypeName(tableDef.hashKeyType) +
                 " actual: " + AttributeTypeName(v.type()));
     }
     if (v.Scalar().empty() && v.type() != AttributeType::N) {
         Invalid(
             "One or more parameter values are not valid. The AttributeValue for a key "
             "attribute cannot contain an empty string value. Key: " +
-            spec.hashKey);
+            tableDef.hashKey);
     }
     return v.Is(AttributeType::N) ? NormalizeNumber(v.Scalar()) : v.Scalar();
 }
 
 std::optional<Item> EmbeddedStore::GetItem(const std::string& table, const Item& key, bool) {
     std::lock_guard lock(mutex_);
-    const TableSpec spec = RequireTable(table);
+    const TableSpec tableDef = RequireTable(table);
     Statement s(db_, "SELECT item FROM nuv_items WHERE tbl = ? AND hkey = ?");
     s.Bind(1, table);
-    s.BindBlob(2, KeyBytes(spec, NormalizeItem(key), true));
+    s.BindBlob(2, KeyBytes(tableDef, NormalizeItem(key), true));
     if (!s.Step()) {
         return std::nullopt;
     }
@@ -187,10 +188,10 @@ void EmbeddedStore::PutItem(const std::string& table, const Item& item) {
     std::lock_guard lock(mutex_);
     Exec("BEGIN IMMEDIATE");
     try {
-        const TableSpec spec = RequireTable(table);
+        const TableSpec tableDef = RequireTable(table);
         Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
         s.Bind(1, table);
-        s.BindBlob(2, KeyBytes(spec, stored, false));
+        s.BindBlob(2, KeyBytes(tableDef, stored, false));
         s.Bind(3, json);
         s.Step();
         Exec("COMMIT");
@@ -207,11 +208,11 @@ ScanPage EmbeddedStore::Scan(const ScanRequest& request) {
             "Member must have value greater than or equal to 1");
     }
     std::lock_guard lock(mutex_);
-    const TableSpec spec = RequireTable(request.table);
+    const TableSpec tableDef = RequireTable(request.table);
     std::string after;
     bool hasStart = false;
     if (request.exclusiveStartKey && !request.exclusiveStartKey->empty()) {
-        after = KeyBytes(spec, NormalizeItem(*request.exclusiveStartKey), true);
+        after = KeyBytes(tableDef, NormalizeItem(*request.exclusiveStartKey), true);
         hasStart = true;
     }
     Statement s(db_, hasStart ? "SELECT hkey, item FROM nuv_items WHERE tbl = ? AND hkey > ?"
@@ -234,7 +235,7 @@ ScanPage EmbeddedStore::Scan(const ScanRequest& request) {
         Item item = DecodeItem(s.Text(1));
         bytes += ItemSize(item);
         ++scanned;
-        lastKey = KeyOf(spec.hashKey, item.at(spec.hashKey));
+        lastKey = KeyOf(tableDef.hashKey, item.at(tableDef.hashKey));
         if (MatchesConditions(item, request.conditions)) {
             page.items.push_back(std::move(item));
         }
@@ -243,24 +244,24 @@ ScanPage EmbeddedStore::Scan(const ScanRequest& request) {
     return page;
 }
 
-void EmbeddedStore::CreateTable(const TableSpec& spec) {
-    ValidateTableName(spec.name);
-    if (spec.hashKey.empty()) {
+void EmbeddedStore::CreateTable(const TableSpec& tableDef) {
+    ValidateTableName(tableDef.name);
+    if (tableDef.hashKey.empty()) {
         Invalid("the table needs a hash key");
     }
-    if (spec.hashKeyType != AttributeType::S && spec.hashKeyType != AttributeType::N &&
-        spec.hashKeyType != AttributeType::B) {
+    if (tableDef.hashKeyType != AttributeType::S && tableDef.hashKeyType != AttributeType::N &&
+        tableDef.hashKeyType != AttributeType::B) {
         Invalid("a hash key is S, N or B");
     }
     std::lock_guard lock(mutex_);
     Statement s(db_, "INSERT OR IGNORE INTO nuv_tables(name, hash_key, hash_type) VALUES(?, ?, ?)");
-    s.Bind(1, spec.name);
-    s.Bind(2, spec.hashKey);
-    s.Bind(3, AttributeTypeName(spec.hashKeyType));
+    s.Bind(1, tableDef.name);
+    s.Bind(2, tableDef.hashKey);
+    s.Bind(3, AttributeTypeName(tableDef.hashKeyType));
     s.Step();
     if (sqlite3_changes(db_) == 0) {
         throw Error(ErrorKind::Service, "ResourceInUseException",
-                    "Table already exists: " + spec.name, 400);
+                    "Table already exists: " + tableDef.name, 400);
     }
 }
 
@@ -299,12 +300,12 @@ void EmbeddedStore::PutItems(const std::string& table, const std::vector<Item>& 
     std::lock_guard lock(mutex_);
     Exec("BEGIN IMMEDIATE");
     try {
-        const TableSpec spec = RequireTable(table);
+        const TableSpec tableDef = RequireTable(table);
         Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
         for (const auto& [stored, json] : prepared) {
             sqlite3_reset(s.stmt);
             s.Bind(1, table);
-            s.BindBlob(2, KeyBytes(spec, stored, false));
+            s.BindBlob(2, KeyBytes(tableDef, stored, false));
             s.Bind(3, json);
             s.Step();
         }

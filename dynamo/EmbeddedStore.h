@@ -26,7 +26,7 @@ public:
                                 bool consistentRead) override;
     void PutItem(const std::string& table, const Item& item) override;
     ScanPage Scan(const ScanRequest& request) override;
-    void CreateTable(const TableSpec& spec) override;
+    void CreateTable(const TableSpec& tableDef) override;
     void DeleteTable(const std::string& table) override;
     std::vector<std::string> ListTables() override;
     TableSpec DescribeTable(const std::string& table) override;
@@ -36,7 +36,7 @@ public:
 private:
     struct Statement;
     TableSpec RequireTable(const std::string& table);
-    std::string KeyBytes(const TableSpec& spec, const Item& itemOrKey, bool keyOnly);
+    std::string KeyBytes(const TableSpec& tableDef, const Item& itemOrKey, bool keyOnly);
     void Exec(const char* sql);
 
     std::mutex mutex_;

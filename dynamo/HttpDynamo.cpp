@@ -305,18 +305,18 @@ ScanPage HttpDynamo::Scan(const ScanRequest& request) {
     return DecodeScanResponse(Call("Scan", body));
 }
 
-void HttpDynamo::CreateTable(const TableSpec& spec) {
+void HttpDynamo::CreateTable(const TableSpec& tableDef) {
     std::string body = "{\"TableName\":";
-    AppendJsonString(body, spec.name);
+    AppendJsonString(body, tableDef.name);
     body += ",\"AttributeDefinitions\":[{\"AttributeName\":";
-    AppendJsonString(body, spec.hashKey);
+    AppendJsonString(body, tableDef.hashKey);
     body += ",\"AttributeType\":\"";
-    body += AttributeTypeName(spec.hashKeyType);
+    body += AttributeTypeName(tableDef.hashKeyType);
     body += "\"}],\"KeySchema\":[{\"AttributeName\":";
-    AppendJsonString(body, spec.hashKey);
+    AppendJsonString(body, tableDef.hashKey);
     body += ",\"KeyType\":\"HASH\"}],\"BillingMode\":\"PAY_PER_REQUEST\"}";
     Call("CreateTable", body);
-    WaitForTable(spec.name, std::chrono::seconds(60));
+    WaitForTable(tableDef.name, std::chrono::seconds(60));
 }
 
 TableSpec HttpDynamo::DescribeTable(const std::string& table) {
@@ -326,24 +326,24 @@ TableSpec HttpDynamo::DescribeTable(const std::string& table) {
     const std::string answer = Call("DescribeTable", body);
     try {
         const auto json = nlohmann::json::parse(answer).at("Table");
-        TableSpec spec{table, "", AttributeType::S};
+        TableSpec tableDef{table, "", AttributeType::S};
         for (const auto& k : json.at("KeySchema")) {
             if (k.at("KeyType") == "HASH") {
-                spec.hashKey = k.at("AttributeName").get<std::string>();
+                tableDef.hashKey = k.at("AttributeName").get<std::string>();
             }
         }
         for (const auto& d : json.at("AttributeDefinitions")) {
-            if (d.at("AttributeName") == spec.hashKey) {
+            if (d.at("AttributeName") == tableDef.hashKey) {
                 const std::string type = d.at("AttributeType").get<std::string>();
-                spec.hashKeyType = type == "N"   ? AttributeType::N
-                                   : type == "B" ? AttributeType::B
-                                                 : AttributeType::S;
+                tableDef.hashKeyType = type == "N"   ? AttributeType::N
+                                       : type == "B" ? AttributeType::B
+                                                     : AttributeType::S;
             }
         }
-        if (spec.hashKey.empty()) {
+        if (tableDef.hashKey.empty()) {
             throw Error(ErrorKind::Decode, "", "the table has no hash key");
         }
-        return spec;
+        return tableDef;
     } catch (const nlohmann::json::exception&) {
         throw Error(ErrorKind::Decode, "", "malformed DescribeTable answer");
     }

@@ -51,7 +51,7 @@ public:
                                 bool consistentRead) override;
     void PutItem(const std::string& table, const Item& item) override;
     ScanPage Scan(const ScanRequest& request) override;
-    void CreateTable(const TableSpec& spec) override;
+    void CreateTable(const TableSpec& tableDef) override;
     void DeleteTable(const std::string& table) override;
     std::vector<std::string> ListTables() override;
     TableSpec DescribeTable(const std::string& table) override;

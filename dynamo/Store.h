@@ -49,7 +49,7 @@ public:
     virtual void PutItem(const std::string& table, const Item& item) = 0;
     // One page of at most 1 MB of items read.
     virtual ScanPage Scan(const ScanRequest& request) = 0;
-    virtual void CreateTable(const TableSpec& spec) = 0;
+    virtual void CreateTable(const TableSpec& tableDef) = 0;
     virtual void DeleteTable(const std::string& table) = 0;
     virtual std::vector<std::string> ListTables() = 0;
     // The table's name and hash key; throws ResourceNotFoundException.

@@ -34,13 +34,13 @@ std::string StripComment(const std::string& s) {
     return s;
 }
 
-struct Spec {
+struct CommandForm {
     const char* word;
     int args;   // words after the command
     bool text;  // takes the rest of the line as TEXT after its words
 };
 
-constexpr Spec SPECS[] = {
+constexpr CommandForm COMMAND_FORMS[] = {
     {"tap", 1, false},        {"type", 0, true},
     {"key", 1, false},        {"drag", 2, false},
     {"wait", 1, false},       {"frames", 1, false},
@@ -78,28 +78,28 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
         ScriptCommand c;
         c.line = line;
         words >> c.word;
-        const Spec* spec = nullptr;
-        for (const auto& sp : SPECS) {
+        const CommandForm* form = nullptr;
+        for (const auto& sp : COMMAND_FORMS) {
             if (c.word == sp.word) {
-                spec = &sp;
+                form = &sp;
             }
         }
-        if (!spec) {
+        if (!form) {
             error = {false, line, "unknown command '" + c.word + "'", 0};
             return false;
         }
-        if (!spec->text) {
+        if (!form->text) {
             s = StripComment(s);
             words = std::istringstream(s);
             words >> c.word;
         }
-        for (int i = 0; i < spec->args; ++i) {
+        for (int i = 0; i < form->args; ++i) {
             std::string w;
             if (!(words >> w)) {
                 error = {false, line,
-                         c.word + " needs " + std::to_string(spec->args) +
-                             (spec->args == 1 ? " argument" : " arguments") +
-                             (spec->text ? " and a text" : ""),
+                         c.word + " needs " + std::to_string(form->args) +
+                             (form->args == 1 ? " argument" : " arguments") +
+                             (form->text ? " and a text" : ""),
                          0};
                 return false;
             }
@@ -108,7 +108,7 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
         std::string rest;
         std::getline(words, rest);
         rest = Trim(rest);
-        if (spec->text) {
+        if (form->text) {
             if (rest.empty()) {
                 error = {false, line, c.word + " needs a text", 0};
                 return false;
@@ -116,8 +116,8 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
             c.text = rest;
         } else if (!rest.empty()) {
             error = {false, line,
-                     c.word + " takes " + std::to_string(spec->args) +
-                         (spec->args == 1 ? " argument" : " arguments") + ", found '" + rest + "'",
+                     c.word + " takes " + std::to_string(form->args) +
+                         (form->args == 1 ? " argument" : " arguments") + ", found '" + rest + "'",
                      0};
             return false;
         }

@@ -166,9 +166,9 @@ TEST_P(PlayedQuiz, Boto3ReadsEveryReportAndANewLoginFindsTheSave) {
     engine::Preferences::SetShared(std::make_unique<engine::Preferences>());
     auto store = Client(server.url);
     const auto existing = store->ListTables();
-    for (const auto& spec : NuvBackend::CloudTables()) {
-        if (std::find(existing.begin(), existing.end(), spec.name) == existing.end()) {
-            store->CreateTable(spec);
+    for (const auto& tableDef : NuvBackend::CloudTables()) {
+        if (std::find(existing.begin(), existing.end(), tableDef.name) == existing.end()) {
+            store->CreateTable(tableDef);
         }
     }
     const std::string id = "played-" + GetParam();

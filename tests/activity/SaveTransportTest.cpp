@@ -65,9 +65,9 @@ protected:
             store_ = std::make_shared<HttpDynamo>(config);
         }
         const auto existing = store_->ListTables();
-        for (const auto& spec : CloudTables()) {
-            if (std::find(existing.begin(), existing.end(), spec.name) == existing.end()) {
-                store_->CreateTable(spec);
+        for (const auto& tableDef : CloudTables()) {
+            if (std::find(existing.begin(), existing.end(), tableDef.name) == existing.end()) {
+                store_->CreateTable(tableDef);
             }
         }
     }

@@ -17,8 +17,8 @@
 class TestStore final : public dynamo::Store {
 public:
     TestStore() : inner(":memory:") {
-        for (const auto& spec : NuvBackend::CloudTables()) {
-            inner.CreateTable(spec);
+        for (const auto& tableDef : NuvBackend::CloudTables()) {
+            inner.CreateTable(tableDef);
         }
     }
     std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key,
@@ -37,7 +37,7 @@ public:
         Check(request.table, failScans);
         return inner.Scan(request);
     }
-    void CreateTable(const dynamo::TableSpec& spec) override { inner.CreateTable(spec); }
+    void CreateTable(const dynamo::TableSpec& tableDef) override { inner.CreateTable(tableDef); }
     void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
     std::vector<std::string> ListTables() override { return inner.ListTables(); }
     dynamo::TableSpec DescribeTable(const std::string& table) override {

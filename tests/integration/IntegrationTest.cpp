@@ -101,8 +101,8 @@ protected:
     void SetUp() override {
         if (GetParam() == "Embedded") {
             store_ = std::make_shared<EmbeddedStore>(":memory:");
-            for (const auto& spec : CloudTables()) {
-                store_->CreateTable(spec);
+            for (const auto& tableDef : CloudTables()) {
+                store_->CreateTable(tableDef);
             }
             return;
         }
@@ -491,8 +491,8 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     if (GetParam() != "Embedded") {
         out.clear();
         ASSERT_EQ(Boto({"tables", target[1]}, &out), 0);
-        for (const auto& spec : CloudTables()) {
-            EXPECT_NE(out.find(spec.name + "\n"), std::string::npos) << spec.name;
+        for (const auto& tableDef : CloudTables()) {
+            EXPECT_NE(out.find(tableDef.name + "\n"), std::string::npos) << tableDef.name;
         }
     }
     std::filesystem::remove(file);

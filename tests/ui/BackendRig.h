@@ -16,8 +16,8 @@
 class DemoStore final : public dynamo::Store {
 public:
     DemoStore() : inner(":memory:") {
-        for (const auto& spec : NuvBackend::CloudTables()) {
-            inner.CreateTable(spec);
+        for (const auto& tableDef : NuvBackend::CloudTables()) {
+            inner.CreateTable(tableDef);
         }
         std::ifstream in(std::string(NUV_SOURCE_DIR) + "/content/tables/NUV_Players.jsonl");
         std::string line;
@@ -42,7 +42,7 @@ public:
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         return inner.Scan(request);
     }
-    void CreateTable(const dynamo::TableSpec& spec) override { inner.CreateTable(spec); }
+    void CreateTable(const dynamo::TableSpec& tableDef) override { inner.CreateTable(tableDef); }
     void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
     std::vector<std::string> ListTables() override { return inner.ListTables(); }
     dynamo::TableSpec DescribeTable(const std::string& table) override {

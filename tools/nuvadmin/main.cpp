@@ -74,12 +74,12 @@ std::unique_ptr<dynamo::Store> OpenStore(const std::string& endpoint,
     return std::make_unique<dynamo::HttpDynamo>(config);
 }
 
-dynamo::AttributeValue KeyValue(const dynamo::TableSpec& spec, const std::string& text) {
-    switch (spec.hashKeyType) {
+dynamo::AttributeValue KeyValue(const dynamo::TableSpec& tableDef, const std::string& text) {
+    switch (tableDef.hashKeyType) {
         case dynamo::AttributeType::N:
             if (!dynamo::IsNumberText(text)) {
-                throw Failure{2,
-                              "the key of " + spec.name + " is a number; \"" + text + "\" is not"};
+                throw Failure{
+                    2, "the key of " + tableDef.name + " is a number; \"" + text + "\" is not"};
             }
             return dynamo::AttributeValue::Number(text);
         case dynamo::AttributeType::B:
@@ -142,15 +142,15 @@ int Run(const std::vector<std::string>& args) {
 
     if (verb == "create-tables") {
         expect(1);
-        for (const auto& spec : NuvBackend::CloudTables()) {
+        for (const auto& tableDef : NuvBackend::CloudTables()) {
             try {
-                store->CreateTable(spec);
-                std::cout << "created " << spec.name << "\n";
+                store->CreateTable(tableDef);
+                std::cout << "created " << tableDef.name << "\n";
             } catch (const dynamo::Error& e) {
                 if (e.code() != "ResourceInUseException") {
                     throw;
                 }
-                std::cout << "exists " << spec.name << "\n";
+                std::cout << "exists " << tableDef.name << "\n";
             }
         }
         return 0;
@@ -163,12 +163,12 @@ int Run(const std::vector<std::string>& args) {
     }
     if (verb == "get") {
         expect(3);
-        const dynamo::TableSpec spec = store->DescribeTable(command[1]);
-        auto item = store->GetItem(command[1],
-                                   dynamo::KeyOf(spec.hashKey, KeyValue(spec, command[2])), true);
+        const dynamo::TableSpec tableDef = store->DescribeTable(command[1]);
+        auto item = store->GetItem(
+            command[1], dynamo::KeyOf(tableDef.hashKey, KeyValue(tableDef, command[2])), true);
         if (!item) {
             throw Failure{
-                1, "no item with " + spec.hashKey + " \"" + command[2] + "\" in " + command[1]};
+                1, "no item with " + tableDef.hashKey + " \"" + command[2] + "\" in " + command[1]};
         }
         std::cout << dynamo::EncodeItem(*item) << "\n";
         return 0;
