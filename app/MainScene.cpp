@@ -125,7 +125,15 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
     avatar = UI::BuildAvatarScreen(screens, strings, coreState);
     avatar.avatar->nickname = &nickname;
-    avatar.avatar->onSubmit.AddListener([this] { core->OnClickSubmitAvatar(); });
+    avatar.avatar->onSubmit.AddListener([this] {
+        // No avatar editor yet: the nickname's player takes the first avatar, so the
+        // next login goes straight to the status page.
+        if (avatarSelection.Value() == 0) {
+            avatarSelection = 1;
+        }
+        saveEvent.Rise();
+        core->OnClickSubmitAvatar();
+    });
     status = UI::BuildStatusScreen(screens, strings, coreState);
     status.status->currentArea = &area;
     status.status->currentLevel = &level;
@@ -162,6 +170,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
             s->SetComplete(true);
         }
         SelectFirstOpenStage();
+        saveEvent.Rise();
         progressUpdate.Rise();
     });
 
@@ -180,6 +189,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     BuildQuiz(world);
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
+
+    BuildProgress(world);
 
     popup = UI::BuildPopUp(screens, strings, popupSet);
     choice = UI::BuildChoicePopUp(screens);
@@ -236,6 +247,37 @@ void MainScene::StartStageQuiz() {
     });
 }
 
+void MainScene::BuildProgress(engine::World& world) {
+    auto& o = world.CreateObject("Progress");
+    o.SetActive(false);
+    auto& helper = o.AddComponent<AWSHelper>();
+    helper.awsObj = &awsShellObj;
+    helper.playerPreferences = &preferences;
+    save = &o.AddComponent<GameData::PlayerSave>();
+    save->nicknameObj = &nickname;
+    save->avatarSelection = &avatarSelection;
+    save->currentStageIndex = &currentStageIndex;
+    save->currentLevelIndex = &levelIndex;
+    save->stringToSend = &preferences;
+    save->savePlayerDataEvent = &saveEvent;
+    save->onPlayerDataLoaded = &playerDataLoaded;
+    save->levels = content->levels;
+    // A restored save may have finished stages: play on from the first open one.
+    playerDataLoaded.Event += DelegateVoid([this] {
+        SelectFirstOpenStage();
+        progressUpdate.Rise();
+    });
+    // The only subscriber of the player: reporting first, then the restore.
+    auto& followers = o.AddComponent<PlayerFollowers>();
+    followers.nuvPlayerObj = &playerObj;
+    followers.reportActivity =
+        PlayerFollowers::Follower([&helper](const auto& p) { helper.OnNewPlayer(p); });
+    followers.restoreSave = PlayerFollowers::Follower([this](const auto& p) {
+        save->LoadPlayerData(p && p->Preferences ? *p->Preferences : std::string());
+    });
+    o.SetActive(true);
+}
+
 void MainScene::SelectFirstOpenStage() {
     const auto a = area.Value();
     if (!a || a->stages.empty()) {
@@ -245,10 +287,12 @@ void MainScene::SelectFirstOpenStage() {
     for (const auto& s : a->stages) {
         if (!s->Complete()) {
             stage = s;
+            currentStageIndex = static_cast<int>(&s - a->stages.data());
             return;
         }
     }
     stage = a->stages.back();
+    currentStageIndex = static_cast<int>(a->stages.size()) - 1;
 }
 
 }  // namespace app
