@@ -165,14 +165,6 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     dialog.dialog->currentArea = &area;
     // The end of the dialog starts the stage's quiz.
     dialog.dialog->onDialogSystemEnd.AddListener([this] { StartStageQuiz(); });
-    postQuizUpdate.Event += DelegateVoid([this] {
-        if (auto s = stage.Value()) {
-            s->SetComplete(true);
-        }
-        SelectFirstOpenStage();
-        saveEvent.Rise();
-        progressUpdate.Rise();
-    });
 
     correct = UI::BuildResultCorrectScreen(screens, strings, coreState);
     correct.points->questionResult = &questionResult;
@@ -186,6 +178,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
             onResultHide.Rise();
         });
     }
+    // Before the quiz, so scoring is the first follower of each answer.
+    BuildProgression(world);
     BuildQuiz(world);
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
@@ -261,12 +255,11 @@ void MainScene::BuildProgress(engine::World& world) {
     save->stringToSend = &preferences;
     save->savePlayerDataEvent = &saveEvent;
     save->onPlayerDataLoaded = &playerDataLoaded;
+    save->currentAreaIndex = &currentAreaIndex;
+    save->maxLevel = &maxLevel;
+    save->maxArea = &maxArea;
+    save->maxStage = &maxStage;
     save->levels = content->levels;
-    // A restored save may have finished stages: play on from the first open one.
-    playerDataLoaded.Event += DelegateVoid([this] {
-        SelectFirstOpenStage();
-        progressUpdate.Rise();
-    });
     // The only subscriber of the player: reporting first, then the restore.
     auto& followers = o.AddComponent<PlayerFollowers>();
     followers.nuvPlayerObj = &playerObj;
@@ -276,6 +269,51 @@ void MainScene::BuildProgress(engine::World& world) {
         save->LoadPlayerData(p && p->Preferences ? *p->Preferences : std::string());
     });
     o.SetActive(true);
+    // After the progression has moved on, so the save holds the next stage.
+    postQuizUpdate.Event += DelegateVoid([this] { saveEvent.Rise(); });
+}
+
+void MainScene::BuildProgression(engine::World& world) {
+    auto& o = world.CreateObject("GameProgression");
+    o.SetActive(false);
+    progression = &o.AddComponent<GameData::GameProgression>();
+    progression->onPostQuizEndUpdates = &postQuizUpdate;
+    progression->gameProgressionUpdate = &progressUpdate;
+    progression->levels = content->levels;
+    progression->currentLevel = &level;
+    progression->currentArea = &area;
+    progression->currentStage = &stage;
+    progression->totalLevels = &totalLevels;
+    progression->currentLevelIndex = &levelIndex;
+    progression->currentAreaIndex = &currentAreaIndex;
+    progression->currentStageIndex = &currentStageIndex;
+    progression->maxLevel = &maxLevel;
+    progression->maxArea = &maxArea;
+    progression->maxStage = &maxStage;
+    progression->currentAreaProgress = &areaProgress;
+    progression->currentLevelProgress = &levelProgress;
+    progression->currentLevelPointProgress = &levelPointProgress;
+    progression->stagePoints = &stagePoints;
+    progression->points = &points;
+    progression->storeEventPointer = &storeEvent;
+    progression->cleanArea = &clean;
+    progression->onDataLoaded = &playerDataLoaded;
+    o.SetActive(true);
+    // Each answer is scored into the current stage before anyone shows it.
+    quizProgression.OnRise += Delegate<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr>(
+        [this](const Quiz::QuestionResultPtr& result, const Quiz::QuestionResultListPtr&) {
+            if (!result) {
+                return;
+            }
+            const bool right = result->Result == Quiz::QuestionResult::Type::Correct;
+            std::string difficulty;
+            if (result->Question && result->Question->Difficulty) {
+                difficulty = *result->Question->Difficulty;
+            }
+            const auto score = progression->OnQuizProgression(right, difficulty);
+            result->Points = score.Points;
+            result->TotalPoints = score.TotalPoints;
+        });
 }
 
 void MainScene::SelectFirstOpenStage() {

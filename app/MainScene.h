@@ -17,6 +17,7 @@
 #include "framework/Variables.h"
 #include "gamedata/ContentLoader.h"
 #include "gamedata/GameDataVariables.h"
+#include "gamedata/GameProgression.h"
 #include "gamedata/PlayerSave.h"
 #include "quiz/ChoiceScreens.h"
 #include "quiz/QuizAssets.h"
@@ -54,6 +55,7 @@ private:
     void SelectFirstOpenStage();
     void BuildQuiz(engine::World& world);
     void StartStageQuiz();
+    void BuildProgression(engine::World& world);
     void BuildProgress(engine::World& world);
 
     bool embedded = true;
@@ -84,7 +86,10 @@ private:
     // The saved progress: its stored text goes to the player record's Preferences.
     StringVar preferences;
     Callback saveEvent, playerDataLoaded;
-    IntVar currentStageIndex;
+    IntVar currentStageIndex, currentAreaIndex, totalLevels, maxLevel, maxArea, maxStage;
+    IntVar stagePoints, points;
+    FloatVar areaProgress, levelProgress, levelPointProgress;
+    GameData::GameProgression* progression = nullptr;
     GameData::PlayerSave* save = nullptr;
 
     AWSShell* shell = nullptr;
