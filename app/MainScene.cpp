@@ -125,7 +125,15 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
     avatar = UI::BuildAvatarScreen(screens, strings, coreState);
     avatar.avatar->nickname = &nickname;
-    avatar.avatar->onSubmit.AddListener([this] { core->OnClickSubmitAvatar(); });
+    avatar.avatar->onSubmit.AddListener([this] {
+        // No avatar editor yet: the nickname's player takes the first avatar, so the
+        // next login goes straight to the status page.
+        if (avatarSelection.Value() == 0) {
+            avatarSelection = 1;
+        }
+        saveEvent.Rise();
+        core->OnClickSubmitAvatar();
+    });
     status = UI::BuildStatusScreen(screens, strings, coreState);
     status.status->currentArea = &area;
     status.status->currentLevel = &level;
@@ -157,13 +165,6 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     dialog.dialog->currentArea = &area;
     // The end of the dialog starts the stage's quiz.
     dialog.dialog->onDialogSystemEnd.AddListener([this] { StartStageQuiz(); });
-    postQuizUpdate.Event += DelegateVoid([this] {
-        if (auto s = stage.Value()) {
-            s->SetComplete(true);
-        }
-        SelectFirstOpenStage();
-        progressUpdate.Rise();
-    });
 
     correct = UI::BuildResultCorrectScreen(screens, strings, coreState);
     correct.points->questionResult = &questionResult;
@@ -177,9 +178,13 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
             onResultHide.Rise();
         });
     }
+    // Before the quiz, so scoring is the first follower of each answer.
+    BuildProgression(world);
     BuildQuiz(world);
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
+
+    BuildProgress(world);
 
     popup = UI::BuildPopUp(screens, strings, popupSet);
     choice = UI::BuildChoicePopUp(screens);
@@ -236,6 +241,81 @@ void MainScene::StartStageQuiz() {
     });
 }
 
+void MainScene::BuildProgress(engine::World& world) {
+    auto& o = world.CreateObject("Progress");
+    o.SetActive(false);
+    auto& helper = o.AddComponent<AWSHelper>();
+    helper.awsObj = &awsShellObj;
+    helper.playerPreferences = &preferences;
+    save = &o.AddComponent<GameData::PlayerSave>();
+    save->nicknameObj = &nickname;
+    save->avatarSelection = &avatarSelection;
+    save->currentStageIndex = &currentStageIndex;
+    save->currentLevelIndex = &levelIndex;
+    save->stringToSend = &preferences;
+    save->savePlayerDataEvent = &saveEvent;
+    save->onPlayerDataLoaded = &playerDataLoaded;
+    save->currentAreaIndex = &currentAreaIndex;
+    save->maxLevel = &maxLevel;
+    save->maxArea = &maxArea;
+    save->maxStage = &maxStage;
+    save->levels = content->levels;
+    // The only subscriber of the player: reporting first, then the restore.
+    auto& followers = o.AddComponent<PlayerFollowers>();
+    followers.nuvPlayerObj = &playerObj;
+    followers.reportActivity =
+        PlayerFollowers::Follower([&helper](const auto& p) { helper.OnNewPlayer(p); });
+    followers.restoreSave = PlayerFollowers::Follower([this](const auto& p) {
+        save->LoadPlayerData(p && p->Preferences ? *p->Preferences : std::string());
+    });
+    o.SetActive(true);
+    // After the progression has moved on, so the save holds the next stage.
+    postQuizUpdate.Event += DelegateVoid([this] { saveEvent.Rise(); });
+}
+
+void MainScene::BuildProgression(engine::World& world) {
+    auto& o = world.CreateObject("GameProgression");
+    o.SetActive(false);
+    progression = &o.AddComponent<GameData::GameProgression>();
+    progression->onPostQuizEndUpdates = &postQuizUpdate;
+    progression->gameProgressionUpdate = &progressUpdate;
+    progression->levels = content->levels;
+    progression->currentLevel = &level;
+    progression->currentArea = &area;
+    progression->currentStage = &stage;
+    progression->totalLevels = &totalLevels;
+    progression->currentLevelIndex = &levelIndex;
+    progression->currentAreaIndex = &currentAreaIndex;
+    progression->currentStageIndex = &currentStageIndex;
+    progression->maxLevel = &maxLevel;
+    progression->maxArea = &maxArea;
+    progression->maxStage = &maxStage;
+    progression->currentAreaProgress = &areaProgress;
+    progression->currentLevelProgress = &levelProgress;
+    progression->currentLevelPointProgress = &levelPointProgress;
+    progression->stagePoints = &stagePoints;
+    progression->points = &points;
+    progression->storeEventPointer = &storeEvent;
+    progression->cleanArea = &clean;
+    progression->onDataLoaded = &playerDataLoaded;
+    o.SetActive(true);
+    // Each answer is scored into the current stage before anyone shows it.
+    quizProgression.OnRise += Delegate<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr>(
+        [this](const Quiz::QuestionResultPtr& result, const Quiz::QuestionResultListPtr&) {
+            if (!result) {
+                return;
+            }
+            const bool right = result->Result == Quiz::QuestionResult::Type::Correct;
+            std::string difficulty;
+            if (result->Question && result->Question->Difficulty) {
+                difficulty = *result->Question->Difficulty;
+            }
+            const auto score = progression->OnQuizProgression(right, difficulty);
+            result->Points = score.Points;
+            result->TotalPoints = score.TotalPoints;
+        });
+}
+
 void MainScene::SelectFirstOpenStage() {
     const auto a = area.Value();
     if (!a || a->stages.empty()) {
@@ -245,10 +325,12 @@ void MainScene::SelectFirstOpenStage() {
     for (const auto& s : a->stages) {
         if (!s->Complete()) {
             stage = s;
+            currentStageIndex = static_cast<int>(&s - a->stages.data());
             return;
         }
     }
     stage = a->stages.back();
+    currentStageIndex = static_cast<int>(a->stages.size()) - 1;
 }
 
 }  // namespace app

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "backend/AWSHelper.h"
 #include "backend/AWSShell.h"
 #include "backend/BackendVariables.h"
+#include "backend/PlayerFollowers.h"
 #include "engine/automation/Program.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
@@ -15,6 +17,8 @@
 #include "framework/Variables.h"
 #include "gamedata/ContentLoader.h"
 #include "gamedata/GameDataVariables.h"
+#include "gamedata/GameProgression.h"
+#include "gamedata/PlayerSave.h"
 #include "quiz/ChoiceScreens.h"
 #include "quiz/QuizAssets.h"
 #include "ui/DialogScene.h"
@@ -51,6 +55,8 @@ private:
     void SelectFirstOpenStage();
     void BuildQuiz(engine::World& world);
     void StartStageQuiz();
+    void BuildProgression(engine::World& world);
+    void BuildProgress(engine::World& world);
 
     bool embedded = true;
     std::shared_ptr<const GameData::GameContent> content;
@@ -77,6 +83,14 @@ private:
     AWSAPIObj awsObj;
     AWSShellObj awsShellObj;
     NuvPlayerObj playerObj;
+    // The saved progress: its stored text goes to the player record's Preferences.
+    StringVar preferences;
+    Callback saveEvent, playerDataLoaded;
+    IntVar currentStageIndex, currentAreaIndex, totalLevels, maxLevel, maxArea, maxStage;
+    IntVar stagePoints, points;
+    FloatVar areaProgress, levelProgress, levelPointProgress;
+    GameData::GameProgression* progression = nullptr;
+    GameData::PlayerSave* save = nullptr;
 
     AWSShell* shell = nullptr;
     UI::UICore* core = nullptr;
