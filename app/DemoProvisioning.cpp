@@ -19,9 +19,9 @@ ProvisionResult ProvisionEmbeddedStore(const std::filesystem::path& storeFile,
         dynamo::EmbeddedStore store(storeFile.string());
         const auto existing = store.ListTables();
         const std::set<std::string> have(existing.begin(), existing.end());
-        for (const auto& spec : NuvBackend::CloudTables()) {
-            if (!have.count(spec.name)) {
-                store.CreateTable(spec);
+        for (const auto& tableDef : NuvBackend::CloudTables()) {
+            if (!have.count(tableDef.name)) {
+                store.CreateTable(tableDef);
             }
         }
         dynamo::ScanRequest anyPlayer;
