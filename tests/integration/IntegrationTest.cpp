@@ -27,24 +27,10 @@ using namespace NuvBackend;
 
 namespace {
 
-constexpr char ACCESS_KEY[] = "AKIDLOCALTESTS000000";
-constexpr char SECRET_KEY[] = "local-tests-secret-key-0000000000000000";
+constexpr const char* ACCESS_KEY = LOCAL_ACCESS_KEY;
+constexpr const char* SECRET_KEY = LOCAL_SECRET_KEY;
 
-class Servers : public testing::Environment {
-public:
-    void SetUp() override {
-        setenv("AWS_ACCESS_KEY_ID", ACCESS_KEY, 1);
-        setenv("AWS_SECRET_ACCESS_KEY", SECRET_KEY, 1);
-        setenv("AWS_REGION", "us-east-1", 1);
-        setenv("AWS_DEFAULT_REGION", "us-east-1", 1);
-        unsetenv("AWS_ENDPOINT_URL_DYNAMODB");
-        unsetenv("AWS_ENDPOINT_URL");
-        unsetenv("AWS_SESSION_TOKEN");
-    }
-    void TearDown() override { LocalServers::StopAll(); }
-};
-const auto* const SERVERS =
-    testing::AddGlobalTestEnvironment(std::make_unique<Servers>().release());
+const bool SERVERS = UseLocalServers();
 
 std::shared_ptr<Store> Client(const std::string& url) {
     HttpDynamoConfig config;

@@ -22,6 +22,14 @@ public:
     static void StopAll();
 };
 
+// Credentials the local servers accept.
+inline constexpr char LOCAL_ACCESS_KEY[] = "AKIDLOCALTESTS000000";
+inline constexpr char LOCAL_SECRET_KEY[] = "local-tests-secret-key-0000000000000000";
+
+// Registers (once per program) the test environment that puts those credentials in
+// the process environment, clears any real endpoint, and stops the servers at the end.
+bool UseLocalServers();
+
 // Runs a command, collecting standard output; returns the exit status.
 int RunCommand(const std::vector<std::string>& argv, std::string* output = nullptr,
                const std::string& stdinText = {}, std::string* errorOutput = nullptr);
