@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Compose.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -41,35 +42,9 @@ constexpr float ANSWER_H = 104;
 constexpr float ANSWER_GAP = 16;
 constexpr float SYMBOL = 56;
 
-SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w,
-                  float h) {
-    SceneObject& o = parent.CreateChild(name);
-    o.AddComponent<ui::UINode>().Place(x, y, w, h);
-    return o;
-}
-
-ui::Image& Fill(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle,
-                float radius = 24) {
-    auto& img = o.AddComponent<ui::Image>();
-    img.color = c;
-    img.shape = shape;
-    img.cornerRadius = radius;
-    img.raycastTarget = false;
-    return img;
-}
-
-ui::Label& Text(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
-                const std::string& text, float size, bool bold, Color color,
-                engine::render::TextAlign align = engine::render::TextAlign::Left) {
-    SceneObject& o = Node(parent, name, x, y, w, h);
-    auto& l = o.AddComponent<ui::Label>();
-    l.SetText(text);
-    l.fontSize = size;
-    l.bold = bold;
-    l.color = color;
-    l.align = align;
-    return l;
-}
+using ui::Fill;
+using ui::Node;
+using ui::Text;
 
 // A white card with the software renderer's 2-point border.
 SceneObject& Card(SceneObject& parent, const std::string& name, float y, float h) {

@@ -13,32 +13,11 @@ namespace ui = engine::ui;
 using engine::Color;
 using engine::SceneObject;
 
-SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w,
-                  float h) {
-    SceneObject& o = parent.CreateChild(name);
-    o.AddComponent<ui::UINode>().Place(x, y, w, h);
-    return o;
-}
-
-ui::Image& Fill(SceneObject& o, Color c, ui::Shape shape, float radius) {
-    auto& img = o.AddComponent<ui::Image>();
-    img.color = c;
-    img.shape = shape;
-    img.cornerRadius = radius;
-    img.raycastTarget = false;
-    return img;
-}
-
 ui::Label& Text(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
                 const std::string& text, float size, bool bold, Color color,
                 engine::render::TextAlign align) {
-    SceneObject& o = Node(parent, name, x, y, w, h);
-    auto& l = o.AddComponent<ui::Label>();
-    l.SetText(text);
-    l.fontSize = size;
-    l.bold = bold;
-    l.color = color;
-    l.align = align;
+    // Screen texts are shown as written, never read as markup.
+    auto& l = ui::Text(parent, name, x, y, w, h, text, size, bold, color, align);
     l.richText = false;
     return l;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Compose.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -50,10 +51,8 @@ inline constexpr const char* CHECK = "\u2713";
 inline constexpr const char* CROSS = "\u2715";
 inline constexpr const char* CLOCK = "\u23F1";
 
-engine::SceneObject& Node(engine::SceneObject& parent, const std::string& name, float x, float y,
-                          float w, float h);
-engine::ui::Image& Fill(engine::SceneObject& o, engine::Color c,
-                        engine::ui::Shape shape = engine::ui::Shape::Rectangle, float radius = 24);
+using engine::ui::Fill;
+using engine::ui::Node;
 engine::ui::Label& Text(engine::SceneObject& parent, const std::string& name, float x, float y,
                         float w, float h, const std::string& text, float size, bool bold,
                         engine::Color color,

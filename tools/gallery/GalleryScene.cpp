@@ -13,6 +13,7 @@
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/World2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Compose.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -50,15 +51,12 @@ constexpr float PAD = 24;
 constexpr float WIDTH = 720 - 2 * MARGIN;
 constexpr float INNER = WIDTH - 2 * PAD;
 
-SceneObject& Node(SceneObject& parent, const std::string& name, float x, float y, float w,
-                  float h) {
-    SceneObject& o = parent.CreateChild(name);
-    o.AddComponent<ui::UINode>().Place(x, y, w, h);
-    return o;
-}
+using ui::Node;
+using ui::Text;
 
-ui::Image& Fill(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle,
-                float radius = 24) {
+// Unlike the shared fill, gallery fills catch the pointer.
+ui::Image& Paint(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle,
+                 float radius = 24) {
     auto& img = o.AddComponent<ui::Image>();
     img.color = c;
     img.shape = shape;
@@ -66,25 +64,12 @@ ui::Image& Fill(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle,
     return img;
 }
 
-ui::Label& Text(SceneObject& parent, const std::string& name, float x, float y, float w, float h,
-                const std::string& text, float size, bool bold, Color color,
-                engine::render::TextAlign align = engine::render::TextAlign::Left) {
-    SceneObject& o = Node(parent, name, x, y, w, h);
-    auto& l = o.AddComponent<ui::Label>();
-    l.SetText(text);
-    l.fontSize = size;
-    l.bold = bold;
-    l.color = color;
-    l.align = align;
-    return l;
-}
-
 // A white card with the software renderer's 2-point border and a caption above it.
 SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& caption, float y,
                   float h) {
     Text(parent, name + "Caption", MARGIN + 8, y, WIDTH, 24, caption, 24, true, SECONDARY);
     SceneObject& card = Node(parent, name, MARGIN, y + 32, WIDTH, h);
-    auto& img = Fill(card, SURFACE, ui::Shape::RoundedRect, 24);
+    auto& img = Paint(card, SURFACE, ui::Shape::RoundedRect, 24);
     img.outlineWidth = 2;
     img.outlineColor = BORDER;
     img.raycastTarget = false;
@@ -94,7 +79,7 @@ SceneObject& Card(SceneObject& parent, const std::string& name, const std::strin
 ui::Button& MakeButton(SceneObject& parent, const std::string& name, float x, float y, float w,
                        float h, const std::string& label) {
     SceneObject& o = Node(parent, name, x, y, w, h);
-    Fill(o, PRIMARY, ui::Shape::RoundedRect, 24);
+    Paint(o, PRIMARY, ui::Shape::RoundedRect, 24);
     auto& b = o.AddComponent<ui::Button>();
     auto& l =
         Text(o, "Label", 0, 0, w, h, label, 30, true, SURFACE, engine::render::TextAlign::Center);
@@ -106,14 +91,14 @@ ui::Button& MakeButton(SceneObject& parent, const std::string& name, float x, fl
 ui::Toggle& MakeCheckbox(SceneObject& parent, const std::string& name, float x, float y,
                          const std::string& label, bool on) {
     SceneObject& row = Node(parent, name, x, y, 280, 56);
-    Fill(row, Color::White().WithAlpha(0)).raycastTarget = true;
+    Paint(row, Color::White().WithAlpha(0)).raycastTarget = true;
     SceneObject& box = Node(row, "Box", 0, 4, 48, 48);
-    auto& boxImg = Fill(box, SURFACE, ui::Shape::RoundedRect, 12);
+    auto& boxImg = Paint(box, SURFACE, ui::Shape::RoundedRect, 12);
     boxImg.outlineWidth = 3;
     boxImg.outlineColor = DISABLED;
     SceneObject& check = Node(box, "Check", 0, 0, 48, 48);
     check.GetComponent<ui::UINode>()->Stretch();
-    Fill(check, PRIMARY, ui::Shape::RoundedRect, 12).raycastTarget = false;
+    Paint(check, PRIMARY, ui::Shape::RoundedRect, 12).raycastTarget = false;
     auto& mark = Text(check, "Mark", 0, 0, 48, 48, "\u2713", 32, true, SURFACE,
                       engine::render::TextAlign::Center);
     mark.wrap = false;
@@ -132,7 +117,7 @@ ui::Toggle& MakeCheckbox(SceneObject& parent, const std::string& name, float x, 
 ui::InputField& MakeField(SceneObject& parent, const std::string& name, float x, float y, float w,
                           const std::string& hint, ui::InputField::ContentType type, int limit) {
     SceneObject& o = Node(parent, name, x, y, w, 88);
-    auto& bg = Fill(o, PAGE, ui::Shape::RoundedRect, 24);
+    auto& bg = Paint(o, PAGE, ui::Shape::RoundedRect, 24);
     bg.outlineWidth = 2;
     bg.outlineColor = BORDER;
     auto& f = o.AddComponent<ui::InputField>();
@@ -293,13 +278,13 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.canvas = &canvasObj.AddComponent<ui::Canvas>();
     SceneObject& page = canvasObj.CreateChild("Gallery");
     page.AddComponent<ui::UINode>().Stretch();
-    Fill(page, PAGE).raycastTarget = false;
+    Paint(page, PAGE).raycastTarget = false;
 
     // Header: title, the tap counter, a badge pill that pops, the missing-picture stand-in.
     Text(page, "Title", MARGIN, 32, 420, 64, "Galeria", 48, true, TEXT);
     refs.counter = &Text(page, "Counter", MARGIN, 96, 420, 32, "Toques: 0", 24, false, SECONDARY);
     SceneObject& pill = Node(page, "Badge", 256, 40, 112, 48);
-    Fill(pill, POINTS, ui::Shape::RoundedRect, 24).raycastTarget = false;
+    Paint(pill, POINTS, ui::Shape::RoundedRect, 24).raycastTarget = false;
     auto& pillText = Text(pill, "Label", 0, 0, 112, 48, "Novo", 24, true, TEXT,
                           engine::render::TextAlign::Center);
     pillText.wrap = false;
@@ -318,7 +303,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.badge->SetController(controller);
 
     SceneObject& missing = Node(page, "MissingPicture", 720 - MARGIN - 96, 32, 96, 96);
-    auto& missingImg = Fill(missing, SURFACE);
+    auto& missingImg = Paint(missing, SURFACE);
     missingImg.preserveAspect = true;
     if (auto* g = render::Graphics::Current()) {
         missingImg.sprite = g->LoadPicture(assetDir + "/missing-avatar.png");
@@ -351,14 +336,14 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.sound = &MakeCheckbox(choices, "Sound", PAD, PAD, "Som", true);
     MakeCheckbox(choices, "Vibration", PAD + 304, PAD, "Vibração", false);
     SceneObject& seg = Node(choices, "Difficulty", PAD, 96, INNER, 64);
-    Fill(seg, PAGE, ui::Shape::RoundedRect, 32).raycastTarget = false;
+    Paint(seg, PAGE, ui::Shape::RoundedRect, 32).raycastTarget = false;
     refs.difficulty = &seg.AddComponent<ui::ToggleGroup>();
     const char* names[3] = {"Easy", "Medium", "Hard"};
     const char* labels[3] = {"Fácil", "Médio", "Difícil"};
     const float sw = (INNER - 16) / 3;
     for (int i = 0; i < 3; ++i) {
         SceneObject& opt = Node(seg, names[i], 4 + static_cast<float>(i) * (sw + 4), 4, sw, 56);
-        auto& optBg = Fill(opt, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 28);
+        auto& optBg = Paint(opt, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 28);
         auto& t = opt.AddComponent<ui::Toggle>();
         t.SetTargetGraphic(&optBg);
         t.normalColor = PAGE.WithAlpha(0);
@@ -366,7 +351,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
         t.pressedScale = 1;
         SceneObject& on = Node(opt, "On", 0, 0, sw, 56);
         on.GetComponent<ui::UINode>()->Stretch();
-        Fill(on, PRIMARY, ui::Shape::RoundedRect, 28).raycastTarget = false;
+        Paint(on, PRIMARY, ui::Shape::RoundedRect, 28).raycastTarget = false;
         auto& onText = Text(on, "Label", 0, 0, sw, 56, labels[i], 26, true, SURFACE,
                             engine::render::TextAlign::Center);
         onText.wrap = false;
@@ -391,7 +376,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     // Pictures: raw picture with aspect, timer ring, radar, fills.
     SceneObject& pics = Card(page, "Pictures", "Imagens e formas", 776, 224);
     SceneObject& frame = Node(pics, "Frame", PAD, PAD, 240, 136);
-    Fill(frame, PAGE, ui::Shape::RoundedRect, 16).raycastTarget = false;
+    Paint(frame, PAGE, ui::Shape::RoundedRect, 16).raycastTarget = false;
     SceneObject& photo = Node(frame, "Photo", 0, 0, 240, 136);
     photo.GetComponent<ui::UINode>()->Stretch(4, 4, 4, 4);
     auto& raw = photo.AddComponent<ui::RawImage>();
@@ -401,12 +386,12 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     raw.preserveAspect = true;
 
     SceneObject& ringObj = Node(pics, "Timer", PAD + 264, PAD, 136, 136);
-    auto& track = Fill(ringObj, BORDER, ui::Shape::Ring);
+    auto& track = Paint(ringObj, BORDER, ui::Shape::Ring);
     track.ringThickness = 14;
     track.raycastTarget = false;
     SceneObject& ringFill = Node(ringObj, "Fill", 0, 0, 136, 136);
     ringFill.GetComponent<ui::UINode>()->Stretch();
-    refs.ring = &Fill(ringFill, PRIMARY, ui::Shape::Ring);
+    refs.ring = &Paint(ringFill, PRIMARY, ui::Shape::Ring);
     refs.ring->ringThickness = 14;
     refs.ring->fillMethod = ui::FillMethod::Radial360;
     auto& ringLabel = Text(ringObj, "Seconds", 0, 0, 136, 136, "15", 36, true, TEXT,
@@ -418,18 +403,18 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     radar.AddComponent<RadarChart>();
 
     SceneObject& vbar = Node(pics, "Level", PAD + INNER - 24, PAD, 24, 136);
-    Fill(vbar, BORDER, ui::Shape::RoundedRect, 12).raycastTarget = false;
+    Paint(vbar, BORDER, ui::Shape::RoundedRect, 12).raycastTarget = false;
     SceneObject& vfill = Node(vbar, "Fill", 0, 0, 24, 136);
     vfill.GetComponent<ui::UINode>()->Stretch();
-    auto& vimg = Fill(vfill, CORRECT, ui::Shape::RoundedRect, 12);
+    auto& vimg = Paint(vfill, CORRECT, ui::Shape::RoundedRect, 12);
     vimg.fillMethod = ui::FillMethod::Vertical;
     vimg.fillAmount = 0.6f;
 
     SceneObject& hbar = Node(pics, "Progress", PAD, PAD + 152, INNER, 24);
-    Fill(hbar, BORDER, ui::Shape::RoundedRect, 12).raycastTarget = false;
+    Paint(hbar, BORDER, ui::Shape::RoundedRect, 12).raycastTarget = false;
     SceneObject& hfill = Node(hbar, "Fill", 0, 0, INNER, 24);
     hfill.GetComponent<ui::UINode>()->Stretch();
-    refs.progress = &Fill(hfill, POINTS, ui::Shape::RoundedRect, 12);
+    refs.progress = &Paint(hfill, POINTS, ui::Shape::RoundedRect, 12);
     refs.progress->fillMethod = ui::FillMethod::Horizontal;
     refs.progress->fillAmount = 0.3f;
 
@@ -441,7 +426,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     viewImg.preserveAspect = true;
 
     SceneObject& listObj = Node(lower, "List", PAD + 156, PAD, INNER - 156, 112);
-    Fill(listObj, PAGE, ui::Shape::RoundedRect, 16);
+    Paint(listObj, PAGE, ui::Shape::RoundedRect, 16);
     auto& list = listObj.AddComponent<ui::ScrollList>();
     SceneObject& content = listObj.CreateChild("Content");
     auto& contentNode = content.AddComponent<ui::UINode>();
@@ -457,7 +442,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     for (int i = 1; i <= 20; ++i) {
         SceneObject& row = content.CreateChild("Row" + std::to_string(i));
         row.AddComponent<ui::UINode>().sizeDelta = {0, 56};
-        Fill(row, SURFACE, ui::Shape::RoundedRect, 12);
+        Paint(row, SURFACE, ui::Shape::RoundedRect, 12);
         Text(row, "Name", 16, 0, 200, 56, "Jogador " + std::to_string(i), 26, false, TEXT).wrap =
             false;
         auto& pts = Text(row, "Points", 0, 0, 100, 56, std::to_string(1000 - i * 37) + " pts", 24,
@@ -477,7 +462,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
 
     // A point flies from the button to the counter on every tap (the tween service).
     SceneObject& star = Node(page, "Star", 0, 0, 24, 24);
-    Fill(star, POINTS, ui::Shape::Circle).raycastTarget = false;
+    Paint(star, POINTS, ui::Shape::Circle).raycastTarget = false;
     star.SetActive(false);
     refs.star = star.GetComponent<ui::UINode>();
 
