@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "gamedata/StoreEvent.h"
@@ -15,40 +16,34 @@ int LastIndex(std::size_t size) {
     return static_cast<int>(size) - 1;
 }
 
-// The stage at `index`, clamped into the area with a warning; null for an area
-// without stages.
-std::shared_ptr<Stage> StageAt(const Area& area, int& index) {
-    if (area.stages.empty()) {
-        engine::Log::Warning("GameProgression: the current area has no stages");
+// The element at `index` of a stage or area list, clamped with a warning; null for an
+// empty list.
+template <class T>
+std::shared_ptr<T> ElementAt(const std::vector<std::shared_ptr<T>>& list, int& index,
+                             const char* what, const char* owner) {
+    if (list.empty()) {
+        engine::Log::Warning(std::string("GameProgression: the current ") + owner + " has no " +
+                             what + "s");
         index = 0;
         return nullptr;
     }
-    const int last = LastIndex(area.stages.size());
+    const int last = LastIndex(list.size());
     if (index < 0 || index > last) {
         const int clamped = std::clamp(index, 0, last);
-        engine::Log::Warning("GameProgression: stage index " + std::to_string(index) +
-                             " does not exist in the current area; using " +
-                             std::to_string(clamped));
+        engine::Log::Warning(std::string("GameProgression: ") + what + " index " +
+                             std::to_string(index) + " does not exist in the current " + owner +
+                             "; using " + std::to_string(clamped));
         index = clamped;
     }
-    return area.stages[static_cast<std::size_t>(index)];
+    return list[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<Stage> StageAt(const Area& area, int& index) {
+    return ElementAt(area.stages, index, "stage", "area");
 }
 
 std::shared_ptr<Area> AreaAt(const Level& level, int& index) {
-    if (level.areas.empty()) {
-        engine::Log::Warning("GameProgression: the current level has no areas");
-        index = 0;
-        return nullptr;
-    }
-    const int last = LastIndex(level.areas.size());
-    if (index < 0 || index > last) {
-        const int clamped = std::clamp(index, 0, last);
-        engine::Log::Warning("GameProgression: area index " + std::to_string(index) +
-                             " does not exist in the current level; using " +
-                             std::to_string(clamped));
-        index = clamped;
-    }
-    return level.areas[static_cast<std::size_t>(index)];
+    return ElementAt(level.areas, index, "area", "level");
 }
 
 }  // namespace
