@@ -4,6 +4,8 @@
 # --restart runs it a second time on the same folder, --resume runs SECOND_SCRIPT
 # there instead; both check that the second start found the demo tables already
 # there (nothing imported again).
+# With E2E_ARTIFACTS set, each run's log and screenshots stay in that folder
+# (first/ and second/); otherwise they go with the data folder.
 set -u
 game=$1
 script=$2
@@ -14,23 +16,26 @@ if [ "$mode" = "--resume" ]; then
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/nuvquiz-e2e.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+keep=${E2E_ARTIFACTS:-$work/artifacts}
+rm -rf "$keep"
+mkdir -p "$keep/first" "$keep/second" || exit 1
 export NUV_DATA_DIR="$work/data"
 export SDL_VIDEODRIVER=dummy
-"$game" --headless --script "$script" >"$work/first.log" 2>&1
+# Screenshots are written in the working folder.
+(cd "$keep/first" && exec "$game" --headless --script "$script") >"$keep/first.log" 2>&1
 rc=$?
-cat "$work/first.log"
+cat "$keep/first.log"
 [ $rc -eq 0 ] || exit $rc
-grep -q "imported 7 items into NUV_Players" "$work/first.log" || {
+grep -q "imported 7 items into NUV_Players" "$keep/first.log" || {
     echo "run.sh: the first start did not import the demo players"
     exit 1
 }
 if [ "$mode" = "--restart" ] || [ "$mode" = "--resume" ]; then
-    "$game" --headless --script "$second" >"$work/second.log" 2>&1
+    (cd "$keep/second" && exec "$game" --headless --script "$second") >"$keep/second.log" 2>&1
     rc=$?
-    cat "$work/second.log"
+    cat "$keep/second.log"
     [ $rc -eq 0 ] || exit $rc
-    if grep -q "imported" "$work/second.log"; then
+    if grep -q "imported" "$keep/second.log"; then
         echo "run.sh: the second start imported the demo tables again"
         exit 1
     fi

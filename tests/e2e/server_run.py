@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""The game against a local DynamoDB-compatible server, end to end.
+
+Starts the server (moto_server or dynalite) on a free loopback port, provisions it
+with nuvadmin, runs the game headless on a first script with a fresh data folder,
+then a second process on a NEW empty data folder (so whatever it finds of the first
+run came from the server), and checks what the runs wrote with check_reports.py.
+The place services and the picture bucket are a small fake on loopback too: the
+game never leaves 127.0.0.1. The server is always stopped by its process id.
+
+Exit codes: 0 passed, 1 failed, 77 skipped (server not installed, outside CI).
+"""
+import argparse
+import ctypes
+import http.server
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+import boto3
+from botocore.config import Config
+
+HERE = Path(__file__).resolve().parent
+SKIP = 77
+ACCESS_KEY = "AKIDLOCALTESTS000000"
+SECRET_KEY = "local-tests-secret-key-0000000000000000"
+REGION = "us-east-1"
+
+# The place the fake IP geolocation gives; the reports carry it.
+FAKE_STATE = "SP"
+FAKE_CITY = "Campinas"
+FAKE_IP = "203.0.113.7"
+
+
+class RunFailed(Exception):
+    pass
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def die_with_parent():
+    """In the child: goes when this runner goes, even when CTest kills it."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
+def stop(proc, name):
+    if proc is None or proc.poll() is not None:
+        return
+    proc.terminate()
+    try:
+        proc.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        print(f"server_run: {name} (pid {proc.pid}) ignored SIGTERM; killing it")
+        proc.kill()
+        proc.wait()
+
+
+class FakeServices(http.server.ThreadingHTTPServer):
+    """Public IP, IP geolocation, reverse geocoder and the picture bucket."""
+
+    daemon_threads = True
+
+    def __init__(self, pictures, log):
+        self.pictures = pictures
+        self.log = log
+        self.lock = threading.Lock()
+        super().__init__(("127.0.0.1", 0), FakeHandler)
+
+    @property
+    def url(self):
+        return f"http://127.0.0.1:{self.server_address[1]}"
+
+
+class FakeHandler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        path = self.path.split("?", 1)[0]
+        body, status, kind = b"", 404, "text/plain"
+        if path == "/ip.php":
+            body, status = FAKE_IP.encode(), 200
+        elif path == "/csv.gp":
+            body = (f"geoplugin_city,{FAKE_CITY}\ngeoplugin_regionCode,{FAKE_STATE}\n"
+                    "geoplugin_latitude,-22.9056\ngeoplugin_longitude,-47.0608\n").encode()
+            status = 200
+        elif path == "/reverse":
+            body = ('{"address":{"city":"%s","state":"%s"}}' % (FAKE_CITY, FAKE_STATE)).encode()
+            status, kind = 200, "application/json"
+        elif path.startswith("/pictures/"):
+            name = path[len("/pictures/"):]
+            file = self.server.pictures / name
+            # Names only: nothing outside the pictures folder is served.
+            if "/" not in name and ".." not in name and file.is_file():
+                body, status, kind = file.read_bytes(), 200, "image/png"
+        self.send_response(status)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, fmt, *args):
+        with self.server.lock:
+            with open(self.server.log, "a") as f:
+                f.write("%s\n" % (fmt % args))
+
+
+def start_server(kind, dynalite_cli, log_path):
+    port = free_port()
+    if kind == "moto":
+        exe = shutil.which("moto_server")
+        if not exe:
+            return None, None, "moto_server is not installed"
+        argv = [exe, "-H", "127.0.0.1", "-p", str(port)]
+    else:
+        node = shutil.which("node")
+        if not node or not Path(dynalite_cli).is_file():
+            return None, None, f"dynalite is not installed at {dynalite_cli} (make test installs it)"
+        argv = [node, dynalite_cli, "--host", "127.0.0.1", "--port", str(port),
+                "--createTableMs", "0", "--deleteTableMs", "0", "--updateTableMs", "0"]
+    log = open(log_path, "w")
+    proc = subprocess.Popen(argv, stdout=log, stderr=subprocess.STDOUT,
+                            stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+    log.close()
+    url = f"http://127.0.0.1:{port}"
+    client = boto3.client("dynamodb", endpoint_url=url, region_name=REGION,
+                          aws_access_key_id=ACCESS_KEY, aws_secret_access_key=SECRET_KEY,
+                          config=Config(connect_timeout=1, read_timeout=3,
+                                        retries={"max_attempts": 1}))
+    until = time.monotonic() + 60
+    while time.monotonic() < until:
+        if proc.poll() is not None:
+            return proc, None, f"{kind} exited with {proc.returncode}; see {log_path}"
+        try:
+            client.list_tables()
+            return proc, url, None
+        except Exception:  # not up yet
+            time.sleep(0.2)
+    return proc, None, f"{kind} did not answer within 60 s; see {log_path}"
+
+
+def run(argv, env, cwd, log_path, timeout):
+    """Runs one program to its end, its output in log_path; fails on a non-zero exit."""
+    with open(log_path, "w") as log:
+        try:
+            proc = subprocess.Popen(argv, stdout=log, stderr=subprocess.STDOUT, env=env,
+                                    cwd=cwd, stdin=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        except OSError as e:
+            raise RunFailed(f"cannot run {argv[0]}: {e}")
+        try:
+            rc = proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            raise RunFailed(f"{Path(argv[0]).name} did not finish within {timeout} s "
+                            f"(see {log_path})")
+    if rc != 0:
+        print(Path(log_path).read_text(errors="replace"))
+        raise RunFailed(f"{' '.join(str(a) for a in argv)} exited with {rc} (see {log_path})")
+
+
+def provision(admin, url, tables, env, artifacts):
+    files = sorted(tables.glob("*.jsonl"))
+    if not files:
+        raise RunFailed(f"no table files in {tables}")
+    # Players last: a player is only there once everything the player needs is.
+    files.sort(key=lambda f: f.stem == "NUV_Players")
+    log = artifacts / "provision.log"
+    run([admin, "--endpoint", url, "create-tables"], env, artifacts, log, 60)
+    for f in files:
+        part = artifacts / f"import-{f.stem}.log"
+        run([admin, "--endpoint", url, "import", f.stem, str(f)], env, artifacts, part, 120)
+        with open(log, "a") as out:
+            out.write(part.read_text())
+        part.unlink()
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("--server", choices=["moto", "dynalite"], required=True)
+    p.add_argument("--game", required=True, help="the nuvquiz program")
+    p.add_argument("--admin", required=True, help="the nuvadmin program")
+    p.add_argument("--content", required=True, help="the game's content folder")
+    p.add_argument("--first", required=True, help="script of the first run")
+    p.add_argument("--second", help="script of the second run (a new empty data folder)")
+    p.add_argument("--cpf", default="52998224725", help="CPF of the player the scripts play")
+    p.add_argument("--artifacts", required=True, help="folder for logs and screenshots")
+    p.add_argument("--dynalite-cli", default="", help="dynalite's cli.js")
+    p.add_argument("--timeout", type=int, default=120, help="seconds for each game run")
+    args = p.parse_args()
+
+    artifacts = Path(args.artifacts).resolve()
+    shutil.rmtree(artifacts, ignore_errors=True)
+    artifacts.mkdir(parents=True)
+    content = Path(args.content).resolve()
+    game = str(Path(args.game).resolve())
+    admin = str(Path(args.admin).resolve())
+
+    server = None
+    fake = None
+    work = Path(tempfile.mkdtemp(prefix="nuvquiz-server-e2e."))
+    # CTest's time-out and ^C end the run through the same clean-up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    try:
+        server, url, missing = start_server(args.server, args.dynalite_cli,
+                                            artifacts / f"{args.server}.log")
+        if missing:
+            if os.environ.get("CI") == "true":
+                raise RunFailed(missing)
+            print(f"server_run: skipped: {missing}")
+            return SKIP
+        print(f"server_run: {args.server} (pid {server.pid}) answers at {url}")
+
+        fake = FakeServices(content / "pictures", artifacts / "fake-services.log")
+        threading.Thread(target=fake.serve_forever, daemon=True).start()
+
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith("AWS_") and not k.startswith("NUV_")}
+        env.update({
+            "AWS_ACCESS_KEY_ID": ACCESS_KEY, "AWS_SECRET_ACCESS_KEY": SECRET_KEY,
+            "AWS_REGION": REGION, "AWS_ENDPOINT_URL_DYNAMODB": url,
+            "NUV_CONTENT_DIR": str(content), "SDL_VIDEODRIVER": "dummy",
+            "NUV_PROBE_ADDRESS": "127.0.0.1",
+            "NUV_PUBLIC_IP_ADDRESS": fake.url, "NUV_IP_GEOLOCATION_ADDRESS": fake.url,
+            "NUV_GEOCODER_ADDRESS": fake.url, "NUV_PICTURE_BASE_URL": fake.url + "/pictures/",
+        })
+        provision(admin, url, content / "tables", env, artifacts)
+
+        since = int(time.time())
+        runs = [("first", args.first)] + ([("second", args.second)] if args.second else [])
+        for name, script in runs:
+            shots = artifacts / name  # the scripts' screenshots land in the working folder
+            shots.mkdir()
+            run_env = dict(env, NUV_DATA_DIR=str(work / f"data-{name}"))
+            started = time.monotonic()
+            run([game, "--headless", "--script", str(Path(script).resolve())], run_env,
+                shots, artifacts / f"{name}.log", args.timeout)
+            print(f"server_run: {name} run ({Path(script).name}) held in "
+                  f"{time.monotonic() - started:.1f} s")
+        until = int(time.time()) + 1
+
+        check = [sys.executable, str(HERE / "check_reports.py"), "--endpoint", url,
+                 "--cpf", args.cpf, "--logins", str(len(runs)), "--tables",
+                 str(content / "tables"), "--since", str(since), "--until", str(until),
+                 "--state", FAKE_STATE, "--city", FAKE_CITY]
+        rc = subprocess.run(check, env=env).returncode
+        if rc != 0:
+            raise RunFailed("the reports in the tables are not what the runs should leave")
+        print("server_run: passed")
+        return 0
+    except RunFailed as e:
+        print(f"server_run: FAILED: {e}")
+        return 1
+    finally:
+        if fake:
+            fake.shutdown()
+            fake.server_close()
+        stop(server, args.server)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
