@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""The game's own figures, measured on a built nuvquiz (use a Release build):
+
+  cold start   process start to the first frame in which the login takes input,
+               headless, on a data folder whose table store is already there
+               (median of N runs; the very first start, which also fills the store
+               with the demo tables, is shown beside it)
+  memory       peak resident memory of the process while a script plays the first
+               stage's quiz (the e2e demo script)
+  binary size  the nuvquiz program stripped of its symbols
+
+    python3 bench/app_bench.py build-release/bin/nuvquiz [--runs N] [--json]
+
+The start is timed to the line the script runner prints once its commands held:
+the script waits for the login's fields right after the first frame, so the line
+comes in the first frame in which the login takes input. Nothing is asserted;
+the figures are printed with their targets.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+TARGETS = {"cold start": (150.0, "ms"), "memory": (60.0, "MB"), "binary size": (6.0, "MB")}
+
+# Ready for input: both login fields and the button are on the screen (what a tap
+# needs), FRAMES frames after the script runner's first, layout frame.
+LOGIN_READY = "frames {frames}\nexpect-visible Login/Cpf\nexpect-visible Login/Registration\n" \
+              "expect-visible Login/Submit\n"
+HELD = b"commands held"
+MAX_FRAMES = 120
+
+
+def game_env(data):
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("AWS_") and not k.startswith("NUV_")}
+    # The embedded store and no outside service: every address is a closed local port.
+    closed = "http://127.0.0.1:9"
+    env.update({"NUV_DATA_DIR": str(data), "NUV_CONTENT_DIR": str(ROOT / "content"),
+                "SDL_VIDEODRIVER": "dummy", "NUV_PROBE_ADDRESS": "127.0.0.1",
+                "NUV_GEOCODER_ADDRESS": closed, "NUV_PUBLIC_IP_ADDRESS": closed,
+                "NUV_IP_GEOLOCATION_ADDRESS": closed, "NUV_PICTURE_BASE_URL": closed + "/"})
+    return env
+
+
+def time_to_ready(game, script, data, must_hold=True):
+    """Seconds from starting the process to the script's "held" line (None when
+    the login was not ready)."""
+    started = time.perf_counter()
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    ready = None
+    output = b""
+    for line in proc.stderr:
+        output += line
+        if ready is None and HELD in line:
+            ready = time.perf_counter() - started
+    rc = proc.wait()
+    if (rc != 0 or ready is None) and not must_hold:
+        return None
+    if rc != 0 or ready is None:
+        sys.exit(f"app_bench: the login did not come up (exit {rc}):\n{output.decode(errors='replace')}")
+    return ready
+
+
+def peak_memory(game, script, data):
+    """Peak resident set of the child in bytes (the kernel's high-water mark)."""
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)
+    output = proc.stderr.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        sys.exit(f"app_bench: the quiz script failed (exit {proc.returncode}):\n"
+                 f"{output.decode(errors='replace')}")
+    return usage.ru_maxrss * 1024  # Linux reports kilobytes
+
+
+def stripped_size(game, work):
+    copy = work / "nuvquiz.stripped"
+    shutil.copyfile(game, copy)
+    strip = shutil.which("strip")
+    if not strip:
+        sys.exit("app_bench: strip is not installed (binutils)")
+    subprocess.run([strip, "--strip-all", str(copy)], check=True)
+    return copy.stat().st_size
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    p.add_argument("game", help="the nuvquiz program (a Release build)")
+    p.add_argument("--runs", type=int, default=20, help="cold starts to time")
+    p.add_argument("--quiz-script", default=str(ROOT / "tests" / "e2e" / "demo_login.script"))
+    p.add_argument("--json", action="store_true", help="also print the figures as JSON")
+    args = p.parse_args()
+    game = str(Path(args.game).resolve())
+
+    work = Path(tempfile.mkdtemp(prefix="nuvquiz-bench."))
+    try:
+        ready = work / "login_ready.script"
+        data = work / "data"
+        # The stepped clock makes the frame the login is ready in the same every run.
+        for frames in range(MAX_FRAMES + 1):
+            ready.write_text(LOGIN_READY.format(frames=frames))
+            first = time_to_ready(game, ready, data, must_hold=frames == MAX_FRAMES)
+            if first is not None:
+                break
+        first *= 1000  # the first start fills the store
+        if frames > 0:
+            # Timed again on a new folder, so the first start is a first start.
+            shutil.rmtree(data)
+            first = time_to_ready(game, ready, data) * 1000
+        starts = sorted(time_to_ready(game, ready, data) * 1000 for _ in range(args.runs))
+        quiz_data = work / "quiz-data"
+        time_to_ready(game, ready, quiz_data)  # the store, so the quiz run measures play
+        memory = peak_memory(game, Path(args.quiz_script).resolve(), quiz_data) / 1e6
+        at_login = peak_memory(game, ready, quiz_data) / 1e6
+        size = stripped_size(game, work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    figures = {
+        "cold start": statistics.median(starts),
+        "memory": memory,
+        "binary size": size / 1e6,
+    }
+    print(f"nuvquiz: {game}")
+    for name, value in figures.items():
+        target, unit = TARGETS[name]
+        mark = "within" if value <= target else "OVER"
+        print(f"  {name:12} {value:8.1f} {unit}   target {target:g} {unit}  ({mark})")
+    print(f"  the login takes input after frame {frames + 1} (the script runner's layout"
+          f" frame and {frames} more)")
+    print(f"  cold start over {args.runs} runs: min {starts[0]:.1f} ms, max {starts[-1]:.1f} ms;"
+          f" first start (filling the store) {first:.1f} ms")
+    print(f"  memory: peak {memory:.1f} MB playing the quiz, {at_login:.1f} MB up to the login")
+    print(f"  binary size: {size} bytes stripped")
+    if args.json:
+        print(json.dumps({"coldStartMs": figures["cold start"], "coldStartMinMs": starts[0],
+                          "coldStartMaxMs": starts[-1], "firstStartMs": first, "readyAfterFrame": frames + 1,
+                          "peakRssBytes": int(memory * 1e6),
+                          "loginPeakRssBytes": int(at_login * 1e6), "strippedBytes": size}))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
