@@ -3,6 +3,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/TlsTrust.h"
 #include "framework/InternetConnectivity.h"
+#include "framework/ListSupport.h"
 #include "framework/LocationLatLong.h"
 
 namespace app {
@@ -40,6 +41,8 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "base address of the question pictures (path-style bucket address ending with /)"},
         {"geocoderEmail", "NUV_GEOCODER_EMAIL", SettingType::String, false, std::nullopt,
          "contact e-mail sent to the reverse geocoder"},
+        {"shuffleSeed", "NUV_SHUFFLE_SEED", SettingType::Integer, false, std::nullopt,
+         "a fixed seed for the question order (repeatable automated runs)"},
     };
     return schema;
 }
@@ -75,6 +78,9 @@ void ApplyGameSettings(const engine::Settings& settings) {
     services.publicIp = settings.GetString("publicIpAddress", services.publicIp);
     services.ipGeolocation = settings.GetString("ipGeolocationAddress", services.ipGeolocation);
     services.contactEmail = settings.GetString("geocoderEmail", services.contactEmail);
+    if (settings.Has("shuffleSeed")) {
+        ListSupport::Seed(static_cast<std::uint64_t>(settings.GetInt("shuffleSeed")));
+    }
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "app/MainScene.h"
 
-#include "app/StageQuestions.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -20,6 +19,11 @@ MainScene::~MainScene() {
 }
 
 void MainScene::Shutdown() {
+    // The followers leave first: clearing the player below is not a login.
+    if (progressObject) {
+        progressObject->SetActive(false);
+        progressObject = nullptr;
+    }
     if (auto aws = awsObj.Value()) {
         aws->DynamoContext().executor()->WaitIdle();
     }
@@ -33,8 +37,9 @@ void MainScene::Shutdown() {
 }
 
 bool MainScene::Build(engine::automation::Program& program, const engine::Settings& settings,
-                      const GameData::GameContent& loaded) {
+                      const GameData::GameContent& loaded, const std::filesystem::path& folder) {
     content = std::make_shared<GameData::GameContent>(loaded);
+    contentFolder = folder;
     if (content->levels.empty() || content->levels.front()->areas.empty()) {
         error = "the game content has no level with an area";
         return false;
@@ -60,9 +65,11 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     shell->awsObj = &awsObj;
     shell->awsShellObj = &awsShellObj;
     shell->nuvPlayer = &playerObj;
-    // The embedded store is always there; only a cloud store waits for the network.
-    std::function<bool()> safe = embedded ? std::function<bool()>([] { return true; })
-                                          : std::function<bool()>(&InternetConnectivity::Safe);
+    // The embedded store is always there; only a cloud store waits for the network,
+    // and a headless run (which never probes) sends at once and lets the retries work.
+    safe = embedded || program.options().headless
+               ? std::function<bool()>([] { return true; })
+               : std::function<bool()>(&InternetConnectivity::Safe);
     auto queue = [&](const char* name) {
         auto& q = backend.CreateChild(name).AddComponent<AWSWebQueue>();
         q.isSafe = safe;
@@ -181,6 +188,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // Before the quiz, so scoring is the first follower of each answer.
     BuildProgression(world);
     BuildQuiz(world);
+    BuildQuestions(world, settings);
+    BuildEvents(world);
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
 
@@ -218,59 +227,6 @@ void MainScene::BuildQuiz(engine::World& world) {
     resultUI.onIncorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultIncorrect); });
     resultUI.onTimeout.AddListener([this] { coreState = UI::ToInt(CoreState::ResultTimeout); });
     results.SetActive(true);
-}
-
-void MainScene::StartStageQuiz() {
-    coreState = UI::ToInt(CoreState::None);
-    auto aws = awsObj.Value();
-    const auto a = area.Value();
-    if (!aws || !a) {
-        gameEnd.Rise();
-        return;
-    }
-    StageQuestionRequest request;
-    request.areaId = a->databaseId;
-    request.level = levelIndex.Value() + 1;
-    LoadStageQuestions(*aws, request, [this](AwsApi::Questions::QuestionSequencePtr list) {
-        if (!list || list->empty()) {
-            // Nothing to ask: the stage ends as if its quiz had.
-            gameEnd.Rise();
-            return;
-        }
-        questionListInit.SetLists(list, std::make_shared<AwsApi::Questions::QuestionSequence>());
-    });
-}
-
-void MainScene::BuildProgress(engine::World& world) {
-    auto& o = world.CreateObject("Progress");
-    o.SetActive(false);
-    auto& helper = o.AddComponent<AWSHelper>();
-    helper.awsObj = &awsShellObj;
-    helper.playerPreferences = &preferences;
-    save = &o.AddComponent<GameData::PlayerSave>();
-    save->nicknameObj = &nickname;
-    save->avatarSelection = &avatarSelection;
-    save->currentStageIndex = &currentStageIndex;
-    save->currentLevelIndex = &levelIndex;
-    save->stringToSend = &preferences;
-    save->savePlayerDataEvent = &saveEvent;
-    save->onPlayerDataLoaded = &playerDataLoaded;
-    save->currentAreaIndex = &currentAreaIndex;
-    save->maxLevel = &maxLevel;
-    save->maxArea = &maxArea;
-    save->maxStage = &maxStage;
-    save->levels = content->levels;
-    // The only subscriber of the player: reporting first, then the restore.
-    auto& followers = o.AddComponent<PlayerFollowers>();
-    followers.nuvPlayerObj = &playerObj;
-    followers.reportActivity =
-        PlayerFollowers::Follower([&helper](const auto& p) { helper.OnNewPlayer(p); });
-    followers.restoreSave = PlayerFollowers::Follower([this](const auto& p) {
-        save->LoadPlayerData(p && p->Preferences ? *p->Preferences : std::string());
-    });
-    o.SetActive(true);
-    // After the progression has moved on, so the save holds the next stage.
-    postQuizUpdate.Event += DelegateVoid([this] { saveEvent.Rise(); });
 }
 
 void MainScene::BuildProgression(engine::World& world) {

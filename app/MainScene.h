@@ -1,15 +1,22 @@
 #pragma once
 // The game's one scene: the backend over the configured store, the connectivity
-// monitor, and every screen under the state machine, from the login to the status
-// page and a stage's dialog. The variables the screens share live here, so they
-// outlive the world's objects; Shutdown before the program goes.
+// monitor, the question road, the reporters, the save, and every screen under the
+// state machine, from the login to the status page, a stage's dialog and its quiz.
+// The variables the components share live here, so they outlive the world's
+// objects; Shutdown before the program goes. The pieces are built in
+// MainScene*.cpp, one file per concern.
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/AWSHelper.h"
 #include "backend/AWSShell.h"
 #include "backend/BackendVariables.h"
 #include "backend/PlayerFollowers.h"
+#include "backend/QuestionsRepository.h"
+#include "backend/StoreEventManager.h"
 #include "engine/automation/Program.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
@@ -19,7 +26,11 @@
 #include "gamedata/GameDataVariables.h"
 #include "gamedata/GameProgression.h"
 #include "gamedata/PlayerSave.h"
+#include "gamedata/SaveSection.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/Configurator.h"
+#include "quiz/QuestionThemes.h"
+#include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
 #include "ui/DialogScene.h"
 #include "ui/Strings.h"
@@ -45,7 +56,7 @@ public:
 
     // False (with the reason in `error`) when the content cannot be used.
     bool Build(engine::automation::Program& program, const engine::Settings& settings,
-               const GameData::GameContent& content);
+               const GameData::GameContent& content, const std::filesystem::path& contentFolder);
     // Lets the backend's reads finish and lets go of it, while the world still stands.
     void Shutdown();
 
@@ -57,8 +68,16 @@ private:
     void StartStageQuiz();
     void BuildProgression(engine::World& world);
     void BuildProgress(engine::World& world);
+    // The question road: repository, selection, pictures, configurator, statistics.
+    void BuildQuestions(engine::World& world, const engine::Settings& settings);
+    // Campaigns and the weekly cleaning area.
+    void BuildEvents(engine::World& world);
+    // Activity reports, the device's place, and the save with all its sections.
+    void BuildReporters(engine::World& world);
 
     bool embedded = true;
+    std::filesystem::path contentFolder;
+    std::function<bool()> safe;
     std::shared_ptr<const GameData::GameContent> content;
     UI::Strings strings = UI::Strings::Load("pt-BR");
 
@@ -91,6 +110,34 @@ private:
     FloatVar areaProgress, levelProgress, levelPointProgress;
     GameData::GameProgression* progression = nullptr;
     GameData::PlayerSave* save = nullptr;
+    engine::SceneObject* progressObject = nullptr;
+    // The question road.
+    Callback quizInit, quizPrepare;
+    IntPtrVar questionThemesPtr;
+    AwsApi::Questions::QuestionsRepository* repository = nullptr;
+    Quiz::QuestionsSorter* sorter = nullptr;
+    Quiz::Configurator* configurator = nullptr;
+    QuestionThemes* themes = nullptr;
+    std::unique_ptr<GameData::SaveSection> themeSection;
+    // Statistics, saved in the blob and sent after every quiz.
+    IntVar answered, answeredCorrect;
+    FloatVar correctRelative, totalTime, answeredTime, relativeTime, totalPoints, gotPoints,
+        relativePoints;
+    IntVar discernmentAnswered, discernmentCorrect, observationAnswered, observationCorrect,
+        memoryAnswered, memoryCorrect;
+    FloatVar discernmentRelative, observationRelative, memoryRelative;
+    std::vector<FloatVar> generalStats = std::vector<FloatVar>(6);
+    DateTimeVar lastInfoUpdate;
+    // Campaigns and cleaning.
+    IntPtrVar storeManager, newStoreEvent, avatarPointer;
+    IntVar cleanWeekIndex{-1};
+    FloatVar cutoutDirt;
+    Callback cleanQuizEnd;
+    StoreEventManager* campaigns = nullptr;
+    std::unique_ptr<GameData::SaveSection> campaignSection;
+    // The reporters' inputs.
+    StringVar stateName, cityName, avatarConfiguration;
+    FloatVar latitude, longitude;
 
     AWSShell* shell = nullptr;
     UI::UICore* core = nullptr;

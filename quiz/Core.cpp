@@ -117,6 +117,14 @@ void Core::StartQuestion() {
     }
     auto question = questionsQueue->front();
     questionsQueue->erase(questionsQueue->begin());
+    auto presenterOf = [this](const AwsApi::Questions::QuestionPtr& q) -> QuestionBaseUI* {
+        if (!q) {
+            return nullptr;
+        }
+        const AwsApi::Questions::BasicQuestion& record = *q;
+        auto it = presenters_.find(std::type_index(typeid(record)));
+        return it != presenters_.end() ? it->second : nullptr;
+    };
     PictureRegistry* registry = PictureRegistry::Current();
     const bool ready = !question || !registry || registry->QuestionAssetsReady(*question);
     if (!ready && questionsQueueExtra && !questionsQueueExtra->empty()) {
@@ -124,15 +132,15 @@ void Core::StartQuestion() {
         question = questionsQueueExtra->front();
         questionsQueueExtra->erase(questionsQueueExtra->begin());
     }
-    currentQuestionBase = question;
-    QuestionBaseUI* presenter = nullptr;
-    if (question) {
-        const AwsApi::Questions::BasicQuestion& record = *question;
-        auto it = presenters_.find(std::type_index(typeid(record)));
-        if (it != presenters_.end()) {
-            presenter = it->second;
-        }
+    // A kind this screen cannot show counts like a question whose pictures are
+    // missing, so the quiz keeps the length it announced while spares last.
+    while (question && !presenterOf(question) && questionsQueueExtra &&
+           !questionsQueueExtra->empty()) {
+        question = questionsQueueExtra->front();
+        questionsQueueExtra->erase(questionsQueueExtra->begin());
     }
+    currentQuestionBase = question;
+    QuestionBaseUI* presenter = presenterOf(question);
     if (!presenter) {
         OnResultUIHide();
         return;

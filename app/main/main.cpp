@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     if (!program.ok()) {
         return 2;
     }
-    if (!scene.Build(program, settings, *content.content)) {
+    if (!scene.Build(program, settings, *content.content, contentFolder)) {
         scene.Shutdown();
         return Fail(scene.error);
     }

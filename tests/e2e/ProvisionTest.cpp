@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/BundledPictures.h"
 #include "app/DemoProvisioning.h"
-#include "app/StageQuestions.h"
 #include "dynamo/EmbeddedStore.h"
 #include "dynamo/Error.h"
 #include "dynamo/JsonCodec.h"
@@ -98,33 +98,31 @@ TEST(JsonLinesImport, AnUnreadableFileIsAnError) {
 
 namespace {
 
-// Stored statements as questions: the answer comes as a number or a boolean, and an
-// item without its text or a usable answer is left out rather than asked wrongly.
-TEST(StageQuestions, StoredStatementsBecomeQuestions) {
-    struct Case {
-        const char* line;
-        bool kept;
-        bool answer;
-    };
-    const Case cases[] = {
-        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"N":"1"},"Level":{"N":"2"}})", true,
-         true},
-        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"N":"0"}})", true, false},
-        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"BOOL":true}})", true, true},
-        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"N":"2"}})", false, false},
-        {R"({"Id":{"S":"a"},"Question":{"S":"Q"},"Answer":{"S":"1"}})", false, false},
-        {R"({"Id":{"S":"a"},"Question":{"S":""},"Answer":{"N":"1"}})", false, false},
-        {R"({"Id":{"S":"a"},"Answer":{"N":"1"}})", false, false},
-    };
-    for (const auto& c : cases) {
-        auto q = app::BooleanQuestionFromItem(dynamo::DecodeItem(c.line));
-        ASSERT_EQ(q != nullptr, c.kept) << c.line;
-        if (q) {
-            EXPECT_EQ(q->Answer, c.answer) << c.line;
-        }
-    }
-    auto q = app::BooleanQuestionFromItem(dynamo::DecodeItem(cases[0].line));
-    EXPECT_EQ(q->Level, 2);
+// The demo pictures go into the picture cache where a download would put them: each
+// question's folder, once; a name with a folder part or a missing file copies nothing.
+TEST_F(ProvisionTest, DemoPicturesAreCopiedIntoTheCacheOnce) {
+    fs::create_directories(folder / "pictures");
+    std::ofstream(folder / "pictures" / "a.png") << "A";
+    Write("NUV_Questions.Image.jsonl", R"({"Id":{"S":"q1"},"ImageUri":{"S":"a.png"}})"
+                                       "\n"
+                                       R"({"Id":{"S":"q2"},"ImageUri":{"S":"../a.png"}})"
+                                       "\n"
+                                       R"({"Id":{"S":"q3"},"ImageUri":{"S":"gone.png"}})"
+                                       "\n");
+    Write("NUV_Questions.Cards.jsonl",
+          R"({"Id":{"S":"c1"},"Cards":{"L":[{"M":{"ImageUri":{"S":"a.png"}}}]}})"
+          "\n");
+    const std::string cache = (folder / "cache").string() + "/";
+    const std::string link = "https://bucket.example/nuv/";
+    auto first = app::SeedPictureCache(folder / "tables", folder / "pictures", cache, link);
+    EXPECT_EQ(first.copied, 2);
+    EXPECT_EQ(first.missing, 1);
+    EXPECT_TRUE(fs::is_regular_file(folder / "cache" / "q1" / "a.png"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "cache" / "c1" / "a.png"));
+    EXPECT_FALSE(fs::exists(folder / "cache" / "q2"));
+    EXPECT_FALSE(fs::exists(folder / "a.png"));
+    auto second = app::SeedPictureCache(folder / "tables", folder / "pictures", cache, link);
+    EXPECT_EQ(second.copied, 0);
 }
 
 }  // namespace

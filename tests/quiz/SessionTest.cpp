@@ -138,6 +138,24 @@ TEST_F(Session, KindsWithoutAPresenterAreSkippedWithoutAResult) {
     EXPECT_EQ(rig.log, (std::vector<std::string>{"gameStart", "gameResult 0", "gameEnd"}));
 }
 
+// With spares, a kind the screen cannot show is replaced, passing over spares of such
+// kinds too, so the quiz is as long as it announced.
+TEST_F(Session, SparesReplaceKindsWithoutAPresenter) {
+    auto correlation = std::make_shared<ConceptQuestion>();
+    correlation->Id = "c";
+    auto unshowableSpare = std::make_shared<ConceptQuestion>();
+    unshowableSpare->Id = "c2";
+    auto extras = std::make_shared<QuestionSequence>(
+        QuestionSequence{unshowableSpare, MakeBoolean("spare", true)});
+    rig.Start({correlation, MakeBoolean("b", true)}, extras);
+    EXPECT_EQ(Shown(), "spare");
+    EXPECT_TRUE(extras->empty());
+    AnswerRight();
+    EXPECT_EQ(Shown(), "b");
+    AnswerRight();
+    EXPECT_EQ(rig.core->questionResults->size(), 2u);
+}
+
 TEST_F(Session, ResultsOutOfStateAndStrayHidesAreIgnored) {
     auto stray = std::make_shared<QuestionResult>();
     rig.core->OnQuestionResult(stray);
