@@ -54,7 +54,7 @@ def time_to_ready(game, script, data, must_hold=True):
     """Seconds from starting the process to the script's "held" line (None when
     the login was not ready)."""
     started = time.perf_counter()
-    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data),
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data), cwd=data.parent,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
     ready = None
@@ -73,7 +73,7 @@ def time_to_ready(game, script, data, must_hold=True):
 
 def peak_memory(game, script, data):
     """Peak resident set of the child in bytes (the kernel's high-water mark)."""
-    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data),
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data), cwd=data.parent,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
     output = proc.stderr.read()

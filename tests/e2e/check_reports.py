@@ -29,9 +29,9 @@ import boto3
 
 # ---------------------------------------------------------------------------
 # What the demo scripts do: a login, the nickname page, the first stage's dialog
-# and quiz (three true/false statements, "True" tapped each time: right, wrong,
-# right), the status page; then a second login on a new device that resumes.
-# Adjust these when the scripts' flow changes.
+# and quiz of six questions in the order the shuffle seed gives (right, wrong, out
+# of time, right, right, right), the status page; then a second login on a new
+# device that resumes. Adjust these when the scripts' flow changes.
 # ---------------------------------------------------------------------------
 LOGINS = 2  # default for --logins: both runs log in
 QUIZZES = 1
@@ -42,36 +42,54 @@ ACTIVITY = [
     # action          details                                           count     sent
     ("GAME_LOGGED",   re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"),          "logins", True),
     ("CONFIG_AVATAR", re.compile(r".+"),                                1,        False),
-    ("ENTER_MENU",    "Avatar",                                         1,        False),
-    ("ENTER_MENU",    "Status",                                         3,        False),
-    ("ENTER_MENU",    "Dialog",                                         1,        False),
-    ("ENTER_MENU",    "ResultCorrect",                                  2,        False),
-    ("ENTER_MENU",    "ResultIncorrect",                                1,        False),
-    ("ENTER_MENU",    "AreaProgression",                                (0, 1),   False),
-    ("INIT_QUIZ",     "Level 1, Recepção e Acolhimento, Stage 1.",      1,        False),
-    ("ENDED_QUIZ",    re.compile(r'\{"answered":3,"correct":2,"percentage":0[.,]67,'
+    ("ENTER_MENU",    "Avatar",                                         1,        True),
+    ("ENTER_MENU",    "AvatarSelection",                                1,        True),
+    ("ENTER_MENU",    "Status",                                         3,        True),
+    ("ENTER_MENU",    "Dialog",                                         1,        True),
+    ("ENTER_MENU",    "ResultCorrect",                                  4,        True),
+    ("ENTER_MENU",    "ResultIncorrect",                                1,        True),
+    ("ENTER_MENU",    "ResultTimeout",                                  1,        True),
+    ("ENTER_MENU",    "AreaProgression",                                (0, 1),   True),
+    ("INIT_QUIZ",     "Level 1, Recepção e Acolhimento, Stage 1.",      1,        True),
+    ("ENDED_QUIZ",    re.compile(r'\{"answered":6,"correct":4,"percentage":0[.,]67,'
                                  r'"totalTime":\d+[.,]\d\d,"timeLeft":\d+[.,]\d\d,'
-                                 r'"points":\d+[.,]\d\d,\}'),           1,        False),
+                                 r'"points":\d+[.,]\d\d,\}'),           1,        True),
 ]
 # Actions this client never sends.
 NEVER_SENT = {"GAME_QUIT", "GAME_PAUSE", "GAME_RESUME"}
 
-# One answer row per answered question, in the order answered.
+# One answer row per answered question.
 ANSWERS = {
-    "sent": False,
-    "questionType": "AwsApi.Questions.BooleanQuestion",
-    "questionTable": "NUV_Questions.Boolean",
-    "tapped": [True, True, True],    # the statement judged true each time
-    "correct": [True, False, True],  # what the script expects of the stage's questions
+    "sent": True,
+    # The stage's level (the area only puts its own questions first).
+    "level": 1,
+    # In the order answered: the question's kind, the statement value tapped for a
+    # true/false question (None otherwise), and whether the answer was right.
+    "rows": [
+        ("Boolean", False, True),
+        ("Objective", None, False),
+        ("Objective", None, False),  # out of time
+        ("Boolean", False, True),
+        ("Boolean", True, True),
+        ("Objective", None, True),
+    ],
+    # Score: the answer's points, above 0 exactly when right.
+    "score": {"sent": False},
 }
+QUESTION_KINDS = ["Objective", "Boolean", "Concept", "Cards", "Image"]
 
-# Time records: one every 30 s of play after a login; the first run plays longer
-# than that, and the first period always counts as active.
-TIME = {"sent": False, "minCount": 1, "timespan": 30}
+# Time records: one every 30 s of play after a login. The first period always
+# counts as active; the quiz's question left to time out holds a whole period
+# without a touch.
+TIME = {"sent": True, "minCount": 3, "timespan": 30, "someInactive": True}
 
 # The "General" statistics entry: one contribution per quiz ended (the player has
 # no own entry, so every quiz end counts as a new one).
-STATS = {"sent": False, "count": QUIZZES}
+STATS = {"sent": True, "count": QUIZZES, "values": 6}
+
+# The place the device's location gave (the runner's fake IP geolocation), in
+# the answers, the time records and the player's last-seen fields.
+PLACE = {"sent": False}
 
 # The player record.
 PLAYER = {
@@ -80,8 +98,8 @@ PLAYER = {
     "position": (0, 0, 1, 0, 0, 1),
     "level": 1,  # highest level reached, counting from 1
     # Counters in the save (questionsAnswered, questionsCorrect).
-    "counters": {"sent": False, "answered": 3, "correct": 2},
-    "lastSeen": {"sent": False},
+    "counters": {"sent": True, "answered": 6, "correct": 4},
+    "lastSeen": {"sent": True},
     "scores": {"sent": False},
     "appVersion": {"sent": False},
 }
@@ -277,19 +295,27 @@ def answer_of(question):
 
 def check_answers(r, rows, questions, player, window, place):
     c = checker(r, "answers", ANSWERS["sent"])
-    expected = ANSWERS["correct"]
+    scored = checker(r, "answer scores", ANSWERS["score"]["sent"])
+    placed = checker(r, "device place", PLACE["sent"])
+    expected = ANSWERS["rows"]
     c(f"answers: one row per answered question ({len(expected)})", len(rows) == len(expected),
       len(expected), len(rows), rows)
-    by_id = {S(q, "Id"): q for q in questions}
     rows = sorted(rows, key=lambda row: N(row, "Timestamp") or 0)
-    for row, tapped in zip(rows, ANSWERS["tapped"] + [None] * len(rows)):
+    stamps = [N(x, "Timestamp") for x in rows]
+    # Answers a second or more apart are in the order answered; otherwise only the
+    # mix of kinds and outcomes can be compared.
+    ordered = len(set(stamps)) == len(stamps) == len(expected)
+    for i, row in enumerate(rows):
         check_event_row(c, "answer", row, player, window)
-        c("answer: QuestionType", S(row, "QuestionType") == ANSWERS["questionType"],
-          ANSWERS["questionType"], S(row, "QuestionType"))
-        q = by_id.get(S(row, "QuestionId"))
-        if not c("answer: QuestionId names a question of the stage's table", q is not None,
-                 ANSWERS["questionTable"], S(row, "QuestionId"), [row]):
+        kind = (S(row, "QuestionType") or "").removeprefix("AwsApi.Questions.").removesuffix(
+            "Question")
+        q = questions.get((kind, S(row, "QuestionId")))
+        if not c("answer: QuestionType and QuestionId name a question of its kind's table",
+                 q is not None, [f"AwsApi.Questions.{k}Question" for k in QUESTION_KINDS],
+                 [S(row, "QuestionType"), S(row, "QuestionId")], [row]):
             continue
+        c("answer: a question of the stage's level", N(q, "Level") == ANSWERS["level"],
+          ANSWERS["level"], N(q, "Level"), [q])
         c("answer: QuestionLevel and QuestionDifficulty are the question's",
           (N(row, "QuestionLevel"), S(row, "QuestionDifficulty")) ==
           (N(q, "Level"), S(q, "Difficulty")), [N(q, "Level"), S(q, "Difficulty")],
@@ -297,23 +323,28 @@ def check_answers(r, rows, questions, player, window, place):
         right = flag(row, "IsCorrect")
         c("answer: IsCorrect stored as the number 1 or 0", right is not None, "N 1 or N 0",
           row.get("IsCorrect"))
-        if tapped is not None:
-            c("answer: IsCorrect is whether the tapped answer is the question's",
-              right == (answer_of(q) == tapped), answer_of(q) == tapped, right, [row, q])
+        if ordered:
+            want_kind, tapped, want_right = expected[i]
+            c(f"answer {i + 1}: kind and outcome", (kind, right) == (want_kind, want_right),
+              [want_kind, want_right], [kind, right], [row])
+            if tapped is not None and kind == "Boolean":
+                c(f"answer {i + 1}: right exactly when the tapped value is the statement's",
+                  right == (answer_of(q) == tapped), answer_of(q) == tapped, right, [row, q])
         score = N(row, "Score")
-        c("answer: Score is a whole number, above 0 exactly when right",
-          isinstance(score, int) and (score > 0) == bool(right), "> 0" if right else 0, score)
-        c("answer: State and City of the device's place",
-          (S(row, "State"), S(row, "City")) == place, list(place),
-          [S(row, "State"), S(row, "City")])
+        scored("answer: Score is a whole number, above 0 exactly when right",
+               isinstance(score, int) and (score > 0) == bool(right), "> 0" if right else 0,
+               score, [row])
+        placed("answer: State and City of the device's place",
+               (S(row, "State"), S(row, "City")) == place, list(place),
+               [S(row, "State"), S(row, "City")])
     ids = {S(x, "QuestionId") for x in rows}
     c("answers: distinct questions", len(ids) == len(rows), len(rows), len(ids))
-    flags = [flag(x, "IsCorrect") for x in rows]
-    c("answers: right and wrong as the script answered", Counter(flags) == Counter(expected),
-      expected, flags)
-    stamps = [N(x, "Timestamp") for x in rows]
-    if len(set(stamps)) == len(stamps) == len(expected):
-        c("answers: in the order answered", flags == expected, expected, flags)
+    if not ordered:
+        found = Counter(((S(x, "QuestionType") or "").removeprefix("AwsApi.Questions.")
+                         .removesuffix("Question"), flag(x, "IsCorrect")) for x in rows)
+        want = Counter((k, right) for k, _, right in expected)
+        c("answers: kinds and outcomes as the script answered", found == want,
+          sorted(want.items()), sorted(found.items()))
 
 
 def check_time(r, rows, player, window, place):
@@ -327,12 +358,17 @@ def check_time(r, rows, player, window, place):
           N(row, "Timespan"), [row])
         c("time: IsActive stored as the number 1 or 0", flag(row, "IsActive") is not None,
           "N 1 or N 0", row.get("IsActive"))
-        c("time: State and City of the device's place",
-          (S(row, "State"), S(row, "City")) == place, list(place),
-          [S(row, "State"), S(row, "City")])
+        checker(r, "device place", PLACE["sent"])(
+            "time: State and City of the device's place",
+            (S(row, "State"), S(row, "City")) == place, list(place),
+            [S(row, "State"), S(row, "City")])
     if rows:
         c("time: the first period counts as active", flag(rows[0], "IsActive") is True, True,
           flag(rows[0], "IsActive"), rows[:1])
+    if TIME["someInactive"]:
+        c("time: a period without a touch is inactive",
+          any(flag(x, "IsActive") is False for x in rows), "a record with IsActive 0",
+          [flag(x, "IsActive") for x in rows])
 
 
 def check_stats(r, rows):
@@ -345,9 +381,9 @@ def check_stats(r, rows):
       STATS["count"], N(g, "count"), [g])
     values = g.get("values", {})
     numbers = values.get("NS") or [v.get("N") for v in values.get("L", [])]
-    c("stats: General values are numbers",
-      bool(numbers) and all(isinstance(v, str) for v in numbers), "a list of numbers", values,
-      [g])
+    c("stats: General values are numbers, one per statistic",
+      len(numbers) == STATS["values"] and all(isinstance(v, str) for v in numbers),
+      f"{STATS['values']} numbers", values, [g])
 
 
 def decode_save(text):
@@ -409,9 +445,13 @@ def check_player(r, live, provisioned, window, place):
         f"{name}: AppVersion set at login", bool(S(player, "AppVersion")), "the version text",
         S(player, "AppVersion"))
     seen = checker(r, "player last seen", PLAYER["lastSeen"]["sent"])
-    seen(f"{name}: State and City where last seen",
-         (S(player, "State"), S(player, "City")) == place, list(place),
+    seen(f"{name}: State and City where last seen are set",
+         bool(S(player, "State")) and bool(S(player, "City")), "both set",
          [S(player, "State"), S(player, "City")])
+    checker(r, "device place", PLACE["sent"])(
+        f"{name}: State and City of the device's place",
+        (S(player, "State"), S(player, "City")) == place, list(place),
+        [S(player, "State"), S(player, "City")])
     seen(f"{name}: LastSeen during the run", in_window(N(player, "LastSeen"), window),
          f"{window[0]}..{window[1]}", N(player, "LastSeen"))
     scores = checker(r, "player scores", PLAYER["scores"]["sent"])
@@ -441,6 +481,7 @@ def main():
     p.add_argument("--state", default="", help="state the device's place service gave")
     p.add_argument("--city", default="", help="city the device's place service gave")
     p.add_argument("--region", default="us-east-1")
+    p.add_argument("--dump", help="also write every table's items to this JSON file")
     args = p.parse_args()
 
     client = boto3.client("dynamodb", endpoint_url=args.endpoint, region_name=args.region)
@@ -459,8 +500,9 @@ def main():
     r = Report()
     activity = scan(client, "NUV_Activity")
     check_activity(r, activity, player, args.logins, window)
-    check_answers(r, scan(client, "NUV_Answers"),
-                  read_jsonl(tables / f"{ANSWERS['questionTable']}.jsonl"), player, window, place)
+    questions = {(kind, S(q, "Id")): q for kind in QUESTION_KINDS
+                 for q in read_jsonl(tables / f"NUV_Questions.{kind}.jsonl")}
+    check_answers(r, scan(client, "NUV_Answers"), questions, player, window, place)
     check_time(r, scan(client, "NUV_Time"), player, window, place)
     check_stats(r, scan(client, "NUV_Stats"))
     check_player(r, live, me, window, place)
@@ -472,6 +514,11 @@ def main():
               found is not None and {k: normal(v) for k, v in found.items()} ==
               {k: normal(v) for k, v in other.items()}, other, found)
     r.print()
+    if args.dump:
+        everything = {t: scan(client, t) for t in sorted(client.list_tables()["TableNames"])
+                      if not t.startswith("NUV_Questions.")}
+        Path(args.dump).write_text(json.dumps(everything, ensure_ascii=False, indent=1,
+                                              sort_keys=True), encoding="utf-8")
     return 1 if r.failed else 0
 
 

@@ -223,8 +223,10 @@ def main():
         fake = FakeServices(content / "pictures", artifacts / "fake-services.log")
         threading.Thread(target=fake.serve_forever, daemon=True).start()
 
+        # Nothing of the caller's own AWS or game settings, but the run's shuffle seed.
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith("AWS_") and not k.startswith("NUV_")}
+               if not k.startswith("AWS_") and
+               (not k.startswith("NUV_") or k == "NUV_SHUFFLE_SEED")}
         env.update({
             "AWS_ACCESS_KEY_ID": ACCESS_KEY, "AWS_SECRET_ACCESS_KEY": SECRET_KEY,
             "AWS_REGION": REGION, "AWS_ENDPOINT_URL_DYNAMODB": url,
@@ -251,7 +253,8 @@ def main():
         check = [sys.executable, str(HERE / "check_reports.py"), "--endpoint", url,
                  "--cpf", args.cpf, "--logins", str(len(runs)), "--tables",
                  str(content / "tables"), "--since", str(since), "--until", str(until),
-                 "--state", FAKE_STATE, "--city", FAKE_CITY]
+                 "--state", FAKE_STATE, "--city", FAKE_CITY,
+                 "--dump", str(artifacts / "tables.json")]
         rc = subprocess.run(check, env=env).returncode
         if rc != 0:
             raise RunFailed("the reports in the tables are not what the runs should leave")
