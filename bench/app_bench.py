@@ -24,6 +24,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -38,6 +39,11 @@ HELD = b"commands held"
 MAX_FRAMES = 120
 
 
+# The demo script's answers hold for the question order of this shuffle seed (the
+# e2e tests run it with the same).
+SHUFFLE_SEED = "7"
+
+
 def game_env(data):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("AWS_") and not k.startswith("NUV_")}
@@ -45,6 +51,7 @@ def game_env(data):
     closed = "http://127.0.0.1:9"
     env.update({"NUV_DATA_DIR": str(data), "NUV_CONTENT_DIR": str(ROOT / "content"),
                 "SDL_VIDEODRIVER": "dummy", "NUV_PROBE_ADDRESS": "127.0.0.1",
+                "NUV_SHUFFLE_SEED": SHUFFLE_SEED,
                 "NUV_GEOCODER_ADDRESS": closed, "NUV_PUBLIC_IP_ADDRESS": closed,
                 "NUV_IP_GEOLOCATION_ADDRESS": closed, "NUV_PICTURE_BASE_URL": closed + "/"})
     return env
@@ -71,18 +78,42 @@ def time_to_ready(game, script, data, must_hold=True):
     return ready
 
 
+def status_kb(pid, names):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            fields = dict(line.split(":", 1) for line in f if ":" in line)
+    except OSError:
+        return None
+    return {n: int(fields[n].split()[0]) for n in names if n in fields}
+
+
 def peak_memory(game, script, data):
-    """Peak resident set of the child in bytes (the kernel's high-water mark)."""
-    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data), cwd=data.parent,
-                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)
+    """Peak resident set of the child in bytes (the kernel's high-water mark), and
+    the largest anonymous and file-backed parts seen by sampling while it ran."""
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data),
+                            cwd=data.parent, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    parts = {"RssAnon": 0, "RssFile": 0}
+    done = threading.Event()
+
+    def sample():
+        while not done.wait(0.02):
+            now = status_kb(proc.pid, parts)
+            if now:
+                for k, v in now.items():
+                    parts[k] = max(parts[k], v)
+
+    sampler = threading.Thread(target=sample)
+    sampler.start()
     output = proc.stderr.read()
+    done.set()
+    sampler.join()
     _, status, usage = os.wait4(proc.pid, 0)
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
-        sys.exit(f"app_bench: the quiz script failed (exit {proc.returncode}):\n"
+        sys.exit(f"app_bench: the script failed (exit {proc.returncode}):\n"
                  f"{output.decode(errors='replace')}")
-    return usage.ru_maxrss * 1024  # Linux reports kilobytes
+    return usage.ru_maxrss * 1024, parts["RssAnon"] * 1024, parts["RssFile"] * 1024
 
 
 def stripped_size(game, work):
@@ -122,8 +153,9 @@ def main():
         starts = sorted(time_to_ready(game, ready, data) * 1000 for _ in range(args.runs))
         quiz_data = work / "quiz-data"
         time_to_ready(game, ready, quiz_data)  # the store, so the quiz run measures play
-        memory = peak_memory(game, Path(args.quiz_script).resolve(), quiz_data) / 1e6
-        at_login = peak_memory(game, ready, quiz_data) / 1e6
+        peak, anon, files = peak_memory(game, Path(args.quiz_script).resolve(), quiz_data)
+        memory = peak / 1e6
+        at_login = peak_memory(game, ready, quiz_data)[0] / 1e6
         size = stripped_size(game, work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -142,7 +174,9 @@ def main():
           f" frame and {frames} more)")
     print(f"  cold start over {args.runs} runs: min {starts[0]:.1f} ms, max {starts[-1]:.1f} ms;"
           f" first start (filling the store) {first:.1f} ms")
-    print(f"  memory: peak {memory:.1f} MB playing the quiz, {at_login:.1f} MB up to the login")
+    print(f"  memory: peak {memory:.1f} MB playing the quiz (at most {anon / 1e6:.1f} MB"
+          f" anonymous, {files / 1e6:.1f} MB mapped files: the program and its libraries),"
+          f" {at_login:.1f} MB up to the login")
     print(f"  binary size: {size} bytes stripped")
     if args.json:
         print(json.dumps({"coldStartMs": figures["cold start"], "coldStartMinMs": starts[0],
