@@ -1,5 +1,7 @@
 #include "gamedata/PlayerSave.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <chrono>
 
@@ -221,8 +223,19 @@ ByteForm::Bytes PlayerSave::ToBytes() const {
     return out;
 }
 
+std::string PlayerSave::Digest(const ByteForm::Bytes& bytes) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (const std::uint8_t b : bytes) {
+        h = (h ^ b) * 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::to_string(bytes.size()) + " bytes, digest " + hex;
+}
+
 void PlayerSave::SavePlayerData() {
     const Bytes bytes = ToBytes();
+    engine::Log::Info("Player save written: " + Digest(bytes));
     if (stringToSend) {
         stringToSend->Value(SaveBlobText::ToTransport(bytes));
     }
@@ -269,6 +282,11 @@ void PlayerSave::LoadFromBytes(const ByteForm::Bytes& bytes) {
     }
     if (onPlayerDataLoaded)
         onPlayerDataLoaded->Rise();
+    if (!bytes.empty() && bytes[0] == VERSION) {
+        // Written again from what was restored: the same digest as the last save
+        // written means every field came back as it was.
+        engine::Log::Info("Player save restored: " + Digest(ToBytes()));
+    }
 }
 
 bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {

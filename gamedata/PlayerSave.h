@@ -68,6 +68,9 @@ public:
     // Loads blob bytes (the reverse of ToBytes); raises onPlayerDataLoaded.
     void LoadFromBytes(const ByteForm::Bytes& bytes);
 
+    // "N bytes, digest X" (FNV-1a): the save's fingerprint in the log.
+    static std::string Digest(const ByteForm::Bytes& bytes);
+
     // UTF-8 text cut to at most 127 UTF-16 code units, never inside a pair.
     static std::string CapNickname(const std::string& nickname);
 
