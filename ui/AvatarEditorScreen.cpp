@@ -108,6 +108,33 @@ protected:
     }
 };
 
+// The chooser and the dressing page fade in when they come, ease-out, like screens.
+class FadeIn : public engine::Component {
+public:
+    float seconds = 0.25f;
+
+protected:
+    void OnEnable() override {
+        elapsed_ = 0;
+        Apply();
+    }
+    void Update() override {
+        if (elapsed_ < seconds) {
+            elapsed_ += world().clock().deltaTime();
+            Apply();
+        }
+    }
+
+private:
+    void Apply() {
+        if (auto* node = gameObject().GetComponent<ui::UINode>()) {
+            const float k = std::clamp(elapsed_ / seconds, 0.0f, 1.0f);
+            node->groupAlpha = 0.2f + 0.8f * (1 - (1 - k) * (1 - k));
+        }
+    }
+    float elapsed_ = 0;
+};
+
 // A world sprite of a built-in round picture.
 render::WorldSprite& RoundSprite(SceneObject& o, std::shared_ptr<render::Picture> picture,
                                  engine::Vector2 size, Color color, int layer, int order) {
@@ -457,12 +484,16 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     auto& later = Text(page, "Later", MARGIN, 940, WIDTH, 80, strings.Get("avatarEditor.later"), 30,
                        false, SECONDARY, TextAlign::Center);
     flow.chooser.push_back(&later.gameObject());
+    for (SceneObject* o : flow.chooser) {
+        o->AddComponent<FadeIn>();
+    }
 
     // The dressing page.
     SceneObject& editor = Node(page, "Editor", 0, 0, CANVAS_W, CANVAS_H);
     editor.GetComponent<ui::UINode>()->Stretch();
     Fill(editor, PAGE).raycastTarget = true;
     editor.SetActive(false);
+    editor.AddComponent<FadeIn>();
     flow.editor = &editor;
     s.editor = &editor;
     Text(editor, "Title", MARGIN, 40, WIDTH, 72, strings.Get("avatarEditor.dress"), 48, true, TEXT,

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Headless.h"
+#include "engine/automation/ScriptRunner.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Layers.h"
@@ -257,20 +258,25 @@ TEST(AvatarScreenTest, ChooseTheManDressHimAndContinue) {
     EXPECT_GT(Screen::Count(shot, s.At("AvatarSelection/Woman/Figure"), glow, 3), 2000);
     EXPECT_LT(Screen::Count(shot, s.At("AvatarSelection/Man/Figure"), glow, 3), 50);
 
-    s.TapPath("AvatarSelection/Man");
+    // The player, through the paths automation scripts use: the man; his hair, curly,
+    // in a colour; the apron in green.
+    const auto result = engine::automation::ScriptRunner(s.program).Run(
+        "tap AvatarSelection/Man\n"
+        "expect-visible AvatarSelection/Editor/Groups/B5\n"
+        "tap AvatarSelection/Editor/Groups/B1\n"
+        "expect-visible AvatarSelection/Editor/Items/B2\n"
+        "tap AvatarSelection/Editor/Items/B1\n"
+        "tap AvatarSelection/Editor/Colours/C4\n"
+        "tap AvatarSelection/Editor/Groups/B2\n"
+        "expect-text AvatarSelection/Editor/PanelTitle Parte de cima\n"
+        "tap AvatarSelection/Editor/Items/B2\n"
+        "tap AvatarSelection/Editor/Colours/C1\n"
+        "expect-visible AvatarSelection/Editor/Stage/CloseUp\n");
+    ASSERT_TRUE(result.ok) << result.line << ": " << result.message;
     EXPECT_EQ(s.avatarSelection.Value(), 2);
     EXPECT_FALSE(s.At("AvatarSelection/Man").activeInHierarchy());
     EXPECT_FALSE(s.editor.woman->gameObject().activeSelf());  // only the chosen one
-    // Hair: three styles for him; the curly one, then a colour.
-    s.TapPath("AvatarSelection/Editor/Groups/B1");
-    EXPECT_TRUE(s.At("AvatarSelection/Editor/Items/B2").activeInHierarchy());
-    EXPECT_FALSE(s.At("AvatarSelection/Editor/Items/B3").activeInHierarchy());
-    s.TapPath("AvatarSelection/Editor/Items/B1");
-    s.TapPath("AvatarSelection/Editor/Colours/C4");
-    // The top: the apron in green; the close-up shows it on its own layer.
-    s.TapPath("AvatarSelection/Editor/Groups/B2");
-    s.TapPath("AvatarSelection/Editor/Items/B2");
-    s.TapPath("AvatarSelection/Editor/Colours/C1");
+    EXPECT_FALSE(s.At("AvatarSelection/Editor/Items/B3").activeInHierarchy());  // 3 styles
     EXPECT_EQ(ObjectLayer(*s.Parts(*s.editor.manFigure, 2)), L::CLOSE_UP);
     EXPECT_TRUE(s.At("AvatarSelection/Editor/Stage/CloseUp").activeInHierarchy());
 
