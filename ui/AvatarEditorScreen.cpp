@@ -18,8 +18,7 @@
 #include "gamedata/AvatarContent.h"
 #include "ui/AvatarEditor.h"
 #include "ui/AvatarFigure.h"
-#include "ui/ItenCamera.h"
-#include "ui/OnDemandCameras.h"
+#include "ui/AvatarWorld.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "ui/UIAvatarSelector.h"
@@ -34,37 +33,7 @@ using engine::Color;
 using engine::SceneObject;
 using L = AvatarLayers;
 
-// World units shown from top to bottom around a whole character.
-constexpr float FIGURE_VIEW = 430;
-// The two characters stand this far apart, so each camera sees only its own.
-constexpr float CHARACTER_GAP = 1000;
-const Color HIGHLIGHT_FILL = Color::FromHex(0xDDE6F8);
-const Color CLOSE_UP_FILL = Color::FromHex(0xE8EEFB);
 const Color CLEAR = Color{0, 0, 0, 0};
-
-float ZoomFor(float worldUnitsTall) {
-    return 1280.0f / std::max(worldUnitsTall, 1.0f);
-}
-
-// An anti-aliased white disc, or a ring when `thickness` > 0, for world sprites.
-std::shared_ptr<render::Picture> RoundPicture(int px, float thickness) {
-    render::Image image(px, px, 0);
-    const float r = static_cast<float>(px) / 2;
-    for (int y = 0; y < px; ++y) {
-        for (int x = 0; x < px; ++x) {
-            const float d =
-                std::hypot(static_cast<float>(x) + 0.5f - r, static_cast<float>(y) + 0.5f - r);
-            float cover = std::clamp(r - d, 0.0f, 1.0f);
-            if (thickness > 0) {
-                cover = std::min(cover, std::clamp(d - (r - thickness), 0.0f, 1.0f));
-            }
-            if (cover > 0) {
-                image.Blend(x, y, Color::White(), cover);
-            }
-        }
-    }
-    return std::make_shared<render::Picture>(std::move(image), thickness > 0 ? "ring" : "disc");
-}
 
 template <class T>
 T* Referred(const IntPtrVar* var) {
@@ -77,36 +46,6 @@ T* Referred(const IntPtrVar* var) {
         return nullptr;
     }
 }
-
-// Keeps a camera on the active character.
-class AvatarFollow : public engine::Component {
-public:
-    IntPtrVar* avatarPointer = nullptr;
-
-    void Follow(const std::intptr_t&) {
-        auto* node = gameObject().GetComponent<render::WorldNode>();
-        AvatarConfigurator* active = Referred<AvatarConfigurator>(avatarPointer);
-        const auto* at = active ? active->gameObject().GetComponent<render::WorldNode>() : nullptr;
-        if (node && at) {
-            node->SetWorldPosition(at->worldPosition());
-        }
-    }
-
-protected:
-    void OnEnable() override {
-        if (avatarPointer) {
-            Follow(avatarPointer->Value());
-            avatarPointer->ValueSet.Subscribe(
-                DelegateGeneric<std::intptr_t>::Bind<&AvatarFollow::Follow>(this));
-        }
-    }
-    void OnDisable() override {
-        if (avatarPointer) {
-            avatarPointer->ValueSet.Unsubscribe(
-                DelegateGeneric<std::intptr_t>::Bind<&AvatarFollow::Follow>(this));
-        }
-    }
-};
 
 // The chooser and the dressing page fade in when they come, ease-out, like screens.
 class FadeIn : public engine::Component {
@@ -134,31 +73,6 @@ private:
     }
     float elapsed_ = 0;
 };
-
-// A world sprite of a built-in round picture.
-render::WorldSprite& RoundSprite(SceneObject& o, std::shared_ptr<render::Picture> picture,
-                                 engine::Vector2 size, Color color, int layer, int order) {
-    auto& s = o.AddComponent<render::WorldSprite>();
-    s.picture = std::move(picture);
-    s.size = size;
-    s.color = color;
-    s.layer = layer;
-    s.sortingOrder = order;
-    return s;
-}
-
-// A camera into its own render target; `background` is what the picture sits on, so
-// soft edges blend with it (clear for pictures over changing backgrounds).
-render::Camera& TargetCamera(SceneObject& o, int width, int height, float zoom, std::uint32_t mask,
-                             OnDemandCameras& rig, Color background) {
-    auto& camera = o.AddComponent<render::Camera>();
-    camera.target = std::make_shared<render::RenderTarget>(width, height, o.name());
-    camera.zoom = zoom;
-    camera.cullingMask = mask;
-    camera.clearColor = background;
-    rig.Add(camera);
-    return camera;
-}
 
 ui::RawImage& ShowTarget(SceneObject& parent, const std::string& name, float x, float y, float w,
                          float h, const render::Camera& camera) {
@@ -334,120 +248,37 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         return p;
     };
 
-    // ---- The world: both characters, the chooser's and editor's cameras, the close-up.
-    SceneObject& root = world.CreateObject("AvatarWorld");
-    s.world = &root;
-    // Far from anything else the world draws.
-    root.AddComponent<render::WorldNode>().position = {-20000, -20000, 0};
-    auto& rig = root.AddComponent<OnDemandCameras>();
-    s.cameras = &rig;
-    const auto disc = RoundPicture(256, 0);
-    const auto ring = RoundPicture(256, 10);
-
-    AvatarFigure* figures[2] = {nullptr, nullptr};
-    AvatarConfigurator* configurators[2] = {nullptr, nullptr};
-    render::Camera* sideCameras[2] = {nullptr, nullptr};
-    const char* names[2] = {"woman", "man"};
-    const char* objectNames[2] = {"Woman", "Man"};
-    for (int k = 0; k < 2; ++k) {
-        const float x = (k == 0 ? -0.5f : 0.5f) * CHARACTER_GAP;
-        // Where the character stands: its highlight, its shadow, its chooser camera.
-        SceneObject& spot = root.CreateChild(std::string(objectNames[k]) + "Spot");
-        spot.AddComponent<render::WorldNode>().position = {x, 0, 0};
-        SceneObject& glow = spot.CreateChild("Highlight");
-        glow.AddComponent<render::WorldNode>().position = {0, -36, 0};
-        RoundSprite(glow, disc, {268, 268}, HIGHLIGHT_FILL, L::HIGHLIGHT, -30);
-        SceneObject& edge = spot.CreateChild("HighlightRing");
-        edge.AddComponent<render::WorldNode>().position = {0, -36, 0};
-        RoundSprite(edge, ring, {268, 268}, PRIMARY, L::HIGHLIGHT, -29);
-        SceneObject& shadow = spot.CreateChild("Shadow");
-        shadow.AddComponent<render::WorldNode>().position = {0, 186, 0};
-        RoundSprite(shadow, disc, {150, 26}, TEXT.WithAlpha(0.14f), L::GROUND, -20);
-        SceneObject& cam = spot.CreateChild("Camera");
-        cam.AddComponent<render::WorldNode>();
-        sideCameras[k] = &TargetCamera(cam, 304, 456, ZoomFor(FIGURE_VIEW), 0, rig, SURFACE);
-
-        // The character: configurator and figure filled before anything starts.
-        SceneObject& character = root.CreateChild(objectNames[k]);
-        character.SetActive(false);
-        character.AddComponent<render::WorldNode>().position = {x, 0, 0};
-        configurators[k] = &character.AddComponent<AvatarConfigurator>();
-        configurators[k]->options = content->characters.at(names[k]).groups;
-        figures[k] = &character.AddComponent<AvatarFigure>();
-        figures[k]->avatar = configurators[k];
-        figures[k]->Build(*content, names[k], picture, 0);
-        character.SetActive(true);
-    }
-    s.woman = configurators[0];
-    s.man = configurators[1];
-    s.womanFigure = figures[0];
-    s.manFigure = figures[1];
-
-    SceneObject& selectorObject = root.CreateChild("AvatarSelector");
-    selectorObject.SetActive(false);
-    auto& avatarSelector = selectorObject.AddComponent<AvatarSelector>();
-    avatarSelector.avatarPointer = assets.avatarPointer;
-    avatarSelector.woman = s.woman;
-    avatarSelector.man = s.man;
-    avatarSelector.avatarSelection = assets.avatarSelection;
-    avatarSelector.layerAvatar = L::AVATAR;
-    avatarSelector.layerAvatarSupport01 = L::SUPPORT_WOMAN;
-    avatarSelector.layerAvatarSupport02 = L::SUPPORT_MAN;
-    avatarSelector.avatarConfiguration = assets.avatarConfiguration;
-    avatarSelector.nickname = assets.nickname;
-    avatarSelector.applyLayer = [](SceneObject& o, std::int32_t layer) {
-        ItenCamera::ApplyLayerToAllChildren(o, layer);
-    };
-    selectorObject.SetActive(true);
-    s.avatarSelector = &avatarSelector;
-
-    // The chosen character, large, for the dressing page.
-    SceneObject& editorCam = root.CreateChild("EditorCamera");
-    editorCam.SetActive(false);
-    editorCam.AddComponent<render::WorldNode>();
-    editorCam.AddComponent<AvatarFollow>().avatarPointer = assets.avatarPointer;
-    render::Camera& editorCamera =
-        TargetCamera(editorCam, 360, 540, ZoomFor(FIGURE_VIEW),
-                     L::Bit(L::AVATAR) | L::Bit(L::CLOSE_UP) | L::Bit(L::GROUND), rig, SURFACE);
-    editorCam.SetActive(true);
-
-    // The close-up: the chosen part on its own layer over a round backdrop.
-    SceneObject& closeUpObject = root.CreateChild("CloseUp");
-    closeUpObject.SetActive(false);
-    closeUpObject.AddComponent<render::WorldNode>();
-    SceneObject& closeUpCamObject = closeUpObject.CreateChild("Camera");
-    closeUpCamObject.AddComponent<render::WorldNode>();
-    render::Camera& closeUpCamera =
-        TargetCamera(closeUpCamObject, 192, 192, ZoomFor(200), L::Bit(L::CLOSE_UP), rig, SURFACE);
-    render::WorldSprite& backdrop =
-        RoundSprite(closeUpCamObject, disc, {192, 192}, CLOSE_UP_FILL, L::CLOSE_UP, -40);
-    auto& closeUp = closeUpObject.AddComponent<ItenCamera>();
-    closeUp.itenCamera = &closeUpCamObject;
-    s.closeUp = &closeUp;
-
     // ---- The screen.
     SceneObject& page = Page(screens, "AvatarSelection");
     s.page = &page;
     auto& flow = page.AddComponent<AvatarEditorFlow>();
     s.flow = &flow;
     s.onDone = &flow.onDone;
-    flow.avatarSelector = &avatarSelector;
+
+    const AvatarWorld w = BuildAvatarWorld(world, *content, picture, assets, flow.closeUpTarget);
+    s.world = w.root;
+    s.cameras = w.cameras;
+    s.woman = w.woman;
+    s.man = w.man;
+    s.womanFigure = w.womanFigure;
+    s.manFigure = w.manFigure;
+    s.avatarSelector = w.avatarSelector;
+    s.closeUp = w.closeUp;
+    flow.avatarSelector = w.avatarSelector;
     flow.avatarPointer = assets.avatarPointer;
-    flow.womanFigure = figures[0];
-    flow.manFigure = figures[1];
+    flow.womanFigure = w.womanFigure;
+    flow.manFigure = w.manFigure;
     flow.strings = &strings;
-    flow.closeUpCamera = &closeUpCamera;
-    flow.closeUpBackdrop = &backdrop;
-    closeUp.targetObj = &flow.closeUpTarget;
-    closeUpObject.SetActive(true);
+    flow.closeUpCamera = w.closeUpCamera;
+    flow.closeUpBackdrop = w.closeUpBackdrop;
 
     auto& selector = page.AddComponent<UIAvatarSelector>();
     s.selector = &selector;
     selector.IDState = CoreState::AvatarSelection;
     selector.coreState = assets.coreState;
     selector.avatarSelection = assets.avatarSelection;
-    selector.cameraLeft = sideCameras[0];
-    selector.cameraRight = sideCameras[1];
+    selector.cameraLeft = w.cameraLeft;
+    selector.cameraRight = w.cameraRight;
     // The chosen character stands in its ring; the other one plainly.
     selector.normalLeft = L::Bit(L::SUPPORT_WOMAN) | L::Bit(L::GROUND);
     selector.normalRight = L::Bit(L::SUPPORT_MAN) | L::Bit(L::GROUND);
@@ -463,9 +294,10 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
              false, SECONDARY, TextAlign::Center);
     flow.chooser = {&title.gameObject(), &subtitle.gameObject()};
     const char* nameKeys[2] = {"avatarEditor.woman", "avatarEditor.man"};
+    const char* cardNames[2] = {"Woman", "Man"};
     for (int k = 0; k < 2; ++k) {
-        const float w = (WIDTH - 16) / 2;
-        SceneObject& card = Card(page, objectNames[k], MARGIN + k * (w + 16), 296, w, 608);
+        const float cardW = (WIDTH - 16) / 2;
+        SceneObject& card = Card(page, cardNames[k], MARGIN + k * (cardW + 16), 296, cardW, 608);
         auto* face = card.GetComponent<ui::Image>();
         face->cornerRadius = 48;
         face->raycastTarget = true;
@@ -473,8 +305,9 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         button.normalColor = SURFACE;
         button.pressedColor = Color::FromHex(0xEEF3FD);
         button.SetTargetGraphic(face);
-        ShowTarget(card, "Figure", 8, 32, w - 16, 456, *sideCameras[k]);
-        Text(card, "Name", 0, 508, w, 64, strings.Get(nameKeys[k]), 36, true, TEXT,
+        ShowTarget(card, "Figure", 8, 32, cardW - 16, 456,
+                   *(k == 0 ? w.cameraLeft : w.cameraRight));
+        Text(card, "Name", 0, 508, cardW, 64, strings.Get(nameKeys[k]), 36, true, TEXT,
              TextAlign::Center);
         const std::int32_t index = k + 1;
         UIAvatarSelector* sel = &selector;
@@ -500,11 +333,11 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
          TextAlign::Center);
     SceneObject& stage = Card(editor, "Stage", MARGIN, 128, WIDTH, 568);
     stage.GetComponent<ui::Image>()->cornerRadius = 48;
-    ShowTarget(stage, "Figure", (WIDTH - 360) / 2, 14, 360, 540, editorCamera);
+    ShowTarget(stage, "Figure", (WIDTH - 360) / 2, 14, 360, 540, *w.editorCamera);
     SceneObject& window = Node(stage, "CloseUp", WIDTH - 24 - 184, 24, 184, 184);
     auto& windowFace = Fill(window, SURFACE, ui::Shape::Circle);
     windowFace.outlineWidth = 2;
-    ShowTarget(window, "Part", 4, 4, 176, 176, closeUpCamera);
+    ShowTarget(window, "Part", 4, 4, 176, 176, *w.closeUpCamera);
     // Over the picture's square corners.
     Fill(Node(window, "Ring", 0, 0, 184, 184), BORDER, ui::Shape::Ring).ringThickness = 6;
     window.SetActive(false);
@@ -610,7 +443,7 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     selector.onSubmit.AddListener([f] { f->ShowEditor(); });
 
     // The content and pictures live as long as the world's objects use them.
-    auto& keeper = root.CreateChild("Content");
+    auto& keeper = w.root->CreateChild("Content");
     struct Keep : engine::Component {
         std::shared_ptr<GameData::AvatarContent> content;
         std::shared_ptr<std::map<std::string, std::shared_ptr<render::Picture>>> pictures;
@@ -632,21 +465,20 @@ engine::SceneObject& BuildAvatarPortrait(engine::SceneObject& parent,
         o.SetActive(false);
         return o;
     }
-    const int w = std::max(16, static_cast<int>(std::lround(width)));
-    const int h = std::max(16, static_cast<int>(std::lround(height)));
+    const int pw = std::max(16, static_cast<int>(std::lround(width)));
+    const int ph = std::max(16, static_cast<int>(std::lround(height)));
     const engine::Vector2 figure = editor.womanFigure && editor.womanFigure->size.x > 0
                                        ? editor.womanFigure->size
                                        : engine::Vector2{256, 384};
     // The whole character, a little inside the frame whatever its shape.
     const float tall = std::max(figure.y * 1.08f,
-                                figure.x * 1.08f * static_cast<float>(h) / static_cast<float>(w));
-    SceneObject& cam = editor.world->CreateChild("PortraitCamera");
-    cam.SetActive(false);
-    cam.AddComponent<render::WorldNode>();
-    cam.AddComponent<AvatarFollow>().avatarPointer = editor.avatarSelector->avatarPointer;
+                                figure.x * 1.08f * static_cast<float>(ph) / static_cast<float>(pw));
+    AvatarWorld w;
+    w.root = editor.world;
+    w.cameras = editor.cameras;
+    w.avatarSelector = editor.avatarSelector;
     render::Camera& camera =
-        TargetCamera(cam, w, h, ZoomFor(tall), L::Bit(L::AVATAR), *editor.cameras, CLEAR);
-    cam.SetActive(true);
+        AddAvatarCamera(w, "PortraitCamera", pw, ph, ZoomFor(tall), L::Bit(L::AVATAR), CLEAR);
     raw.texture = camera.target;
     return o;
 }

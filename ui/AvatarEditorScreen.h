@@ -13,6 +13,7 @@
 #include "framework/SceneEvent.h"
 #include "framework/Variables.h"
 #include "gamedata/AvatarConfigurator.h"
+#include "ui/AvatarWorld.h"
 
 namespace engine {
 class SceneObject;
@@ -35,25 +36,6 @@ class UIAvatarSelector;
 class UIAvatarGroups;
 class AvatarFigure;
 class OnDemandCameras;
-
-// The render layers of the avatar world.
-struct AvatarLayers {
-    static constexpr int AVATAR = 20;         // the chosen character
-    static constexpr int SUPPORT_WOMAN = 21;  // the woman while the man is chosen
-    static constexpr int SUPPORT_MAN = 22;    // the man while the woman is chosen
-    static constexpr int HIGHLIGHT = 23;      // the ring behind a character in the chooser
-    static constexpr int CLOSE_UP = 24;       // the part in the close-up and its backdrop
-    static constexpr int GROUND = 25;         // the shadows the characters stand on
-    static constexpr std::uint32_t Bit(int layer) { return 1u << layer; }
-};
-
-struct AvatarEditorAssets {
-    IntVar* coreState = nullptr;
-    IntVar* avatarSelection = nullptr;   // 0 none, 1 woman, 2 man
-    IntPtrVar* avatarPointer = nullptr;  // the active configurator (the save reads it)
-    StringVar* avatarConfiguration = nullptr;
-    StringVar* nickname = nullptr;
-};
 
 // The chooser/dressing switch, the close-up and the "Continuar" of the screen.
 class AvatarEditorFlow : public engine::Component {
