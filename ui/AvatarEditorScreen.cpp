@@ -345,7 +345,7 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
 
     SceneObject& groupRow = Node(editor, "Groups", MARGIN, 720, WIDTH, 96);
     auto& itemRow = Card(editor, "Items", MARGIN, 880, WIDTH, 128);
-    auto& colourRow = Card(editor, "Colours", MARGIN, 1024, WIDTH, 96);
+    auto& colourRow = Card(editor, "Colours", MARGIN, 1024, WIDTH, 112);
     flow.itemsRow = &itemRow;
     flow.coloursRow = &colourRow;
     flow.panelTitle = &Text(editor, "PanelTitle", MARGIN + 8, 832, WIDTH - 16, 40, "", 24, true,
@@ -371,19 +371,25 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         b.gameObject().GetComponent<ui::Button>()->onClick.AddListener(
             [f, k] { f->FocusGroup(static_cast<std::size_t>(k)); });
     }
+    std::vector<SceneObject*> nothing;
     for (int k = 0; k < 6; ++k) {
-        items.buttons.push_back(
-            &PictureButton(itemRow, "B" + std::to_string(k), 16 + k * 106.0f, 16, 96));
+        AvatarButton& b = PictureButton(itemRow, "B" + std::to_string(k), 16 + k * 106.0f, 16, 96);
+        items.buttons.push_back(&b);
+        // An item without a picture (no accessory, no hair) shows an empty-set sign.
+        nothing.push_back(&Text(b.gameObject(), "Nothing", 0, 0, 96, 96, "\u2205", 48, false,
+                                SECONDARY, TextAlign::Center)
+                               .gameObject());
     }
     std::vector<SceneObject*> marks;
     for (int k = 0; k < 8; ++k) {
-        SceneObject& o = Node(colourRow, "C" + std::to_string(k), 16 + k * 80.0f, 16, 64, 64);
-        auto& img = Fill(o, SURFACE, ui::Shape::Circle);
-        img.raycastTarget = true;
+        // A touch target of full height around the swatch.
+        SceneObject& o = Node(colourRow, "C" + std::to_string(k), k * 82.0f, 12, 82, 88);
+        Fill(o, CLEAR).raycastTarget = true;
+        SceneObject& swatch = Node(o, "Swatch", 9, 12, 64, 64);
         auto& c = o.AddComponent<UIColorButton>();
-        c.image = &img;
-        Fill(Node(o, "Edge", 0, 0, 64, 64), BORDER, ui::Shape::Ring).ringThickness = 2;
-        SceneObject& mark = Node(o, "Mark", -6, -6, 76, 76);
+        c.image = &Fill(swatch, SURFACE, ui::Shape::Circle);
+        Fill(Node(swatch, "Edge", 0, 0, 64, 64), BORDER, ui::Shape::Ring).ringThickness = 2;
+        SceneObject& mark = Node(swatch, "Mark", -6, -6, 76, 76);
         Fill(mark, PRIMARY, ui::Shape::Ring).ringThickness = 4;
         mark.SetActive(false);
         marks.push_back(&mark);
@@ -392,13 +398,15 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         button.onClick.AddListener([&c] { c.OnClick(); });
         colours.buttons.push_back(&c);
     }
-    items.onShow.AddListener([f, &items] {
+    items.onShow.AddListener([f, &items, nothing] {
         f->itemsRow->SetActive(true);
         const ColorGroup* palette = items.group ? items.group->ActivePalette() : nullptr;
-        for (AvatarButton* b : items.buttons) {
+        for (std::size_t k = 0; k < items.buttons.size(); ++k) {
+            AvatarButton* b = items.buttons[k];
             const auto* item = static_cast<const AvatarConfigurator::Subgroup*>(b->data);
             b->picture->color =
                 IconColour(item && item->colorGroup ? item->colorGroup.get() : palette);
+            nothing[k]->SetActive(!b->picture->sprite);
         }
         f->RefreshPanels();
     });
