@@ -72,6 +72,8 @@ void OnDemandCameras::MarkDirty() {
 }
 
 void OnDemandCameras::RenderChanged() {
+    // A camera on its way out is dropped before its memory goes.
+    std::erase_if(cameras_, [](const Entry& e) { return e.camera->destroyed(); });
     for (Entry& e : cameras_) {
         if (!e.camera->isActiveAndEnabled()) {
             continue;

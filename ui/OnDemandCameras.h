@@ -16,7 +16,8 @@ namespace UI {
 
 class OnDemandCameras : public engine::Component {
 public:
-    // Takes the camera off the every-frame drawing.
+    // Takes the camera off the every-frame drawing. The camera lives under this
+    // component's object (or is removed before it is destroyed).
     void Add(engine::render::Camera& camera);
     void Remove(engine::render::Camera& camera);
     // Every camera draws again at the next late update (a lost render target).
