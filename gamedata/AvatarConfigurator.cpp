@@ -98,7 +98,16 @@ AvatarConfigurator* AvatarSelector::Active() const {
 }
 
 void AvatarSelector::SetAvatar(std::int32_t avatarIndex) {
-    AvatarConfigurator* active = avatarIndex == 2 ? man : woman;
+    const bool manChosen = avatarIndex == 2;
+    AvatarConfigurator* active = manChosen ? man : woman;
+    if (applyLayer) {
+        if (man) {
+            applyLayer(man->gameObject(), manChosen ? layerAvatar : layerAvatarSupport02);
+        }
+        if (woman) {
+            applyLayer(woman->gameObject(), manChosen ? layerAvatarSupport01 : layerAvatar);
+        }
+    }
     if (avatarPointer) {
         // The configurators belong to their scene objects; the pointer only refers.
         avatarPointer->Set(std::shared_ptr<AvatarConfigurator>(std::shared_ptr<void>(), active));

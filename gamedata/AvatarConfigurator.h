@@ -3,6 +3,7 @@
 // selection that the save blob stores as indices, and the configuration text
 // sent to the cloud.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ public:
     std::int32_t layerAvatarSupport02 = 0;
     StringVar* avatarConfiguration = nullptr;
     StringVar* nickname = nullptr;
+    // Puts an object and all its descendants on a render layer: the render side's
+    // layer helper (ItenCamera::ApplyLayerToAllChildren), wired at composition.
+    std::function<void(engine::SceneObject&, std::int32_t)> applyLayer;
 
     void SetAvatar(std::int32_t avatarIndex);
     AvatarConfigurator* Active() const;

@@ -131,8 +131,13 @@ void QuestionThemes::Sort() {
                      [](const std::shared_ptr<Theme>& a, const std::shared_ptr<Theme>& b) {
                          const bool aAnswered = a->total > 0;
                          const bool bAnswered = b->total > 0;
-                         if (aAnswered && bAnswered) {
+                         // Equal shares by identifier, so the order (and the save) does
+                         // not depend on the order the themes arrived in.
+                         if (aAnswered && bAnswered && a->GetNormal() != b->GetNormal()) {
                              return a->GetNormal() < b->GetNormal();
+                         }
+                         if (aAnswered && bAnswered) {
+                             return a->guidString < b->guidString;
                          }
                          if (aAnswered != bAnswered) {
                              return aAnswered;

@@ -137,6 +137,15 @@ void QuestionsSorter::OnQuestionsLoaded() {
 }
 
 void QuestionsSorter::SortLoadedQuestions() {
+    // One order whatever store or file delivered the pool, so a seeded run picks the
+    // same questions from every back end.
+    std::stable_sort(allQuestions.begin(), allQuestions.end(),
+                     [](const QuestionPtr& a, const QuestionPtr& b) {
+                         if (!a || !b) {
+                             return static_cast<bool>(a) && !b;
+                         }
+                         return a->IdText() < b->IdText();
+                     });
     for (const auto& question : allQuestions) {
         if (!question) {
             continue;

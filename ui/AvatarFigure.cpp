@@ -1,0 +1,186 @@
+#include "ui/AvatarFigure.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Picture.h"
+#include "engine/render/World2D.h"
+#include "framework/GenericEvent.h"
+#include "ui/AvatarColorGroup.h"
+
+namespace UI {
+
+namespace {
+
+namespace render = engine::render;
+
+// The box of the picture's visible pixels: x0, y0, x1, y1 (empty when x1 <= x0).
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    void Join(const Box& o) {
+        if (o.empty()) {
+            return;
+        }
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        x0 = std::min(x0, o.x0);
+        y0 = std::min(y0, o.y0);
+        x1 = std::max(x1, o.x1);
+        y1 = std::max(y1, o.y1);
+    }
+};
+
+Box VisibleBox(const render::Picture& picture) {
+    const render::Image& image = picture.image();
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((image.At(x, y) >> 24) > 16) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0) {
+        return {};
+    }
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 + 1),
+            static_cast<float>(y1 + 1)};
+}
+
+}  // namespace
+
+void AvatarFigure::Build(const GameData::AvatarContent& content, const std::string& characterName,
+                         const PictureSource& pictures, int sortingBase) {
+    const auto found = content.characters.find(characterName);
+    if (!avatar || found == content.characters.end()) {
+        return;
+    }
+    const GameData::AvatarContent::Character& character = found->second;
+    const std::size_t groupCount = std::min(avatar->options.size(), character.parts.size());
+    groups.assign(groupCount, {});
+    size = {};
+
+    struct Sprite {
+        render::WorldSprite* sprite;
+        ColorGroup* palette;
+    };
+    std::vector<Sprite> tinted;
+    auto addSprite = [&](engine::SceneObject& item, const std::string& name,
+                         std::shared_ptr<render::Picture> picture, int layerIndex, Box& box) {
+        auto& o = item.CreateChild(name);
+        auto& sprite = o.AddComponent<render::WorldSprite>();
+        if (picture) {
+            sprite.size = {static_cast<float>(picture->width()),
+                           static_cast<float>(picture->height())};
+            if (size.x <= 0) {
+                size = sprite.size;
+            }
+            if (!picture->placeholder()) {
+                box.Join(VisibleBox(*picture));
+            }
+        }
+        sprite.picture = std::move(picture);
+        sprite.sortingOrder = sortingBase + layerIndex;
+        return &sprite;
+    };
+
+    std::vector<Box> boxes(groupCount);
+    bool faceDone = false;
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        AvatarConfigurator::Group& group = avatar->options[g];
+        GroupParts& parts = groups[g];
+        parts.group = &gameObject().CreateChild(group.name);
+        parts.group->AddComponent<render::WorldNode>();
+        parts.parts = &parts.group->CreateChild("Parts");
+        parts.parts->AddComponent<render::WorldNode>();
+        const auto& itemParts = character.parts[g];
+        for (std::size_t i = 0; i < itemParts.size(); ++i) {
+            const bool hasItem = !group.colorOnly && i < group.itens.size();
+            auto& item = parts.parts->CreateChild(hasItem ? group.itens[i].name : "Colour");
+            item.SetActive(false);
+            parts.items.push_back(&item);
+            ColorGroup* palette = group.colorOnly
+                                      ? group.colorGroup.get()
+                                      : (hasItem ? group.itens[i].colorGroup.get() : nullptr);
+            for (std::size_t l = 0; l < content.layers.size(); ++l) {
+                const std::string& layer = content.layers[l];
+                const auto part = itemParts[i].find(layer);
+                if (part != itemParts[i].end()) {
+                    render::WorldSprite* s = addSprite(item, layer, pictures(part->second),
+                                                       static_cast<int>(l), boxes[g]);
+                    tinted.push_back({s, palette});
+                }
+                if (layer == "face" && group.colorOnly && !faceDone) {
+                    // The face keeps its own colours, drawn over the skin.
+                    faceDone = true;
+                    addSprite(item, "face", pictures("avatar/" + characterName + "/face.png"),
+                              static_cast<int>(l), boxes[g]);
+                }
+            }
+            if (hasItem) {
+                auto& changes = item.AddComponent<GenericEvent>();
+                changes.sceneEvent.AddListener([this, g, i] { ShowItem(g, i); });
+                group.itens[i].changes = &changes;
+            }
+        }
+    }
+
+    // Each group object sits at the middle of what it draws, so a close-up centres there.
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        const Box& box = boxes[g];
+        const engine::Vector2 middle = box.empty()
+                                           ? engine::Vector2{}
+                                           : engine::Vector2{(box.x0 + box.x1) / 2 - size.x / 2,
+                                                             (box.y0 + box.y1) / 2 - size.y / 2};
+        groups[g].extent = box.empty() ? size : engine::Vector2{box.x1 - box.x0, box.y1 - box.y0};
+        groups[g].group->GetComponent<render::WorldNode>()->position = {middle.x, middle.y, 0};
+        groups[g].parts->GetComponent<render::WorldNode>()->position = {-middle.x, -middle.y, 0};
+    }
+
+    // One painter per palette, filled before it starts listening.
+    auto& tints = gameObject().CreateChild("Tints");
+    tints.SetActive(false);
+    std::map<ColorGroup*, AvatarColorGroup*> painters;
+    for (const Sprite& s : tinted) {
+        if (!s.palette) {
+            continue;
+        }
+        AvatarColorGroup*& painter = painters[s.palette];
+        if (!painter) {
+            painter = &tints.AddComponent<AvatarColorGroup>();
+            painter->colorGroup = s.palette;
+        }
+        painter->applyTo.push_back(s.sprite);
+    }
+    tints.SetActive(true);
+
+    for (std::size_t g = 0; g < groupCount; ++g) {
+        const auto& group = avatar->options[g];
+        if (group.colorOnly) {
+            for (engine::SceneObject* item : groups[g].items) {
+                item->SetActive(true);
+            }
+        } else {
+            ShowItem(g, static_cast<std::size_t>(std::max(group.index, 0)));
+        }
+    }
+}
+
+void AvatarFigure::ShowItem(std::size_t group, std::size_t item) {
+    if (group >= groups.size()) {
+        return;
+    }
+    auto& items = groups[group].items;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        items[k]->SetActive(k == item);
+    }
+}
+
+}  // namespace UI
