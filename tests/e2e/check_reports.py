@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """Checks what the game reported to the tables after the demo runs.
 
-Reads the tables with boto3 (an independent client) and compares them with the
-expectations below for the one player who played: the activity rows, the answer
-rows, the time records, the "General" statistics entry and the player record
-(save blob, last place seen, scores), and that no other player record changed.
+Reads the tables with boto3 (an independent client) and compares them, run by run,
+with the expectations below for the one player who played: the activity rows, the
+answer rows and the time records of each run (told apart by their timestamps:
+the runner keeps the runs whole seconds apart), then the "General" statistics
+entry and the player record after the last run (save blob, last place seen,
+scores), and that no other player record changed.
 
 Expectations marked sent=False are reports the game does not send yet: they are
-checked and shown as "expected to come", but do not fail the run; when one starts
-to hold, the output says so, and its mark can be flipped to True.
+checked and shown as "expected to come", but do not fail the run; when a group of
+them starts to hold, the output says so, and its mark can be flipped to True.
 
-    check_reports.py --endpoint URL --cpf CPF --tables DIR [--logins N]
-                     [--since EPOCH --until EPOCH] [--state S --city C]
+    check_reports.py --endpoint URL --cpf CPF --tables DIR
+                     --run SCRIPT SINCE UNTIL [--run ...] [--state S --city C]
 
+SINCE and UNTIL are whole epoch seconds; SCRIPT names the run's expectations.
 Exit code 0 when every sent=True expectation holds, 1 otherwise.
 """
 import argparse
@@ -28,77 +31,118 @@ from pathlib import Path
 import boto3
 
 # ---------------------------------------------------------------------------
-# What the demo scripts do: a login, the nickname page, the first stage's dialog
-# and quiz of six questions in the order the shuffle seed gives (right, wrong, out
-# of time, right, right, right), the status page; then a second login on a new
-# device that resumes. Adjust these when the scripts' flow changes.
+# What each demo script does, by its file name. Adjust these when a script's flow
+# changes.
+#
+# activity: (action, details, count, sent); details is an exact text or
+#   re.compile(...) over the whole text; count is a number or (min, max).
+# answers: in the order answered, (kind, value tapped for a true/false question or
+#   None, right); the questions come in the order the shuffle seed gives.
+# time: at least minCount records; someInactive: a period without a touch.
+# quizzes: quizzes ended (each adds one contribution to "General").
 # ---------------------------------------------------------------------------
-LOGINS = 2  # default for --logins: both runs log in
-QUIZZES = 1
+RIGHT = True
+WRONG = False
 
-# Activity rows by action. count: a number, "logins", or (min, max).
-# details: an exact text, or re.compile(...) for a pattern over the whole text.
-ACTIVITY = [
-    # action          details                                           count     sent
-    ("GAME_LOGGED",   re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"),          "logins", True),
-    ("CONFIG_AVATAR", re.compile(r".+"),                                1,        False),
-    ("ENTER_MENU",    "Avatar",                                         1,        True),
-    ("ENTER_MENU",    "AvatarSelection",                                1,        True),
-    ("ENTER_MENU",    "Status",                                         3,        True),
-    ("ENTER_MENU",    "Dialog",                                         1,        True),
-    ("ENTER_MENU",    "ResultCorrect",                                  4,        True),
-    ("ENTER_MENU",    "ResultIncorrect",                                1,        True),
-    ("ENTER_MENU",    "ResultTimeout",                                  1,        True),
-    ("ENTER_MENU",    "AreaProgression",                                (0, 1),   True),
-    ("INIT_QUIZ",     "Level 1, Recepção e Acolhimento, Stage 1.",      1,        True),
-    ("ENDED_QUIZ",    re.compile(r'\{"answered":6,"correct":4,"percentage":0[.,]67,'
-                                 r'"totalTime":\d+[.,]\d\d,"timeLeft":\d+[.,]\d\d,'
-                                 r'"points":\d+[.,]\d\d,\}'),           1,        True),
-]
+
+def ended_quiz(answered, correct, percentage):
+    return re.compile(r'\{"answered":%d,"correct":%d,"percentage":%s,"totalTime":\d+[.,]\d\d,'
+                      r'"timeLeft":\d+[.,]\d\d,"points":\d+[.,]\d\d,\}'
+                      % (answered, correct, percentage.replace(".", "[.,]")))
+
+
+RUNS = {
+    # A new player: the avatar pages, the nickname, the first stage's dialog and
+    # quiz (right, wrong, out of time, right, right, right; one with a picture),
+    # the status page.
+    "demo_login.script": {
+        "activity": [
+            ("GAME_LOGGED", re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"), 1, True),
+            ("CONFIG_AVATAR", re.compile(r".+"), (1, 20), False),
+            ("ENTER_MENU", "AvatarSelection", 1, True),
+            ("ENTER_MENU", "Avatar", 1, True),
+            ("ENTER_MENU", "Status", 2, True),
+            ("ENTER_MENU", "Dialog", 1, True),
+            ("ENTER_MENU", "ResultCorrect", 4, True),
+            ("ENTER_MENU", "ResultIncorrect", 1, True),
+            ("ENTER_MENU", "ResultTimeout", 1, True),
+            ("ENTER_MENU", "AreaProgression", (0, 1), True),
+            ("INIT_QUIZ", "Level 1, Recepção e Acolhimento, Stage 1.", 1, True),
+            ("ENDED_QUIZ", ended_quiz(6, 4, "0.67"), 1, True),
+        ],
+        "answers": [
+            ("Objective", None, RIGHT),
+            ("Objective", None, WRONG),
+            ("Objective", None, WRONG),  # out of time
+            ("Objective", None, RIGHT),
+            ("Image", None, RIGHT),
+            ("Boolean", True, RIGHT),
+        ],
+        "time": {"minCount": 3, "someInactive": True},
+        "quizzes": 1,
+    },
+    # The same player on a new device: straight to the status page, then the
+    # second stage, all right.
+    "demo_resume.script": {
+        "activity": [
+            ("GAME_LOGGED", re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"), 1, True),
+            ("ENTER_MENU", "Status", 2, True),
+            ("ENTER_MENU", "Dialog", (0, 1), True),
+            ("ENTER_MENU", "ResultCorrect", 6, True),
+            ("ENTER_MENU", "AreaProgression", (0, 1), True),
+            ("INIT_QUIZ", "Level 1, Recepção e Acolhimento, Stage 2.", 1, True),
+            ("ENDED_QUIZ", ended_quiz(6, 6, "1.00"), 1, True),
+        ],
+        "answers": [
+            ("Boolean", False, RIGHT),
+            ("Boolean", True, RIGHT),
+            ("Boolean", False, RIGHT),
+            ("Objective", None, RIGHT),
+            ("Boolean", False, RIGHT),
+            ("Objective", None, RIGHT),
+        ],
+        "time": {"minCount": 1, "someInactive": False},
+        "quizzes": 1,
+    },
+    # A third start: the status page with the second stage done.
+    "demo_again.script": {
+        "activity": [
+            ("GAME_LOGGED", re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"), 1, True),
+            ("ENTER_MENU", "Status", 1, True),
+        ],
+        "answers": [],
+        "time": {"minCount": 0, "someInactive": False},
+        "quizzes": 0,
+    },
+}
 # Actions this client never sends.
 NEVER_SENT = {"GAME_QUIT", "GAME_PAUSE", "GAME_RESUME"}
-
-# One answer row per answered question.
-ANSWERS = {
-    "sent": True,
-    # The stage's level (the area only puts its own questions first).
-    "level": 1,
-    # In the order answered: the question's kind, the statement value tapped for a
-    # true/false question (None otherwise), and whether the answer was right.
-    "rows": [
-        ("Boolean", False, True),
-        ("Objective", None, False),
-        ("Objective", None, False),  # out of time
-        ("Boolean", False, True),
-        ("Boolean", True, True),
-        ("Objective", None, True),
-    ],
-    # Score: the answer's points, above 0 exactly when right.
-    "score": {"sent": False},
-}
 QUESTION_KINDS = ["Objective", "Boolean", "Concept", "Cards", "Image"]
 
-# Time records: one every 30 s of play after a login. The first period always
-# counts as active; the quiz's question left to time out holds a whole period
-# without a touch.
-TIME = {"sent": True, "minCount": 3, "timespan": 30, "someInactive": True}
+# Reports checked for every run.
+ANSWERS = {
+    "sent": True,
+    "level": 1,  # the stages' level (the area only puts its own questions first)
+    "score": {"sent": False},  # Score: the answer's points, above 0 exactly when right
+}
+TIME = {"sent": True, "timespan": 30}  # the first period of a run always counts as active
 
-# The "General" statistics entry: one contribution per quiz ended (the player has
-# no own entry, so every quiz end counts as a new one).
-STATS = {"sent": True, "count": QUIZZES, "values": 6}
+# The "General" statistics entry after the last run (the player has no own entry,
+# so every quiz end counts as a new contribution).
+STATS = {"sent": True, "values": 6}
 
-# The place the device's location gave (the runner's fake IP geolocation), in
-# the answers, the time records and the player's last-seen fields.
+# The place the device's location gave (the runner's fake IP geolocation), in the
+# answers, the time records and the player's last-seen fields.
 PLACE = {"sent": False}
 
-# The player record.
+# The player record after the last run.
 PLAYER = {
     "nickname": "Aninha",
     # maxLevel, maxArea, maxStage, currentLevelIndex, currentAreaIndex, currentStageIndex
-    "position": (0, 0, 1, 0, 0, 1),
+    "position": (0, 0, 2, 0, 0, 2),
     "level": 1,  # highest level reached, counting from 1
-    # Counters in the save (questionsAnswered, questionsCorrect).
-    "counters": {"sent": True, "answered": 6, "correct": 4},
+    # Counters in the save (questionsAnswered, questionsCorrect) over all runs.
+    "counters": {"sent": True},
     "lastSeen": {"sent": True},
     "scores": {"sent": False},
     "appVersion": {"sent": False},
@@ -109,7 +153,6 @@ PLAYER_WRITES = {"State", "City", "LastSeen", "Preferences", "Level", "Score",
                  "AreasUnlocked"}
 SAVE_VERSION = 22
 GUID = re.compile(r"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")
-SLACK = 5  # seconds of clock slack around the run window
 
 
 class Report:
@@ -220,7 +263,7 @@ def checker(r, group, sent):
 
 
 def in_window(stamp, window):
-    return isinstance(stamp, int) and window[0] - SLACK <= stamp <= window[1] + SLACK
+    return isinstance(stamp, int) and window[0] <= stamp <= window[1]
 
 
 def check_event_row(c, what, row, player, window):
@@ -242,34 +285,32 @@ def shown(details):
     return details.pattern if isinstance(details, re.Pattern) else details
 
 
-def check_activity(r, rows, player, logins, window):
+def check_activity(r, run, expected, rows, player, window):
     by_action = {}
     for row in rows:
         by_action.setdefault(S(row, "Action"), []).append(row)
     sent_of = {}
-    for action, _, _, sent in ACTIVITY:
+    for action, _, _, sent in expected:
         sent_of[action] = sent_of.get(action, False) or sent
-    for action, details, count, sent in ACTIVITY:
-        c = checker(r, f"activity {action}", sent)
-        wanted = logins if count == "logins" else count
-        low, high = wanted if isinstance(wanted, tuple) else (wanted, wanted)
+    for action, details, count, sent in expected:
+        c = checker(r, f"{run}: activity {action}", sent)
+        low, high = count if isinstance(count, tuple) else (count, count)
         found = [x for x in by_action.get(action, []) if matches(details, S(x, "Details") or "")]
-        c(f"activity {action} \"{shown(details)}\": {low}..{high} rows",
+        c(f"{run}: activity {action} \"{shown(details)}\": {low}..{high} rows",
           low <= len(found) <= high, f"{low}..{high}", len(found), by_action.get(action, []))
     for action, group in by_action.items():
         if action not in sent_of or action in NEVER_SENT:
-            r.check("activity", True, f"activity {action}: an action this flow sends", False,
-                    sorted(sent_of), action, group)
+            r.check(f"{run}: activity", True, f"{run}: activity {action}: an action this run "
+                    "sends", False, sorted(sent_of), action, group)
             continue
-        c = checker(r, f"activity {action}", sent_of[action])
-        expectations = [d for a, d, _, _ in ACTIVITY if a == action]
+        c = checker(r, f"{run}: activity {action}", sent_of[action])
+        details = [d for a, d, _, _ in expected if a == action]
         for row in group:
             text = S(row, "Details") or ""
-            c(f"activity {action}: details the flow produces",
-              any(matches(d, text) for d in expectations), [shown(d) for d in expectations],
-              text, [row])
-            check_event_row(c, f"activity {action}", row, player, window)
-    c = checker(r, "activity GAME_LOGGED", True)
+            c(f"{run}: activity {action}: details the run produces",
+              any(matches(d, text) for d in details), [shown(d) for d in details], text, [row])
+            check_event_row(c, f"{run}: activity {action}", row, player, window)
+    c = checker(r, f"{run}: activity GAME_LOGGED", True)
     for row in by_action.get("GAME_LOGGED", []):
         # The details are the login's UTC time; the row is saved right after it.
         try:
@@ -278,8 +319,8 @@ def check_activity(r, rows, player, logins, window):
         except (TypeError, ValueError):
             continue
         stamp = N(row, "Timestamp") or 0
-        c("activity GAME_LOGGED: details are the UTC time of the login",
-          at - SLACK <= stamp <= at + 60 + SLACK, S(row, "Details") + " UTC",
+        c(f"{run}: activity GAME_LOGGED: details are the UTC time of the login",
+          at <= stamp <= at + 60 + 5, S(row, "Details") + " UTC",
           datetime.datetime.fromtimestamp(stamp, datetime.timezone.utc).strftime(
               "%H:%M:%S %d/%m/%y UTC"), [row])
 
@@ -293,92 +334,95 @@ def answer_of(question):
     return None
 
 
-def check_answers(r, rows, questions, player, window, place):
-    c = checker(r, "answers", ANSWERS["sent"])
+def kind_of(row):
+    return (S(row, "QuestionType") or "").removeprefix("AwsApi.Questions.").removesuffix(
+        "Question")
+
+
+def check_answers(r, run, expected, rows, questions, player, window, place):
+    c = checker(r, f"{run}: answers", ANSWERS["sent"])
     scored = checker(r, "answer scores", ANSWERS["score"]["sent"])
     placed = checker(r, "device place", PLACE["sent"])
-    expected = ANSWERS["rows"]
-    c(f"answers: one row per answered question ({len(expected)})", len(rows) == len(expected),
-      len(expected), len(rows), rows)
+    c(f"{run}: answers: one row per answered question ({len(expected)})",
+      len(rows) == len(expected), len(expected), len(rows), rows)
     rows = sorted(rows, key=lambda row: N(row, "Timestamp") or 0)
     stamps = [N(x, "Timestamp") for x in rows]
     # Answers a second or more apart are in the order answered; otherwise only the
     # mix of kinds and outcomes can be compared.
     ordered = len(set(stamps)) == len(stamps) == len(expected)
     for i, row in enumerate(rows):
-        check_event_row(c, "answer", row, player, window)
-        kind = (S(row, "QuestionType") or "").removeprefix("AwsApi.Questions.").removesuffix(
-            "Question")
-        q = questions.get((kind, S(row, "QuestionId")))
-        if not c("answer: QuestionType and QuestionId name a question of its kind's table",
+        what = f"{run}: answer {i + 1}"
+        check_event_row(c, what, row, player, window)
+        q = questions.get((kind_of(row), S(row, "QuestionId")))
+        if not c(f"{what}: QuestionType and QuestionId name a question of its kind's table",
                  q is not None, [f"AwsApi.Questions.{k}Question" for k in QUESTION_KINDS],
                  [S(row, "QuestionType"), S(row, "QuestionId")], [row]):
             continue
-        c("answer: a question of the stage's level", N(q, "Level") == ANSWERS["level"],
+        c(f"{what}: a question of the stage's level", N(q, "Level") == ANSWERS["level"],
           ANSWERS["level"], N(q, "Level"), [q])
-        c("answer: QuestionLevel and QuestionDifficulty are the question's",
+        c(f"{what}: QuestionLevel and QuestionDifficulty are the question's",
           (N(row, "QuestionLevel"), S(row, "QuestionDifficulty")) ==
           (N(q, "Level"), S(q, "Difficulty")), [N(q, "Level"), S(q, "Difficulty")],
           [N(row, "QuestionLevel"), S(row, "QuestionDifficulty")])
         right = flag(row, "IsCorrect")
-        c("answer: IsCorrect stored as the number 1 or 0", right is not None, "N 1 or N 0",
+        c(f"{what}: IsCorrect stored as the number 1 or 0", right is not None, "N 1 or N 0",
           row.get("IsCorrect"))
         if ordered:
-            want_kind, tapped, want_right = expected[i]
-            c(f"answer {i + 1}: kind and outcome", (kind, right) == (want_kind, want_right),
-              [want_kind, want_right], [kind, right], [row])
-            if tapped is not None and kind == "Boolean":
-                c(f"answer {i + 1}: right exactly when the tapped value is the statement's",
+            kind, tapped, want = expected[i]
+            c(f"{what}: kind and outcome", (kind_of(row), right) == (kind, want), [kind, want],
+              [kind_of(row), right], [row])
+            if tapped is not None and kind_of(row) == "Boolean":
+                c(f"{what}: right exactly when the tapped value is the statement's",
                   right == (answer_of(q) == tapped), answer_of(q) == tapped, right, [row, q])
         score = N(row, "Score")
-        scored("answer: Score is a whole number, above 0 exactly when right",
+        scored(f"{what}: Score is a whole number, above 0 exactly when right",
                isinstance(score, int) and (score > 0) == bool(right), "> 0" if right else 0,
                score, [row])
-        placed("answer: State and City of the device's place",
+        placed(f"{what}: State and City of the device's place",
                (S(row, "State"), S(row, "City")) == place, list(place),
                [S(row, "State"), S(row, "City")])
     ids = {S(x, "QuestionId") for x in rows}
-    c("answers: distinct questions", len(ids) == len(rows), len(rows), len(ids))
+    c(f"{run}: answers: distinct questions", len(ids) == len(rows), len(rows), len(ids))
     if not ordered:
-        found = Counter(((S(x, "QuestionType") or "").removeprefix("AwsApi.Questions.")
-                         .removesuffix("Question"), flag(x, "IsCorrect")) for x in rows)
+        found = Counter((kind_of(x), flag(x, "IsCorrect")) for x in rows)
         want = Counter((k, right) for k, _, right in expected)
-        c("answers: kinds and outcomes as the script answered", found == want,
+        c(f"{run}: answers: kinds and outcomes as the script answered", found == want,
           sorted(want.items()), sorted(found.items()))
 
 
-def check_time(r, rows, player, window, place):
-    c = checker(r, "time", TIME["sent"])
-    c(f"time: at least {TIME['minCount']} record(s)", len(rows) >= TIME["minCount"],
-      f">= {TIME['minCount']}", len(rows))
+def check_time(r, run, expected, rows, player, window, place):
+    c = checker(r, f"{run}: time", TIME["sent"])
+    c(f"{run}: time: at least {expected['minCount']} record(s)",
+      len(rows) >= expected["minCount"], f">= {expected['minCount']}", len(rows))
     rows = sorted(rows, key=lambda row: N(row, "Timestamp") or 0)
     for row in rows:
-        check_event_row(c, "time", row, player, window)
-        c("time: Timespan", N(row, "Timespan") == TIME["timespan"], TIME["timespan"],
+        check_event_row(c, f"{run}: time", row, player, window)
+        c(f"{run}: time: Timespan", N(row, "Timespan") == TIME["timespan"], TIME["timespan"],
           N(row, "Timespan"), [row])
-        c("time: IsActive stored as the number 1 or 0", flag(row, "IsActive") is not None,
-          "N 1 or N 0", row.get("IsActive"))
+        c(f"{run}: time: IsActive stored as the number 1 or 0",
+          flag(row, "IsActive") is not None, "N 1 or N 0", row.get("IsActive"))
         checker(r, "device place", PLACE["sent"])(
-            "time: State and City of the device's place",
+            f"{run}: time: State and City of the device's place",
             (S(row, "State"), S(row, "City")) == place, list(place),
             [S(row, "State"), S(row, "City")])
     if rows:
-        c("time: the first period counts as active", flag(rows[0], "IsActive") is True, True,
-          flag(rows[0], "IsActive"), rows[:1])
-    if TIME["someInactive"]:
-        c("time: a period without a touch is inactive",
+        c(f"{run}: time: the first period counts as active", flag(rows[0], "IsActive") is True,
+          True, flag(rows[0], "IsActive"), rows[:1])
+    if expected["someInactive"]:
+        c(f"{run}: time: a period without a touch is inactive",
           any(flag(x, "IsActive") is False for x in rows), "a record with IsActive 0",
           [flag(x, "IsActive") for x in rows])
 
 
-def check_stats(r, rows):
+def check_stats(r, rows, quizzes):
     c = checker(r, "stats", STATS["sent"])
     general = [row for row in rows if S(row, "id") == "General"]
-    if not c("stats: a \"General\" entry", len(general) == 1, 1, len(general), rows):
+    if not c("stats: a \"General\" entry", len(general) == (1 if quizzes else 0),
+             1 if quizzes else 0, len(general), rows) or not general:
         return
     g = general[0]
-    c("stats: General count is one per quiz ended", N(g, "count") == STATS["count"],
-      STATS["count"], N(g, "count"), [g])
+    c("stats: General count is one per quiz ended", N(g, "count") == quizzes, quizzes,
+      N(g, "count"), [g])
     values = g.get("values", {})
     numbers = values.get("NS") or [v.get("N") for v in values.get("L", [])]
     c("stats: General values are numbers, one per statistic",
@@ -409,7 +453,9 @@ def decode_save(text):
     return save
 
 
-def check_player(r, live, provisioned, window, place):
+
+
+def check_player(r, live, provisioned, window, place, answers):
     name = f"player {S(provisioned, 'Id')}"
     c = checker(r, "player", True)
     player = live.get(S(provisioned, "Id"))
@@ -433,11 +479,11 @@ def check_player(r, live, provisioned, window, place):
             c(f"{name}: save position (max and current level, area, stage)",
               save["position"] == PLAYER["position"], list(PLAYER["position"]),
               list(save["position"]))
-            counters = PLAYER["counters"]
-            checker(r, "player save counters", counters["sent"])(
-                f"{name}: save answer counters",
-                (save["answered"], save["correct"]) == (counters["answered"], counters["correct"]),
-                [counters["answered"], counters["correct"]], [save["answered"], save["correct"]])
+            counters = [len(answers), sum(1 for _, _, right in answers if right)]
+            checker(r, "player save counters", PLAYER["counters"]["sent"])(
+                f"{name}: save answer counters (answered, right) over all runs",
+                [save["answered"], save["correct"]] == counters, counters,
+                [save["answered"], save["correct"]])
     c(f"{name}: Level is the highest level reached", N(player, "Level") == PLAYER["level"],
       PLAYER["level"], N(player, "Level"))
     c(f"{name}: OS set at login", bool(S(player, "OS")), "a platform name", S(player, "OS"))
@@ -448,15 +494,15 @@ def check_player(r, live, provisioned, window, place):
     seen(f"{name}: State and City where last seen are set",
          bool(S(player, "State")) and bool(S(player, "City")), "both set",
          [S(player, "State"), S(player, "City")])
+    seen(f"{name}: LastSeen during the runs", in_window(N(player, "LastSeen"), window),
+         f"{window[0]}..{window[1]}", N(player, "LastSeen"))
     checker(r, "device place", PLACE["sent"])(
         f"{name}: State and City of the device's place",
         (S(player, "State"), S(player, "City")) == place, list(place),
         [S(player, "State"), S(player, "City")])
-    seen(f"{name}: LastSeen during the run", in_window(N(player, "LastSeen"), window),
-         f"{window[0]}..{window[1]}", N(player, "LastSeen"))
     scores = checker(r, "player scores", PLAYER["scores"]["sent"])
     by_level = player.get("ScoreByLevel", {}).get("M", {})
-    scores(f"{name}: Score and ScoreNormalized after the quiz",
+    scores(f"{name}: Score and ScoreNormalized after the quizzes",
            (N(player, "Score") or 0) > 0 and (N(player, "ScoreNormalized") or 0) > 0,
            "both > 0", [N(player, "Score"), N(player, "ScoreNormalized")])
     scores(f"{name}: ScoreByLevel holds the four levels", sorted(by_level) == ["0", "1", "2", "3"],
@@ -469,21 +515,42 @@ def check_player(r, live, provisioned, window, place):
     c(f"{name}: attributes the game does not write are as provisioned", not changed, {}, changed)
 
 
+def split_by_run(r, table, rows, runs):
+    """The rows of each run, by timestamp; rows outside every run fail."""
+    out = [[] for _ in runs]
+    for row in rows:
+        stamp = N(row, "Timestamp")
+        at = [i for i, (_, since, until) in enumerate(runs) if in_window(stamp, (since, until))]
+        if at:
+            out[at[0]].append(row)
+        else:
+            r.check(table, True, f"{table}: a row outside every run", False,
+                    [[since, until] for _, since, until in runs], stamp, [row])
+    return out
+
+
 def main():
     p = argparse.ArgumentParser(description="checks the reports of the demo runs")
     p.add_argument("--endpoint", required=True)
     p.add_argument("--cpf", required=True, help="the player's CPF, digits as provisioned")
     p.add_argument("--tables", required=True,
                    help="the provisioned table files (player records and questions)")
-    p.add_argument("--logins", type=int, default=LOGINS)
-    p.add_argument("--since", type=int, required=True, help="start of the runs, epoch seconds")
-    p.add_argument("--until", type=int, required=True, help="end of the runs, epoch seconds")
+    p.add_argument("--run", nargs=3, action="append", required=True,
+                   metavar=("SCRIPT", "SINCE", "UNTIL"),
+                   help="a run, in order: its script and its first and last epoch second")
     p.add_argument("--state", default="", help="state the device's place service gave")
     p.add_argument("--city", default="", help="city the device's place service gave")
     p.add_argument("--region", default="us-east-1")
     p.add_argument("--dump", help="also write every table's items to this JSON file")
     args = p.parse_args()
 
+    runs = []
+    for script, since, until in args.run:
+        name = Path(script).name
+        if name not in RUNS:
+            print(f"check_reports: no expectations for {name}; add them to RUNS")
+            return 1
+        runs.append((name, int(since), int(until)))
     client = boto3.client("dynamodb", endpoint_url=args.endpoint, region_name=args.region)
     tables = Path(args.tables)
     provisioned = read_jsonl(tables / "NUV_Players.jsonl")
@@ -494,18 +561,24 @@ def main():
     me = mine[0]
     live = {S(x, "Id"): x for x in scan(client, "NUV_Players")}
     player = live.get(S(me, "Id"), me)
-    window = (args.since, args.until)
     place = (args.state, args.city)
-
-    r = Report()
-    activity = scan(client, "NUV_Activity")
-    check_activity(r, activity, player, args.logins, window)
     questions = {(kind, S(q, "Id")): q for kind in QUESTION_KINDS
                  for q in read_jsonl(tables / f"NUV_Questions.{kind}.jsonl")}
-    check_answers(r, scan(client, "NUV_Answers"), questions, player, window, place)
-    check_time(r, scan(client, "NUV_Time"), player, window, place)
-    check_stats(r, scan(client, "NUV_Stats"))
-    check_player(r, live, me, window, place)
+
+    r = Report()
+    activity = split_by_run(r, "NUV_Activity", scan(client, "NUV_Activity"), runs)
+    answers = split_by_run(r, "NUV_Answers", scan(client, "NUV_Answers"), runs)
+    times = split_by_run(r, "NUV_Time", scan(client, "NUV_Time"), runs)
+    for i, (name, since, until) in enumerate(runs):
+        run = f"run {i + 1} ({name})"
+        want = RUNS[name]
+        window = (since, until)
+        check_activity(r, run, want["activity"], activity[i], player, window)
+        check_answers(r, run, want["answers"], answers[i], questions, player, window, place)
+        check_time(r, run, want["time"], times[i], player, window, place)
+    check_stats(r, scan(client, "NUV_Stats"), sum(RUNS[name]["quizzes"] for name, _, _ in runs))
+    check_player(r, live, me, (runs[0][1], runs[-1][2]), place,
+                 [a for name, _, _ in runs for a in RUNS[name]["answers"]])
     c = checker(r, "other players", True)
     for other in provisioned:
         if other is not me:

@@ -1,43 +1,67 @@
 #!/bin/sh
 # Runs the game headless on an automation script in a fresh data folder:
-#   run.sh NUVQUIZ SCRIPT [--restart | --resume SECOND_SCRIPT]
+#   run.sh NUVQUIZ SCRIPT [--restart | --resume SECOND_SCRIPT [THIRD_SCRIPT]]
 # --restart runs it a second time on the same folder, --resume runs SECOND_SCRIPT
-# there instead; both check that the second start found the demo tables already
-# there (nothing imported again).
+# there instead (and then THIRD_SCRIPT); each later start must find the demo tables
+# already there (nothing imported again), and a start after a run that itself
+# restored a save must restore the save that run wrote last (the logs' digests).
 # With E2E_ARTIFACTS set, each run's log and screenshots stay in that folder
-# (first/ and second/); otherwise they go with the data folder.
+# (first/, second/, third/); otherwise they go with the data folder.
 set -u
 game=$1
 script=$2
 mode=${3:-}
 second=$script
+third=""
 if [ "$mode" = "--resume" ]; then
     second=${4:?run.sh: --resume needs the second script}
+    third=${5:-}
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/nuvquiz-e2e.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 keep=${E2E_ARTIFACTS:-$work/artifacts}
 rm -rf "$keep"
-mkdir -p "$keep/first" "$keep/second" || exit 1
 export NUV_DATA_DIR="$work/data"
 export SDL_VIDEODRIVER=dummy
-# Screenshots are written in the working folder.
-(cd "$keep/first" && exec "$game" --headless --script "$script") >"$keep/first.log" 2>&1
-rc=$?
-cat "$keep/first.log"
-[ $rc -eq 0 ] || exit $rc
+
+# run NAME SCRIPT: the game on SCRIPT, its screenshots in NAME/, its log NAME.log.
+run() {
+    mkdir -p "$keep/$1" || exit 1
+    (cd "$keep/$1" && exec "$game" --headless --script "$2") >"$keep/$1.log" 2>&1
+    rc=$?
+    cat "$keep/$1.log"
+    [ $rc -eq 0 ] || exit $rc
+}
+# The digest of the last save a run wrote, and of the save a run restored.
+written() { sed -n 's/.*Player save written: //p' "$keep/$1.log" | tail -n 1; }
+restored() { sed -n 's/.*Player save restored: //p' "$keep/$1.log" | head -n 1; }
+# later NAME SCRIPT BEFORE: a later start on the same folder.
+later() {
+    run "$1" "$2"
+    if grep -q "imported" "$keep/$1.log"; then
+        echo "run.sh: the $1 start imported the demo tables again"
+        exit 1
+    fi
+    # Only a run that began from a restored save wrote one that restores to the
+    # same bytes (a new player's first save gains what a restored player has).
+    before=""
+    [ -n "$(restored "$3")" ] && before=$(written "$3")
+    now=$(restored "$1")
+    if [ -n "$before" ] && [ -n "$now" ] && [ "$before" != "$now" ]; then
+        echo "run.sh: the $1 start restored the save $now, but the $3 run wrote $before last"
+        exit 1
+    fi
+}
+
+run first "$script"
 grep -q "imported 7 items into NUV_Players" "$keep/first.log" || {
     echo "run.sh: the first start did not import the demo players"
     exit 1
 }
 if [ "$mode" = "--restart" ] || [ "$mode" = "--resume" ]; then
-    (cd "$keep/second" && exec "$game" --headless --script "$second") >"$keep/second.log" 2>&1
-    rc=$?
-    cat "$keep/second.log"
-    [ $rc -eq 0 ] || exit $rc
-    if grep -q "imported" "$keep/second.log"; then
-        echo "run.sh: the second start imported the demo tables again"
-        exit 1
+    later second "$second" first
+    if [ -n "$third" ]; then
+        later third "$third" second
     fi
 fi
 exit 0

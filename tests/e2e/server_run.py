@@ -3,8 +3,12 @@
 
 Starts the server (moto_server or dynalite) on a free loopback port, provisions it
 with nuvadmin, runs the game headless on a first script with a fresh data folder,
-then a second process on a NEW empty data folder (so whatever it finds of the first
-run came from the server), and checks what the runs wrote with check_reports.py.
+then each further script in a new process, checks that each start restored the
+save the run before it wrote last, and checks what the runs wrote with
+check_reports.py. The save lives only in the player's cloud record: the later runs
+use the same data folder (its question usage counts, which the demo scripts'
+question order depends on, are the device's by design), or with --new-device each
+a new empty one.
 The place services and the picture bucket are a small fake on loopback too: the
 game never leaves 127.0.0.1. The server is always stopped by its process id.
 
@@ -168,6 +172,11 @@ def run(argv, env, cwd, log_path, timeout):
         raise RunFailed(f"{' '.join(str(a) for a in argv)} exited with {rc} (see {log_path})")
 
 
+def lines_after(text, marker):
+    """The rest of every log line holding marker, in order."""
+    return [line.split(marker, 1)[1].strip() for line in text.splitlines() if marker in line]
+
+
 def provision(admin, url, tables, env, artifacts):
     files = sorted(tables.glob("*.jsonl"))
     if not files:
@@ -191,11 +200,17 @@ def main():
     p.add_argument("--admin", required=True, help="the nuvadmin program")
     p.add_argument("--content", required=True, help="the game's content folder")
     p.add_argument("--first", required=True, help="script of the first run")
-    p.add_argument("--second", help="script of the second run (a new empty data folder)")
+    p.add_argument("--then", action="append", default=[], metavar="SCRIPT",
+                   help="script of a further run, each on a new empty data folder")
     p.add_argument("--cpf", default="52998224725", help="CPF of the player the scripts play")
     p.add_argument("--artifacts", required=True, help="folder for logs and screenshots")
     p.add_argument("--dynalite-cli", default="", help="dynalite's cli.js")
     p.add_argument("--timeout", type=int, default=120, help="seconds for each game run")
+    p.add_argument("--new-device", action="store_true",
+                   help="every later run on a new empty data folder")
+    p.add_argument("--seed-pictures", metavar="PROGRAM",
+                   help="e2e_seed_pictures: each data folder starts with the question "
+                   "pictures in its cache (a device that downloaded them before)")
     args = p.parse_args()
 
     artifacts = Path(args.artifacts).resolve()
@@ -224,6 +239,7 @@ def main():
         threading.Thread(target=fake.serve_forever, daemon=True).start()
 
         # Nothing of the caller's own AWS or game settings, but the run's shuffle seed.
+        picture_link = fake.url + "/pictures/"
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("AWS_") and
                (not k.startswith("NUV_") or k == "NUV_SHUFFLE_SEED")}
@@ -233,28 +249,50 @@ def main():
             "NUV_CONTENT_DIR": str(content), "SDL_VIDEODRIVER": "dummy",
             "NUV_PROBE_ADDRESS": "127.0.0.1",
             "NUV_PUBLIC_IP_ADDRESS": fake.url, "NUV_IP_GEOLOCATION_ADDRESS": fake.url,
-            "NUV_GEOCODER_ADDRESS": fake.url, "NUV_PICTURE_BASE_URL": fake.url + "/pictures/",
+            "NUV_GEOCODER_ADDRESS": fake.url, "NUV_PICTURE_BASE_URL": picture_link,
         })
         provision(admin, url, content / "tables", env, artifacts)
 
-        since = int(time.time())
-        runs = [("first", args.first)] + ([("second", args.second)] if args.second else [])
-        for name, script in runs:
+        scripts = [args.first] + args.then
+        windows = []
+        last_written = None
+        for i, script in enumerate(scripts):
+            name = f"run{i + 1}"
             shots = artifacts / name  # the scripts' screenshots land in the working folder
             shots.mkdir()
-            run_env = dict(env, NUV_DATA_DIR=str(work / f"data-{name}"))
-            started = time.monotonic()
+            data = work / (f"data-{name}" if args.new_device or i == 0 else "data-run1")
+            run_env = dict(env, NUV_DATA_DIR=str(data))
+            log = artifacts / f"{name}.log"
+            if args.seed_pictures and not data.exists():
+                run([str(Path(args.seed_pictures).resolve()), str(data), picture_link,
+                     str(content / "tables"), str(content / "pictures")], env, artifacts,
+                    artifacts / f"{name}-pictures.log", 60)
+            if windows:
+                # Whole seconds apart, so every report row belongs to one run.
+                time.sleep(max(0.0, windows[-1][2] + 1 - time.time()))
+            started = time.time()
             run([game, "--headless", "--script", str(Path(script).resolve())], run_env,
-                shots, artifacts / f"{name}.log", args.timeout)
-            print(f"server_run: {name} run ({Path(script).name}) held in "
-                  f"{time.monotonic() - started:.1f} s")
-        until = int(time.time()) + 1
+                shots, log, args.timeout)
+            windows.append((Path(script).name, int(started), int(time.time()) + 1))
+            print(f"server_run: {name} ({Path(script).name}) held in "
+                  f"{time.time() - started:.1f} s")
+            text = log.read_text(errors="replace")
+            # A save written by a run that began from a restored one restores to the
+            # same bytes at the next start. (A new player's first save does not: its
+            # restore adds what only a restored player has.)
+            restored = lines_after(text, "Player save restored: ")
+            if last_written and restored and restored[0] != last_written:
+                raise RunFailed(f"{name} restored the save {restored[0]}, but the run before "
+                                f"wrote {last_written} last")
+            written = lines_after(text, "Player save written: ")
+            last_written = written[-1] if written and restored else None
 
         check = [sys.executable, str(HERE / "check_reports.py"), "--endpoint", url,
-                 "--cpf", args.cpf, "--logins", str(len(runs)), "--tables",
-                 str(content / "tables"), "--since", str(since), "--until", str(until),
+                 "--cpf", args.cpf, "--tables", str(content / "tables"),
                  "--state", FAKE_STATE, "--city", FAKE_CITY,
                  "--dump", str(artifacts / "tables.json")]
+        for script, since, until in windows:
+            check += ["--run", script, str(since), str(until)]
         rc = subprocess.run(check, env=env).returncode
         if rc != 0:
             raise RunFailed("the reports in the tables are not what the runs should leave")
