@@ -15,8 +15,10 @@ game never leaves 127.0.0.1. The server is always stopped by its process id.
 Exit codes: 0 passed, 1 failed, 77 skipped (server not installed, outside CI).
 """
 import argparse
+import base64
 import ctypes
 import http.server
+import json
 import os
 import shutil
 import signal
@@ -177,6 +179,26 @@ def lines_after(text, marker):
     return [line.split(marker, 1)[1].strip() for line in text.splitlines() if marker in line]
 
 
+def save_kept_on_device(url, cpf, tables, folder):
+    """The files of the data folder that hold the player's cloud save (text or bytes):
+    the save must live only in the player's record."""
+    player = next((json.loads(line) for line in (tables / "NUV_Players.jsonl").read_text(
+        encoding="utf-8").splitlines() if f'"Cpf":{{"S":"{cpf}"}}' in line.replace(" ", "")),
+        None)
+    if player is None:
+        raise RunFailed(f"no provisioned player with Cpf {cpf}")
+    client = boto3.client("dynamodb", endpoint_url=url, region_name=REGION,
+                          aws_access_key_id=ACCESS_KEY, aws_secret_access_key=SECRET_KEY)
+    item = client.get_item(TableName="NUV_Players", Key={"Id": player["Id"]},
+                           ConsistentRead=True).get("Item", {})
+    text = item.get("Preferences", {}).get("S", "")
+    if not text.startswith("b64:"):
+        return []  # check_reports says what is wrong with it
+    needles = [text[4:].encode(), base64.b64decode(text[4:])]
+    return [str(f) for f in folder.rglob("*")
+            if f.is_file() and any(n in f.read_bytes() for n in needles)]
+
+
 def provision(admin, url, tables, env, artifacts):
     files = sorted(tables.glob("*.jsonl"))
     if not files:
@@ -201,13 +223,14 @@ def main():
     p.add_argument("--content", required=True, help="the game's content folder")
     p.add_argument("--first", required=True, help="script of the first run")
     p.add_argument("--then", action="append", default=[], metavar="SCRIPT",
-                   help="script of a further run, each on a new empty data folder")
+                   help="script of a further run, in order")
     p.add_argument("--cpf", default="52998224725", help="CPF of the player the scripts play")
     p.add_argument("--artifacts", required=True, help="folder for logs and screenshots")
     p.add_argument("--dynalite-cli", default="", help="dynalite's cli.js")
     p.add_argument("--timeout", type=int, default=120, help="seconds for each game run")
     p.add_argument("--new-device", action="store_true",
-                   help="every later run on a new empty data folder")
+                   help="every later run on a new empty data folder instead of the first "
+                   "run's")
     p.add_argument("--seed-pictures", metavar="PROGRAM",
                    help="e2e_seed_pictures: each data folder starts with the question "
                    "pictures in its cache (a device that downloaded them before)")
@@ -286,6 +309,11 @@ def main():
                                 f"wrote {last_written} last")
             written = lines_after(text, "Player save written: ")
             last_written = written[-1] if written and restored else None
+
+        if not args.new_device:
+            kept = save_kept_on_device(url, args.cpf, content / "tables", work / "data-run1")
+            if kept:
+                raise RunFailed(f"the device keeps the player's save: {', '.join(kept)}")
 
         check = [sys.executable, str(HERE / "check_reports.py"), "--endpoint", url,
                  "--cpf", args.cpf, "--tables", str(content / "tables"),
