@@ -6,7 +6,7 @@
                (median of N runs; the very first start, which also fills the store
                with the demo tables, is shown beside it)
   memory       peak resident memory of the process while a script plays the first
-               stage's quiz (the e2e demo script)
+               stage's quiz (the e2e demo script, without its screenshots)
   binary size  the nuvquiz program stripped of its symbols
 
     python3 bench/app_bench.py build-release/bin/nuvquiz [--runs N] [--json]
@@ -153,7 +153,12 @@ def main():
         starts = sorted(time_to_ready(game, ready, data) * 1000 for _ in range(args.runs))
         quiz_data = work / "quiz-data"
         time_to_ready(game, ready, quiz_data)  # the store, so the quiz run measures play
-        peak, anon, files = peak_memory(game, Path(args.quiz_script).resolve(), quiz_data)
+        # Screenshots are the script's, not the game's: their buffers stay out.
+        quiz = work / "quiz.script"
+        quiz.write_text("".join(line for line in Path(args.quiz_script).read_text(
+            encoding="utf-8").splitlines(keepends=True) if not line.startswith("shot ")),
+            encoding="utf-8")
+        peak, anon, files = peak_memory(game, quiz, quiz_data)
         memory = peak / 1e6
         at_login = peak_memory(game, ready, quiz_data)[0] / 1e6
         size = stripped_size(game, work)
