@@ -17,6 +17,12 @@ if [ "$mode" = "--resume" ]; then
     second=${4:?run.sh: --resume needs the second script}
     third=${5:-}
 fi
+# Absolute paths: each run starts in its own folder.
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+game=$(absolute "$game")
+script=$(absolute "$script")
+second=$(absolute "$second")
+[ -n "$third" ] && third=$(absolute "$third")
 work=$(mktemp -d "${TMPDIR:-/tmp}/nuvquiz-e2e.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 keep=${E2E_ARTIFACTS:-$work/artifacts}
