@@ -32,6 +32,7 @@
 #include "quiz/QuestionThemes.h"
 #include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
+#include "ui/AvatarEditorScreen.h"
 #include "ui/DialogScene.h"
 #include "ui/Strings.h"
 #include "ui/UIAvatar.h"
@@ -144,6 +145,7 @@ private:
     Dialog::Scene* dialogScene = nullptr;
     UI::LoginScreen login;
     UI::AvatarScreen avatar;
+    UI::AvatarEditorScreen avatarEditor;
     UI::StatusScreen status;
     UI::DialogScreen dialog;
     UI::ResultCorrectScreen correct;
