@@ -209,10 +209,20 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
 
+    BuildActions(world);
     BuildProgress(world);
 
-    popup = UI::BuildPopUp(screens, strings, popupSet);
-    choice = UI::BuildChoicePopUp(screens);
+    // The pop-ups on a canvas of their own above the screens, which bring
+    // themselves to the front when they show.
+    auto& overlays = world.CreateObject("Overlays");
+    overlays.AddComponent<engine::ui::Canvas>().sortOrder =
+        screens.GetComponent<engine::ui::Canvas>()->sortOrder + 10;
+    overlays.AddComponent<engine::ui::UINode>().Stretch();
+    popup = UI::BuildPopUp(overlays, strings, popupSet);
+    choice = UI::BuildChoicePopUp(overlays);
+    // Outside the state machine's tree, so prepared here rather than by it.
+    popup.popup->Init();
+    choice.popup->Init();
     screens.SetActive(true);
     return true;
 }

@@ -75,6 +75,8 @@ private:
     void BuildEvents(engine::World& world);
     // Activity reports, the device's place, and the save with all its sections.
     void BuildReporters(engine::World& world);
+    // The first-time moments and their messages.
+    void BuildActions(engine::World& world);
 
     bool embedded = true;
     std::filesystem::path contentFolder;
@@ -112,6 +114,7 @@ private:
     GameData::GameProgression* progression = nullptr;
     GameData::PlayerSave* save = nullptr;
     engine::SceneObject* progressObject = nullptr;
+    ActionsEvent::GenericActionsManager* actions = nullptr;
     // The question road.
     Callback quizInit, quizPrepare;
     IntPtrVar questionThemesPtr;
