@@ -122,10 +122,18 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     login.login->aws = &awsObj;
     login.login->nuvPlayer = &playerObj;
     login.login->preferences = &engine::Preferences::Shared();
+    // A new player dresses the avatar first, then picks the nickname.
+    avatarEditor = UI::BuildAvatarEditorScreen(
+        screens, world, strings,
+        {&coreState, &avatarSelection, &avatarPointer, &avatarConfiguration, &nickname},
+        contentFolder.string());
+    if (avatarEditor.onDone) {
+        avatarEditor.onDone->AddListener([this] { coreState = UI::ToInt(CoreState::Avatar); });
+    }
     login.login->onLogin.AddListener([this] {
         core->OnLogin();
-        // No avatar editor yet: a new player goes straight on to the nickname page.
-        if (coreState.Value() == UI::ToInt(CoreState::AvatarSelection)) {
+        // Without the avatar content the player goes straight on to the nickname page.
+        if (!avatarEditor.page && coreState.Value() == UI::ToInt(CoreState::AvatarSelection)) {
             coreState = UI::ToInt(CoreState::Avatar);
         }
     });
@@ -133,9 +141,11 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     avatar = UI::BuildAvatarScreen(screens, strings, coreState);
     avatar.avatar->nickname = &nickname;
     avatar.avatar->onSubmit.AddListener([this] {
-        // No avatar editor yet: the nickname's player takes the first avatar, so the
-        // next login goes straight to the status page.
-        if (avatarSelection.Value() == 0) {
+        if (avatarEditor.avatarSelector) {
+            // Again now that the nickname is known: the text carries it.
+            avatarEditor.avatarSelector->CompileAvatarString();
+        } else if (avatarSelection.Value() == 0) {
+            // No editor: the first character, so the next login goes to the status page.
             avatarSelection = 1;
         }
         saveEvent.Rise();
@@ -148,6 +158,12 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.status->storeEvent = &storeEvent;
     status.status->nickname = &nickname;
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
+    if (avatarEditor.page) {
+        UI::BuildAvatarPortrait(*status.status->portraitFull, avatarEditor, 256, 256);
+        if (status.status->initialLabel) {
+            status.status->initialLabel->gameObject().SetActive(false);
+        }
+    }
 
     auto& sceneObj = world.CreateObject("DialogScene");
     sceneObj.SetActive(false);
@@ -193,10 +209,20 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
 
+    BuildActions(world);
     BuildProgress(world);
 
-    popup = UI::BuildPopUp(screens, strings, popupSet);
-    choice = UI::BuildChoicePopUp(screens);
+    // The pop-ups on a canvas of their own above the screens, which bring
+    // themselves to the front when they show.
+    auto& overlays = world.CreateObject("Overlays");
+    overlays.AddComponent<engine::ui::Canvas>().sortOrder =
+        screens.GetComponent<engine::ui::Canvas>()->sortOrder + 10;
+    overlays.AddComponent<engine::ui::UINode>().Stretch();
+    popup = UI::BuildPopUp(overlays, strings, popupSet);
+    choice = UI::BuildChoicePopUp(overlays);
+    // Outside the state machine's tree, so prepared here rather than by it.
+    popup.popup->Init();
+    choice.popup->Init();
     screens.SetActive(true);
     return true;
 }

@@ -32,6 +32,7 @@
 #include "quiz/QuestionThemes.h"
 #include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
+#include "ui/AvatarEditorScreen.h"
 #include "ui/DialogScene.h"
 #include "ui/Strings.h"
 #include "ui/UIAvatar.h"
@@ -74,6 +75,8 @@ private:
     void BuildEvents(engine::World& world);
     // Activity reports, the device's place, and the save with all its sections.
     void BuildReporters(engine::World& world);
+    // The first-time moments and their messages.
+    void BuildActions(engine::World& world);
 
     bool embedded = true;
     std::filesystem::path contentFolder;
@@ -111,6 +114,7 @@ private:
     GameData::GameProgression* progression = nullptr;
     GameData::PlayerSave* save = nullptr;
     engine::SceneObject* progressObject = nullptr;
+    ActionsEvent::GenericActionsManager* actions = nullptr;
     // The question road.
     Callback quizInit, quizPrepare;
     IntPtrVar questionThemesPtr;
@@ -144,6 +148,7 @@ private:
     Dialog::Scene* dialogScene = nullptr;
     UI::LoginScreen login;
     UI::AvatarScreen avatar;
+    UI::AvatarEditorScreen avatarEditor;
     UI::StatusScreen status;
     UI::DialogScreen dialog;
     UI::ResultCorrectScreen correct;

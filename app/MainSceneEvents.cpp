@@ -4,7 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/ShaderGlobals.h"
+#include "gamedata/NewStoreEvent.h"
 #include "gamedata/StoreCleanManager.h"
+#include "gamedata/StoreEvent.h"
 
 namespace app {
 
@@ -33,6 +35,33 @@ void MainScene::BuildEvents(engine::World& world) {
     if (content->cleaningArea) {
         cleaning.baseArea.CopyProperties(*content->cleaningArea);
     }
+
+    // On the event level the status page announces a campaign that has not been
+    // started yet, or a week's cleaning still to do.
+    auto& announce = o.AddComponent<ActionsEvent::NewStoreEvent>();
+    announce.currentLevel = &levelIndex;
+    announce.uiState = &coreState;
+    announce.onDataLoaded = &playerDataLoaded;
+    announce.currentEvent = &storeEvent;
+    announce.areaClean = &clean;
+    announce.onEventInit.AddListener([this] {
+        std::shared_ptr<GameData::StoreEvent> running;
+        try {
+            if (storeEvent.Value() != 0) {
+                running = storeEvent.Get<GameData::StoreEvent>();
+            }
+        } catch (const std::exception&) {
+            return;  // not a campaign: nothing to announce
+        }
+        const auto* definition = running ? running->eventScheduled.get() : nullptr;
+        if (!definition) {
+            return;
+        }
+        popupSet = strings.Format(
+            "events.campaign",
+            {{"name", definition->eventName}, {"description", definition->eventDescription}});
+    });
+    announce.onCleanInit.AddListener([this] { popupSet = strings.Get("events.cleaning"); });
     o.SetActive(true);
 }
 

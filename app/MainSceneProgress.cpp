@@ -92,6 +92,7 @@ void MainScene::BuildProgress(engine::World& world) {
     save->questionThemes = themeSection.get();
     save->storeEventManager = campaignSection.get();
     save->cleanWeekIndex = &cleanWeekIndex;
+    save->actionsManager = actions;
 
     // The only subscriber of the player: reporting, then the restore, then the
     // first quiz's preparation for the restored stage.
