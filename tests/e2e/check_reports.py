@@ -58,7 +58,9 @@ RUNS = {
     "demo_login.script": {
         "activity": [
             ("GAME_LOGGED", re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"), 1, True),
-            ("CONFIG_AVATAR", re.compile(r".+"), (1, 20), False),
+            # The avatar editor's configuration, then the same with the nickname.
+            ("CONFIG_AVATAR", re.compile(r'\{"nickname":"",.+\}'), 1, True),
+            ("CONFIG_AVATAR", re.compile(r'\{"nickname":"Aninha",.+\}'), 1, True),
             ("ENTER_MENU", "AvatarSelection", 1, True),
             ("ENTER_MENU", "Avatar", 1, True),
             ("ENTER_MENU", "Status", 2, True),
