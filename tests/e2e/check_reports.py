@@ -163,7 +163,7 @@ class Report:
 
     def __init__(self):
         self.failed = []
-        self.coming = []
+        self.coming = {}  # group -> texts
         self.passed = 0
         self.groups = {}  # group -> [sent, failed]
 
@@ -180,19 +180,23 @@ class Report:
             lines.append(f"    found:    {fmt(found)}")
         for row in rows or []:
             lines.append(f"    row: {fmt(row)}")
-        (self.failed if sent else self.coming).append("\n".join(lines))
+        if sent:
+            self.failed.append("\n".join(lines))
+        else:
+            self.coming.setdefault(group, []).append("\n".join(lines))
         return False
 
     def print(self):
-        for text in self.coming:
-            print("EXPECTED TO COME (not failing): " + text)
+        for group, texts in self.coming.items():
+            more = f" (and {len(texts) - 1} more like it)" if len(texts) > 1 else ""
+            print(f"EXPECTED TO COME (not failing) [{group}]{more}: {texts[0]}")
         for group, (sent, failed) in self.groups.items():
             if not sent and not failed:
                 print(f"NOW HOLDS (mark it sent): {group}")
         for text in self.failed:
             print("FAILED: " + text)
         print(f"check_reports: {self.passed} held, {len(self.failed)} failed, "
-              f"{len(self.coming)} expected to come")
+              f"{sum(len(t) for t in self.coming.values())} expected to come")
 
 
 def fmt(value):
