@@ -28,7 +28,8 @@ void AWSQuestionResult::OnQuestionResult(const QuizBridge::AnswerReport& report)
             }
             shell->SaveAnswerAsync(report.qType, report.qId, report.qLevel, report.qDifficulty,
                                    report.isCorrect, state ? state->Value() : std::string(),
-                                   city ? city->Value() : std::string(), report.score,
+                                   city ? city->Value() : std::string(),
+                                   report.scoreNow ? report.scoreNow() : report.score,
                                    NuvBackend::Aws::UnixTimestamp());
         },
         1);

@@ -74,6 +74,7 @@ void SubscribeAnswers(QuestionResultVar& var, const void* owner,
         report.qDifficulty = r->Question->Difficulty.value_or(std::string());
         report.isCorrect = r->Result == Quiz::QuestionResult::Type::Correct;
         report.score = Truncated(r->Points);
+        report.scoreNow = [r] { return Truncated(r->Points); };
         fn(report);
     }));
 }

@@ -18,7 +18,10 @@ struct AnswerReport {
     std::int32_t qLevel = 0;
     std::string qDifficulty;
     bool isCorrect = false;
-    std::int32_t score = 0;  // the points truncated toward zero
+    std::int32_t score = 0;  // the points truncated toward zero, when the answer came
+    // The points now: scoring fills them after the answer is announced, so the report
+    // reads them when it is sent, a frame later.
+    std::function<std::int32_t()> scoreNow;
 };
 
 // `fn` gets the result's text form, or nothing for a result without question results.

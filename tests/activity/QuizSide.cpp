@@ -25,6 +25,17 @@ void Answer(QuestionResultVar& var, const std::string& id, float points, bool co
     var.Value(r);
 }
 
+void AnswerScoredAfterwards(QuestionResultVar& var, const std::string& id, float points) {
+    auto q = std::make_shared<AwsApi::Questions::BooleanQuestion>();
+    q->Id = id;
+    auto r = std::make_shared<Quiz::QuestionResult>();
+    r->Question = q;
+    r->Result = Quiz::QuestionResult::Type::Correct;
+    var.Value(r);
+    // As the progression does, after the result was announced.
+    r->Points = points;
+}
+
 std::string EndQuiz(QuizResultVar& var, int answers) {
     auto result = std::make_shared<Quiz::QuizResult>();
     result->QuestionResults = std::make_shared<Quiz::QuestionResultList>();

@@ -203,6 +203,15 @@ TEST_F(Reporters, AnswersAWholeFrameLater) {
     EXPECT_EQ(byId["q2"].at("IsCorrect").Scalar(), "0");
 }
 
+// Scoring runs after the answer is announced; the record sent a frame later has it.
+TEST_F(Reporters, AnswerCarriesThePointsScoredAfterTheAnnouncement) {
+    LogIn();
+    ActivityTest::AnswerScoredAfterwards(*answers, "q3", 20.0f);
+    const auto items = All("NUV_Answers");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].at("Score").Scalar(), "20");
+}
+
 TEST_F(Reporters, StatisticsOutAndAveragesIn) {
     engine::Preferences::Shared().SetFloat("SG1", 0.25f);
     NuvBackend::NuvStats general;
