@@ -125,7 +125,7 @@ QUESTION_KINDS = ["Objective", "Boolean", "Concept", "Cards", "Image"]
 ANSWERS = {
     "sent": True,
     "level": 1,  # the stages' level (the area only puts its own questions first)
-    "score": {"sent": False},  # Score: the answer's points, above 0 exactly when right
+    "score": {"sent": True},  # Score: the answer's points, above 0 exactly when right
 }
 TIME = {"sent": True, "timespan": 30}  # the first period of a run always counts as active
 
