@@ -12,6 +12,18 @@
 
 namespace app {
 
+namespace {
+
+// An echo that has always just come back, quickly.
+class AnsweredProbe final : public engine::EchoProbe {
+public:
+    bool IsDone() const override { return true; }
+    bool Answered() const override { return true; }
+    int RoundTripMs() const override { return 1; }
+};
+
+}  // namespace
+
 using UI::CoreState;
 
 MainScene::~MainScene() {
@@ -49,11 +61,18 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     const auto connection = NuvBackend::AwsConnectionFromSettings(settings);
     embedded = !connection.useDynamoDB;
 
-    // The monitor probes only for a cloud store; headless runs never touch the network.
-    if (program.options().headless || embedded) {
+    // The monitor probes only for a cloud store. The embedded store plays offline; a
+    // headless run against a server never probes the real network and counts the
+    // connection as good, so its downloads and location requests go to the
+    // configured addresses.
+    if (embedded) {
         InternetConnectivity::SetReachability([] { return false; });
         InternetConnectivity::SetProbeFactory(
             [](const std::string&) { return std::unique_ptr<engine::EchoProbe>(); });
+    } else if (program.options().headless) {
+        InternetConnectivity::SetReachability([] { return true; });
+        InternetConnectivity::SetProbeFactory(
+            [](const std::string&) { return std::make_unique<AnsweredProbe>(); });
     }
     world.CreateObject("InternetConnectivity").AddComponent<InternetConnectivity>();
 
@@ -122,6 +141,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     login.login->aws = &awsObj;
     login.login->nuvPlayer = &playerObj;
     login.login->preferences = &engine::Preferences::Shared();
+    login.login->appVersion = NUV_APP_VERSION;
     // A new player dresses the avatar first, then picks the nickname.
     avatarEditor = UI::BuildAvatarEditorScreen(
         screens, world, strings,

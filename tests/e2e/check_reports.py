@@ -135,7 +135,7 @@ STATS = {"sent": True, "values": 6}
 
 # The place the device's location gave (the runner's fake IP geolocation), in the
 # answers, the time records and the player's last-seen fields.
-PLACE = {"sent": False}
+PLACE = {"sent": True}
 
 # The player record after the last run.
 PLAYER = {
@@ -147,7 +147,7 @@ PLAYER = {
     "counters": {"sent": True},
     "lastSeen": {"sent": True},
     "scores": {"sent": False},
-    "appVersion": {"sent": False},
+    "appVersion": {"sent": True},
 }
 # Attributes of the player record the game may change; all others stay as provisioned.
 PLAYER_WRITES = {"State", "City", "LastSeen", "Preferences", "Level", "Score",
@@ -502,9 +502,12 @@ def check_player(r, live, provisioned, window, place, answers):
          [S(player, "State"), S(player, "City")])
     seen(f"{name}: LastSeen during the runs", in_window(N(player, "LastSeen"), window),
          f"{window[0]}..{window[1]}", N(player, "LastSeen"))
+    # The last-seen report goes out once a run, with the place known at login: the
+    # device's remembered place, which only the location service (not the IP lookup
+    # of a desktop) fills, so "N/A" here.
     checker(r, "device place", PLACE["sent"])(
-        f"{name}: State and City of the device's place",
-        (S(player, "State"), S(player, "City")) == place, list(place),
+        f"{name}: State and City where last seen: the place known at login",
+        (S(player, "State"), S(player, "City")) == ("N/A", "N/A"), ["N/A", "N/A"],
         [S(player, "State"), S(player, "City")])
     scores = checker(r, "player scores", PLAYER["scores"]["sent"])
     by_level = player.get("ScoreByLevel", {}).get("M", {})
