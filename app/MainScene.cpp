@@ -3,8 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Picture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UINode.h"
 #include "framework/InternetConnectivity.h"
 #include "quiz/ResultUI.h"
@@ -206,6 +209,21 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
                                    dialogs.backdropPicture);
     dialog.dialog->nickname = &nickname;
     dialog.dialog->currentArea = &area;
+    // The backdrop is large and shows only during a dialog: read when one starts and
+    // let go when it ends, rather than held for the whole run.
+    if (auto* back = dialog.camera && dialog.camera->backdrop
+                         ? dialog.camera->backdrop->gameObject().GetComponent<engine::ui::Image>()
+                         : nullptr;
+        back && back->sprite) {
+        back->sprite.reset();
+        const std::string backdropFile = engine::render::FindContentFile(dialogs.backdrop);
+        onInitDialog.Event += DelegateVoid([back, backdropFile] {
+            if (!back->sprite && !backdropFile.empty()) {
+                back->sprite = engine::render::Picture::Load(backdropFile);
+            }
+        });
+        onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });
+    }
     // The end of the dialog starts the stage's quiz.
     dialog.dialog->onDialogSystemEnd.AddListener([this] { StartStageQuiz(); });
 

@@ -255,7 +255,13 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     s.flow = &flow;
     s.onDone = &flow.onDone;
 
-    const AvatarWorld w = BuildAvatarWorld(world, *content, picture, assets, flow.closeUpTarget);
+    // The figures keep only the cut of each part they draw, so their pictures are
+    // read without the shared cache, which would hold the whole canvases.
+    const auto part = [contentDir](const std::string& path) {
+        return path.empty() ? std::shared_ptr<render::Picture>()
+                            : render::Picture::Load(contentDir + "/" + path);
+    };
+    const AvatarWorld w = BuildAvatarWorld(world, *content, part, assets, flow.closeUpTarget);
     s.world = w.root;
     s.cameras = w.cameras;
     s.woman = w.woman;

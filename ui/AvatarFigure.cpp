@@ -54,6 +54,41 @@ Box VisibleBox(const render::Picture& picture) {
             static_cast<float>(y1 + 1)};
 }
 
+// The part cut to its pixels that show at all, and where that cut sits relative to
+// the centre of the whole picture. The parts are drawn on the full character canvas
+// and are mostly transparent; keeping only the cut saves most of their memory.
+struct Cut {
+    std::shared_ptr<render::Picture> picture;
+    engine::Vector2 offset;
+};
+
+Cut CutToVisible(const std::shared_ptr<render::Picture>& picture) {
+    const render::Image& image = picture->image();
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if ((image.At(x, y) >> 24) != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == image.width - 1 && y1 == image.height - 1)) {
+        return {picture, {}};
+    }
+    render::Image cut(x1 - x0 + 1, y1 - y0 + 1);
+    for (int y = 0; y < cut.height; ++y) {
+        for (int x = 0; x < cut.width; ++x) {
+            cut.Set(x, y, image.At(x0 + x, y0 + y));
+        }
+    }
+    const engine::Vector2 offset{(x0 + x1 + 1) / 2.0f - image.width / 2.0f,
+                                 (y0 + y1 + 1) / 2.0f - image.height / 2.0f};
+    return {std::make_shared<render::Picture>(std::move(cut), picture->name()), offset};
+}
+
 }  // namespace
 
 void AvatarFigure::Build(const GameData::AvatarContent& content, const std::string& characterName,
@@ -75,16 +110,21 @@ void AvatarFigure::Build(const GameData::AvatarContent& content, const std::stri
     auto addSprite = [&](engine::SceneObject& item, const std::string& name,
                          std::shared_ptr<render::Picture> picture, int layerIndex, Box& box) {
         auto& o = item.CreateChild(name);
+        auto& node = o.AddComponent<render::WorldNode>();
         auto& sprite = o.AddComponent<render::WorldSprite>();
         if (picture) {
-            sprite.size = {static_cast<float>(picture->width()),
-                           static_cast<float>(picture->height())};
             if (size.x <= 0) {
-                size = sprite.size;
+                size = {static_cast<float>(picture->width()),
+                        static_cast<float>(picture->height())};
             }
             if (!picture->placeholder()) {
                 box.Join(VisibleBox(*picture));
+                Cut cut = CutToVisible(picture);
+                picture = std::move(cut.picture);
+                node.position = {cut.offset.x, cut.offset.y, 0};
             }
+            sprite.size = {static_cast<float>(picture->width()),
+                           static_cast<float>(picture->height())};
         }
         sprite.picture = std::move(picture);
         sprite.sortingOrder = sortingBase + layerIndex;
