@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "ui/UIAvatarSelector.h"
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UINode.h"
 #include "framework/InternetConnectivity.h"
+#include "framework/Invoker.h"
 #include "quiz/ResultUI.h"
 #include "ui/UIChoicePopUp.h"
 
@@ -145,14 +148,6 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     login.login->nuvPlayer = &playerObj;
     login.login->preferences = &engine::Preferences::Shared();
     login.login->appVersion = NUV_APP_VERSION;
-    // A new player dresses the avatar first, then picks the nickname.
-    avatarEditor = UI::BuildAvatarEditorScreen(
-        screens, world, strings,
-        {&coreState, &avatarSelection, &avatarPointer, &avatarConfiguration, &nickname},
-        contentFolder.string());
-    if (avatarEditor.onDone) {
-        avatarEditor.onDone->AddListener([this] { coreState = UI::ToInt(CoreState::Avatar); });
-    }
     login.login->onLogin.AddListener([this] {
         core->OnLogin();
         // Without the avatar content the player goes straight on to the nickname page.
@@ -181,12 +176,10 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.status->storeEvent = &storeEvent;
     status.status->nickname = &nickname;
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
-    if (avatarEditor.page) {
-        UI::BuildAvatarPortrait(*status.status->portraitFull, avatarEditor, 256, 256);
-        if (status.status->initialLabel) {
-            status.status->initialLabel->gameObject().SetActive(false);
-        }
-    }
+    // The avatar editor reads dozens of pictures: it is built a few frames after the
+    // login is up, long before a login can be answered, so the game opens sooner.
+    Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
+                     AVATAR_EDITOR_DELAY, 1, UpdateMode::Normal);
 
     auto& sceneObj = world.CreateObject("DialogScene");
     sceneObj.SetActive(false);
@@ -263,6 +256,24 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     choice.popup->Init();
     screens.SetActive(true);
     return true;
+}
+
+void MainScene::BuildAvatarEditor(engine::SceneObject& screens, engine::World& world) {
+    // A new player dresses the avatar first, then picks the nickname.
+    avatarEditor = UI::BuildAvatarEditorScreen(
+        screens, world, strings,
+        {&coreState, &avatarSelection, &avatarPointer, &avatarConfiguration, &nickname},
+        contentFolder.string());
+    if (!avatarEditor.page) {
+        return;
+    }
+    // Made after the state machine prepared its screens, so prepared here.
+    avatarEditor.selector->Init();
+    avatarEditor.onDone->AddListener([this] { coreState = UI::ToInt(CoreState::Avatar); });
+    UI::BuildAvatarPortrait(*status.status->portraitFull, avatarEditor, 256, 256);
+    if (status.status->initialLabel) {
+        status.status->initialLabel->gameObject().SetActive(false);
+    }
 }
 
 void MainScene::BuildQuiz(engine::World& world) {

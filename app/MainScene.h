@@ -64,7 +64,10 @@ public:
     std::string error;
 
 private:
+    static constexpr float AVATAR_EDITOR_DELAY = 0.1f;
+
     void SelectFirstOpenStage();
+    void BuildAvatarEditor(engine::SceneObject& screens, engine::World& world);
     void BuildQuiz(engine::World& world);
     void StartStageQuiz();
     void BuildProgression(engine::World& world);
