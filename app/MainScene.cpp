@@ -213,6 +213,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         onInitDialog.Event += DelegateVoid([back, backdropFile] {
             if (!back->sprite && !backdropFile.empty()) {
                 back->sprite = engine::render::Picture::Load(backdropFile);
+                back->sprite->ReleasePixelsAfterUpload();
             }
         });
         onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });

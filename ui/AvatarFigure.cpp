@@ -121,6 +121,7 @@ void AvatarFigure::Build(const GameData::AvatarContent& content, const std::stri
                 box.Join(VisibleBox(*picture));
                 Cut cut = CutToVisible(picture);
                 picture = std::move(cut.picture);
+                picture->ReleasePixelsAfterUpload();
                 node.position = {cut.offset.x, cut.offset.y, 0};
             }
             sprite.size = {static_cast<float>(picture->width()),

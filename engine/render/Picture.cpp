@@ -29,12 +29,17 @@ std::shared_ptr<Picture> Picture::Decode(const std::vector<std::uint8_t>& bytes,
 void Picture::SetImage(Image image) {
     image_ = std::move(image);
     placeholder_ = false;
+    released_ = false;
     ++version_;
 }
 
 Texture* Picture::GetTexture(Renderer& renderer) {
     if (image_.Empty()) {
         return nullptr;
+    }
+    if (released_) {
+        // Only the texture holds the pixels now; another renderer cannot have them.
+        return rendererId_ == renderer.id() ? texture_.get() : nullptr;
     }
     const bool sameSize =
         texture_ && texture_->width() == image_.width && texture_->height() == image_.height;
@@ -45,6 +50,10 @@ Texture* Picture::GetTexture(Renderer& renderer) {
     } else if (uploadedVersion_ != version_) {
         renderer.UpdateTexture(*texture_, image_);
         uploadedVersion_ = version_;
+    }
+    if (releaseAfterUpload_ && texture_) {
+        std::vector<std::uint32_t>().swap(image_.pixels);
+        released_ = true;
     }
     return texture_.get();
 }

@@ -38,6 +38,10 @@ public:
     // Replaces the pixels; the texture is refreshed before its next draw.
     void SetImage(Image image);
     std::uint64_t version() const { return version_; }
+    // For large pictures that are only drawn: the pixels are freed once they are in a
+    // texture, so the picture is held once, not twice. image() keeps its size but has
+    // no pixels after that.
+    void ReleasePixelsAfterUpload() { releaseAfterUpload_ = true; }
 
     // Nine-slice borders in pixels (left, top, right, bottom); 0 draws it stretched.
     float border[4] = {0, 0, 0, 0};
@@ -46,6 +50,8 @@ private:
     Image image_;
     std::string name_;
     bool placeholder_ = false;
+    bool releaseAfterUpload_ = false;
+    bool released_ = false;
     std::uint64_t version_ = 1;
     std::uint64_t uploadedVersion_ = 0;
     std::uint64_t rendererId_ = 0;

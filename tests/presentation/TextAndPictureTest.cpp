@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Label.h"
 
@@ -153,6 +154,23 @@ TEST(Pictures, PngRoundTripThroughFileAndBytes) {
     LogCapture log;
     EXPECT_TRUE(engine::render::Picture::Decode({1, 2, 3}, "junk")->placeholder());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "junk"));
+}
+
+// A picture that lets go of its pixels after the upload keeps drawing from its
+// texture on that renderer, gives another renderer nothing, and new pixels revive it.
+TEST(Pictures, ReleasedPixelsLiveOnInTheTexture) {
+    engine::render::Picture picture(Image(8, 4, engine::render::PackRgba(Color::White())));
+    picture.ReleasePixelsAfterUpload();
+    auto renderer = engine::render::CreateHeadlessRenderer(16, 16);
+    auto* texture = picture.GetTexture(*renderer);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(picture.image().pixels.empty());
+    EXPECT_EQ(picture.width(), 8);
+    EXPECT_EQ(picture.GetTexture(*renderer), texture);
+    auto other = engine::render::CreateHeadlessRenderer(16, 16);
+    EXPECT_EQ(picture.GetTexture(*other), nullptr);
+    picture.SetImage(Image(2, 2, engine::render::PackRgba(Color::White())));
+    EXPECT_NE(picture.GetTexture(*other), nullptr);
 }
 
 TEST(Pictures, ShapesAreSmoothAtTheirEdges) {
