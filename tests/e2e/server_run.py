@@ -227,7 +227,8 @@ def main():
     p.add_argument("--cpf", default="52998224725", help="CPF of the player the scripts play")
     p.add_argument("--artifacts", required=True, help="folder for logs and screenshots")
     p.add_argument("--dynalite-cli", default="", help="dynalite's cli.js")
-    p.add_argument("--timeout", type=int, default=120, help="seconds for each game run")
+    p.add_argument("--timeout", type=int, default=400,
+                   help="seconds for each game run (sanitizer builds on small machines are slow)")
     p.add_argument("--new-device", action="store_true",
                    help="every later run on a new empty data folder instead of the first "
                    "run's")
