@@ -20,6 +20,17 @@ std::uint8_t ToByte(float v) {
 }
 
 bool FromSurface(SDL_Surface* loaded, Image& out) {
+    // Straight into the image's own pixels: one copy of a large picture fewer, in
+    // time and in peak memory. Palette pictures go the long way.
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_MUSTLOCK(loaded)) {
+        Image img(loaded->w, loaded->h);
+        if (SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                              loaded->pitch, SDL_PIXELFORMAT_RGBA32, img.pixels.data(),
+                              img.width * 4) == 0) {
+            out = std::move(img);
+            return true;
+        }
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         return false;
