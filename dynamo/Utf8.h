@@ -5,15 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Utf8.h"
+
 namespace dynamo {
 
-// Byte offset of the first invalid sequence, or nothing when the text is valid.
-std::optional<std::size_t> FindInvalidUtf8(std::string_view text);
+using engine::AppendUtf8;
+using engine::FindInvalidUtf8;
 bool IsValidUtf8(std::string_view text);
-
-// Appends one code point (at most U+10FFFF, not a surrogate) as UTF-8.
-void AppendUtf8(std::string& out, char32_t cp);
-
 // Throws Error (Validation) at a lone surrogate.
 std::string Utf16ToUtf8(std::u16string_view text);
 // Throws Error (Validation) on invalid UTF-8.

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 #include "gamedata/AvatarConfigurator.h"
 #include "gamedata/SaveBlobText.h"
 
@@ -69,7 +70,7 @@ std::int64_t ToTicks(const DateTime& time) {
 // UTF-16 of the nickname, capped at 127 code units without splitting a pair.
 std::u16string NicknameUnits(const std::string& nickname) {
     std::u16string units;
-    if (!SaveBlobText::Utf8ToUnits(nickname, units)) {
+    if (!engine::Utf8ToUtf16(nickname, units)) {
         engine::Log::Warning("The nickname is not valid UTF-8 text; it is saved empty.");
         return {};
     }
@@ -95,7 +96,7 @@ std::string UnitsText(std::u16string units) {
         }
     }
     std::string out;
-    SaveBlobText::UnitsToUtf8(units, out);
+    engine::Utf16ToUtf8(units, out);
     return out;
 }
 
@@ -144,7 +145,7 @@ bool StoreEventListSection::FromByteArray(const ByteForm::Bytes& in, std::size_t
 
 std::string PlayerSave::CapNickname(const std::string& nickname) {
     std::string out;
-    SaveBlobText::UnitsToUtf8(NicknameUnits(nickname), out);
+    engine::Utf16ToUtf8(NicknameUnits(nickname), out);
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/platform/Utf8.h"
+
 namespace GameData::SaveBlobText {
 
 namespace {
@@ -20,13 +22,6 @@ int Sextet(char c) {
     if (c == '/')
         return 63;
     return -1;
-}
-
-bool IsHigh(char16_t u) {
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-bool IsLow(char16_t u) {
-    return u >= 0xDC00 && u <= 0xDFFF;
 }
 }  // namespace
 
@@ -111,82 +106,6 @@ std::optional<ByteForm::Bytes> Base64Decode(std::string_view text) {
     return out;
 }
 
-bool UnitsToUtf8(std::u16string_view units, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        std::uint32_t cp = units[i];
-        if (IsHigh(units[i])) {
-            if (i + 1 >= units.size() || !IsLow(units[i + 1])) {
-                return false;
-            }
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (IsLow(units[i])) {
-            return false;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return true;
-}
-
-bool Utf8ToUnits(std::string_view text, std::u16string& out) {
-    out.clear();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<std::uint8_t>(text[i]);
-        int extra = 0;
-        std::uint32_t cp = 0;
-        std::uint32_t min = 0;
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1, cp = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2, cp = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3, cp = b0 & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size() && extra > 0) {
-            return false;
-        }
-        for (int k = 1; k <= extra; ++k) {
-            const auto b = static_cast<std::uint8_t>(text[i + k]);
-            if ((b & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 std::string ToTransport(ByteForm::ByteView bytes) {
     return std::string(TRANSPORT_PREFIX) + Base64Encode(bytes);
 }
@@ -196,7 +115,7 @@ std::optional<ByteForm::Bytes> FromTransport(std::string_view text) {
         return Base64Decode(text.substr(TRANSPORT_PREFIX.size()));
     }
     std::u16string units;
-    if (!Utf8ToUnits(text, units)) {
+    if (!engine::Utf8ToUtf16(text, units)) {
         return std::nullopt;
     }
     return UnitsToBytes(units);

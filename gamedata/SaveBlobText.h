@@ -27,9 +27,4 @@ std::optional<ByteForm::Bytes> FromTransport(std::string_view text);
 std::string Base64Encode(ByteForm::ByteView bytes);
 std::optional<ByteForm::Bytes> Base64Decode(std::string_view text);
 
-// UTF-8 of a string of code units; false when it holds a lone surrogate.
-bool UnitsToUtf8(std::u16string_view units, std::string& out);
-// Code units of UTF-8 text; false on invalid UTF-8 (overlong, surrogates, truncated).
-bool Utf8ToUnits(std::string_view text, std::u16string& out);
-
 }  // namespace GameData::SaveBlobText

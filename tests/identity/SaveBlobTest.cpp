@@ -4,6 +4,7 @@
 
 #include "SaveRig.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 #include "gamedata/SaveBlobText.h"
 #include "quiz/Guid.h"
 
@@ -157,7 +158,7 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
         nick.push_back(static_cast<char16_t>(any(0, 1) ? any(0x20, 0x7E) : any(0xE0, 0x2FFF)));
     }
     std::string nickText;
-    Text::UnitsToUtf8(nick, nickText);
+    engine::Utf16ToUtf8(nick, nickText);
     r.nickname = nickText;
     r.avatarSelection = any(0, 2);
     AvatarConfigurator* c = r.avatarSelection.Value() == 2 ? r.man : r.woman;
@@ -359,14 +360,14 @@ TEST(SaveBlobTest, StoredTextFormsAndBadInput) {
     plain.themes->themes.clear();  // its GUID bytes hold a lone surrogate
     const Bytes bytes = plain.save->ToBytes();
     std::string plainText;
-    ASSERT_TRUE(Text::UnitsToUtf8(Text::BytesToUnits(bytes), plainText));
+    ASSERT_TRUE(engine::Utf16ToUtf8(Text::BytesToUnits(bytes), plainText));
     SaveRig back;
     back.save->levels = {Level(1, 1)};
     back.save->LoadFromString(plainText);
     EXPECT_EQ(back.save->ToBytes(), bytes);
     // The full example has a lone surrogate: only the prefixed form carries it.
     std::string unused;
-    EXPECT_FALSE(Text::UnitsToUtf8(Text::BytesToUnits(EXAMPLE), unused));
+    EXPECT_FALSE(engine::Utf16ToUtf8(Text::BytesToUnits(EXAMPLE), unused));
 
     Bytes v21 = EXAMPLE;
     v21[0] = 21;
