@@ -1,6 +1,7 @@
 #include "ui/AvatarFigure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "engine/core/SceneObject.h"
@@ -34,24 +35,33 @@ struct Box {
     }
 };
 
-Box VisibleBox(const render::Picture& picture) {
-    const render::Image& image = picture.image();
-    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+// Pixel bounds [x0, x1] × [y0, y1] of the pixels whose alpha is above `minAlpha`;
+// x1 < 0 when there are none.
+struct Bounds {
+    int x0, y0, x1, y1;
+};
+Bounds AlphaBounds(const render::Image& image, std::uint32_t minAlpha) {
+    Bounds b{image.width, image.height, -1, -1};
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            if ((image.At(x, y) >> 24) > 16) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
+            if ((image.At(x, y) >> 24) > minAlpha) {
+                b.x0 = std::min(b.x0, x);
+                b.x1 = std::max(b.x1, x);
+                b.y0 = std::min(b.y0, y);
+                b.y1 = std::max(b.y1, y);
             }
         }
     }
-    if (x1 < 0) {
+    return b;
+}
+
+Box VisibleBox(const render::Picture& picture) {
+    const Bounds b = AlphaBounds(picture.image(), 16);
+    if (b.x1 < 0) {
         return {};
     }
-    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 + 1),
-            static_cast<float>(y1 + 1)};
+    return {static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 + 1),
+            static_cast<float>(b.y1 + 1)};
 }
 
 // The part cut to its pixels that show at all, and where that cut sits relative to
@@ -64,17 +74,7 @@ struct Cut {
 
 Cut CutToVisible(const std::shared_ptr<render::Picture>& picture) {
     const render::Image& image = picture->image();
-    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if ((image.At(x, y) >> 24) != 0) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y);
-            }
-        }
-    }
+    const auto [x0, y0, x1, y1] = AlphaBounds(image, 0);
     if (x1 < 0 || (x0 == 0 && y0 == 0 && x1 == image.width - 1 && y1 == image.height - 1)) {
         return {picture, {}};
     }
