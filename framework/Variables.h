@@ -14,6 +14,12 @@
 namespace engine {
 class SceneObject;
 }
+namespace engine::anim {
+class Animatable;
+}
+namespace engine::render {
+class RenderTarget;
+}
 
 template <class T, class Equal = std::equal_to<T>>
 class VariableGeneric {
@@ -69,6 +75,18 @@ using SceneObjectVar = VariableGeneric<engine::SceneObject*>;
 using Vector3Var = VariableGeneric<engine::Vector3>;
 using GradientVar = VariableGeneric<engine::Gradient>;
 using AnimationCurveVar = VariableGeneric<engine::AnimationCurve>;
+
+// A node with a position, rotation and scale (a UI or a world node), compared by
+// identity. Its own type, so that it never converts to a SceneObjectVar by mistake.
+class TransformVar : public VariableGeneric<engine::anim::Animatable*> {
+public:
+    using VariableGeneric<engine::anim::Animatable*>::VariableGeneric;
+    using VariableGeneric<engine::anim::Animatable*>::operator=;
+};
+
+// A render target shared between the camera drawing into it and the pictures
+// showing it; identity.
+using RenderTextureVar = VariableGeneric<std::shared_ptr<engine::render::RenderTarget>>;
 
 // A variable that holds a shared object; equality is identity. The backend and
 // player objects travel in these (AWSAPIObj, NuvPlayerObj, QuizResultVar, …).
