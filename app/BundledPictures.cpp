@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/Log.h"
 #include "webassets/PicturePath.h"
 
@@ -70,7 +71,7 @@ BundledPicturesResult SeedPictureCache(const std::filesystem::path& tablesFolder
         std::ifstream in(tablesFolder / table);
         std::string line;
         while (std::getline(in, line)) {
-            const auto item = nlohmann::json::parse(line, nullptr, false);
+            const auto item = engine::ParseJsonOrDiscarded(line);
             if (!item.is_object()) {
                 continue;  // the import has already said what is wrong with the file
             }

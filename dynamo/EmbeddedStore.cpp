@@ -241,6 +241,7 @@ ScanPage EmbeddedStore::Scan(const ScanRequest& request) {
         }
     }
     page.scannedCount = scanned;
+    page.bytes = bytes;
     return page;
 }
 

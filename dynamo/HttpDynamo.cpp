@@ -8,6 +8,8 @@
 #include "dynamo/ItemRules.h"
 #include "dynamo/JsonCodec.h"
 #include "dynamo/Number.h"
+#include "dynamo/ScanGuard.h"
+#include "engine/platform/BoundedJson.h"
 
 namespace dynamo {
 
@@ -84,6 +86,59 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
     }
     return text;
 }
+// A 200 answer the operation must read: refused past the size and depth limits
+// as an answer of the wrong shape, never handed to a recursive parser.
+nlohmann::json ParseAnswer(const std::string& answer, const std::string& operation) {
+    try {
+        return engine::ParseJson(answer);
+    } catch (const engine::JsonError& e) {
+        throw Error(ErrorKind::Decode, "", "malformed " + operation + " answer: " + e.what());
+    }
+}
+
+// The server's own words from an error page that is not DynamoDB's JSON: an XML
+// <Message>, an HTML <title>, or the first line of plain text, kept short.
+std::string MessageOfPage(const std::string& body) {
+    auto between = [&](const std::string& open, const std::string& close) -> std::string {
+        const std::size_t at = body.find(open);
+        if (at == std::string::npos) {
+            return {};
+        }
+        const std::size_t from = at + open.size();
+        const std::size_t to = body.find(close, from);
+        return to == std::string::npos ? std::string() : body.substr(from, to - from);
+    };
+    std::string text = between("<Message>", "</Message>");
+    if (text.empty()) {
+        text = between("<title>", "</title>");
+    }
+    if (text.empty()) {
+        text = between("<TITLE>", "</TITLE>");
+    }
+    if (text.empty() && body.find('<') == std::string::npos) {
+        text = body.substr(0, body.find('\n'));
+    }
+    std::string clean;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        clean += (u < 0x20 || u == 0x7F) ? ' ' : c;
+    }
+    const std::size_t first = clean.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    clean = clean.substr(first, clean.find_last_not_of(' ') - first + 1);
+    constexpr std::size_t LONGEST = 200;
+    if (clean.size() > LONGEST) {
+        std::size_t cut = LONGEST;
+        while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) {
+            --cut;  // never split a UTF-8 sequence
+        }
+        clean = clean.substr(0, cut) + "…";
+    }
+    return clean;
+}
+
 }  // namespace
 
 bool IsThrottlingCode(const std::string& code) {
@@ -191,8 +246,8 @@ std::string HttpDynamo::Redact(std::string message) const {
 Error HttpDynamo::ErrorFromAnswer(const HttpResponse& response) const {
     std::string code;
     std::string message;
-    try {
-        const auto json = nlohmann::json::parse(response.body);
+    {
+        const auto json = engine::ParseJsonOrDiscarded(response.body);
         if (json.is_object()) {
             if (auto t = json.find("__type"); t != json.end() && t->is_string()) {
                 code = t->get<std::string>();
@@ -208,15 +263,17 @@ Error HttpDynamo::ErrorFromAnswer(const HttpResponse& response) const {
                 }
             }
         }
-    } catch (const nlohmann::json::exception&) {
-        // Not DynamoDB's error JSON (a proxy page, say): the status is all we know.
     }
     const int status = response.status;
     if (code.empty()) {
         code = status >= 500 ? "InternalServerError" : "HttpError";
     }
     if (message.empty()) {
+        // Not DynamoDB's error JSON (a proxy or gateway page, say).
         message = "HTTP status " + std::to_string(status);
+        if (std::string page = MessageOfPage(response.body); !page.empty()) {
+            message += ": " + page;
+        }
     }
     const bool retryable = status >= 500 || status == 429 || IsThrottlingCode(code);
     return Error(ErrorKind::Service, code, Redact(message), status, retryable);
@@ -302,7 +359,10 @@ ScanPage HttpDynamo::Scan(const ScanRequest& request) {
     }
     AppendConditionsJson(body, request.conditions);
     body += '}';
-    return DecodeScanResponse(Call("Scan", body));
+    const std::string answer = Call("Scan", body);
+    ScanPage page = DecodeScanResponse(answer);
+    page.bytes = answer.size();
+    return page;
 }
 
 void HttpDynamo::CreateTable(const TableSpec& tableDef) {
@@ -325,7 +385,7 @@ TableSpec HttpDynamo::DescribeTable(const std::string& table) {
     body += '}';
     const std::string answer = Call("DescribeTable", body);
     try {
-        const auto json = nlohmann::json::parse(answer).at("Table");
+        const auto json = ParseAnswer(answer, "DescribeTable").at("Table");
         TableSpec tableDef{table, "", AttributeType::S};
         for (const auto& k : json.at("KeySchema")) {
             if (k.at("KeyType") == "HASH") {
@@ -369,7 +429,7 @@ void HttpDynamo::PutItems(const std::string& table, const std::vector<Item>& ite
             const std::string answer = Call("BatchWriteItem", body);
             std::string unprocessed;
             try {
-                const auto json = nlohmann::json::parse(answer);
+                const auto json = ParseAnswer(answer, "BatchWriteItem");
                 auto u = json.find("UnprocessedItems");
                 if (u != json.end() && u->is_object()) {
                     auto t = u->find(table);
@@ -404,6 +464,7 @@ void HttpDynamo::DeleteTable(const std::string& table) {
 std::vector<std::string> HttpDynamo::ListTables() {
     std::vector<std::string> names;
     std::string start;
+    ScanGuard guard("ListTables");
     for (;;) {
         std::string body = "{";
         if (!start.empty()) {
@@ -414,7 +475,7 @@ std::vector<std::string> HttpDynamo::ListTables() {
         const std::string answer = Call("ListTables", body);
         nlohmann::json json;
         try {
-            json = nlohmann::json::parse(answer);
+            json = ParseAnswer(answer, "ListTables");
             for (const auto& n : json.at("TableNames")) {
                 names.push_back(n.get<std::string>());
             }
@@ -426,6 +487,7 @@ std::vector<std::string> HttpDynamo::ListTables() {
             return names;
         }
         start = last->get<std::string>();
+        guard.Page(answer.size(), start);
     }
 }
 
@@ -437,7 +499,7 @@ void HttpDynamo::WaitForTable(const std::string& table, std::chrono::millisecond
     for (;;) {
         std::string status;
         try {
-            status = nlohmann::json::parse(Call("DescribeTable", body))
+            status = ParseAnswer(Call("DescribeTable", body), "DescribeTable")
                          .at("Table")
                          .value("TableStatus", std::string());
         } catch (const nlohmann::json::exception&) {

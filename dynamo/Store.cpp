@@ -1,9 +1,13 @@
 #include "dynamo/Store.h"
 
+#include "dynamo/JsonCodec.h"
+#include "dynamo/ScanGuard.h"
+
 namespace dynamo {
 
 std::vector<Item> Store::ScanAll(ScanRequest request) {
     std::vector<Item> all;
+    ScanGuard guard("scan of " + request.table);
     for (;;) {
         ScanPage page = Scan(request);
         all.insert(all.end(), std::make_move_iterator(page.items.begin()),
@@ -11,6 +15,7 @@ std::vector<Item> Store::ScanAll(ScanRequest request) {
         if (!page.lastEvaluatedKey || page.lastEvaluatedKey->empty()) {
             return all;
         }
+        guard.Page(page.bytes, EncodeItem(*page.lastEvaluatedKey));
         request.exclusiveStartKey = std::move(page.lastEvaluatedKey);
     }
 }

@@ -2,6 +2,7 @@
 // The blocking operations every back end offers. They may be called from any
 // thread; failures are thrown as dynamo::Error. The game does not call these
 // directly: Context runs them on a worker and hands results to the main thread.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct ScanPage {
     std::vector<Item> items;
     std::optional<Item> lastEvaluatedKey;
     long long scannedCount = 0;
+    std::size_t bytes = 0;  // what the page took to read, for the scan's limits
 };
 
 class Store {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/LocationService.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -241,7 +242,7 @@ engine::Routine LocationLatLong::LocationRoutine() {
 
     const auto text = Trim(body);
     auto doc = text.starts_with("{")
-                   ? nlohmann::ordered_json::parse(text, nullptr, false)
+                   ? engine::ParseJsonOrDiscarded<nlohmann::ordered_json>(text)
                    : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Log::Warning("Reverse geolocation cannot be retrieved");

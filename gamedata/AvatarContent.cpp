@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/BoundedJson.h"
+
 namespace GameData {
 
 namespace {
@@ -19,7 +21,7 @@ engine::Color ParseColour(const std::string& text) {
 AvatarContent AvatarContent::Parse(const std::string& jsonText) {
     AvatarContent out;
     try {
-        const auto json = nlohmann::json::parse(jsonText);
+        const auto json = engine::ParseJson(jsonText);
         out.layers = json.at("layers").get<std::vector<std::string>>();
         // Each group gets its own copy of a palette: the selected index is per group.
         auto palette = [&](const std::string& name, int defaultColor) {
@@ -82,6 +84,8 @@ AvatarContent AvatarContent::Parse(const std::string& jsonText) {
             }
             out.characters.emplace(name, std::move(character));
         }
+    } catch (const engine::JsonError& e) {
+        throw std::runtime_error(std::string("avatar content: ") + e.what());
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(std::string("avatar content: ") + e.what());
     } catch (const std::invalid_argument&) {

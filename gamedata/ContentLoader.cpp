@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/BoundedJson.h"
+
 namespace GameData {
 
 namespace {
@@ -59,6 +61,9 @@ public:
     }
 
     json Parse(const std::string& text) const {
+        if (std::string problem = engine::CheckJsonLimits(text); !problem.empty()) {
+            throw Refusal(file_ + ": " + problem);
+        }
         try {
             return json::parse(text);
         } catch (const json::parse_error& e) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Image.h"
 
@@ -44,7 +45,7 @@ bool ReadFile(const std::string& language, std::string& out) {
 
 bool Strings::ReadObject(const std::string& json, std::map<std::string, std::string>& out,
                          std::string& error) {
-    const auto doc = nlohmann::json::parse(json, nullptr, false);
+    const auto doc = engine::ParseJsonOrDiscarded(json);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "not a JSON object";
         return false;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ void Preferences::Load() {
     std::stringstream buffer;
     buffer << in.rdbuf();
     try {
-        const auto doc = nlohmann::json::parse(buffer.str());
+        const auto doc = ParseJson(buffer.str());
         if (!doc.is_object()) {
             throw std::runtime_error("not an object");
         }

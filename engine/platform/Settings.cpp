@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/Log.h"
 
 extern char** environ;
@@ -96,10 +97,9 @@ Settings Settings::Load(const std::vector<SettingDef>& schema,
             buffer << in.rdbuf();
             nlohmann::json doc;
             try {
-                doc = nlohmann::json::parse(buffer.str());
-            } catch (const nlohmann::json::parse_error& e) {
-                throw SettingsError("settings file " + *file + ": not valid JSON (" + e.what() +
-                                    ")");
+                doc = ParseJson(buffer.str());
+            } catch (const JsonError& e) {
+                throw SettingsError("settings file " + *file + ": " + e.what());
             }
             if (!doc.is_object()) {
                 throw SettingsError("settings file " + *file + ": expected a JSON object");

@@ -183,3 +183,88 @@ TEST(HttpDynamo, RefusesEndpointsThatAreNotHttp) {
         EXPECT_THROW(HttpDynamo{config}, Error) << endpoint;
     }
 }
+
+// Pages of a scan that a misbehaving server keeps handing the same start key.
+TEST(HttpDynamo, ScanAllEndsWithAnErrorWhenTheStartKeyRepeats) {
+    Fixture f;
+    const std::string looping =
+        R"({"Items":[{"Id":{"S":"1"}}],"Count":1,"ScannedCount":1,"LastEvaluatedKey":{"Id":{"S":"1"}}})";
+    for (int i = 0; i < 5; ++i) {
+        f.transport->answers.push_back(Answer(200, looping));
+    }
+    try {
+        f.dynamo->ScanAll({"Players", {}, false, std::nullopt, std::nullopt});
+        FAIL() << "the scan should not end normally";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), "ScanLoop");
+        EXPECT_NE(std::string(e.what()).find("scan of Players"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(f.transport->sent.size(), 2u);  // the second page repeats the first page's key
+}
+
+TEST(HttpDynamo, ListTablesEndsWithAnErrorWhenTheStartNameRepeats) {
+    Fixture f;
+    for (int i = 0; i < 4; ++i) {
+        f.transport->answers.push_back(
+            Answer(200, R"({"TableNames":["A"],"LastEvaluatedTableName":"A"})"));
+    }
+    try {
+        f.dynamo->ListTables();
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), "ScanLoop");
+    }
+}
+
+TEST(HttpDynamo, AnswersNestedPastTheLimitAreRefusedNotRecursedInto) {
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    Fixture f;
+    f.transport->answers = {Answer(200, R"({"Table":)" + deep + "}")};
+    try {
+        f.dynamo->DescribeTable("T");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Decode);
+        EXPECT_NE(std::string(e.what()).find("nested deeper"), std::string::npos) << e.what();
+    }
+    f.transport->answers = {Answer(200, "{\"TableNames\":" + deep + "}")};
+    EXPECT_THROW(f.dynamo->ListTables(), Error);
+    // An error answer just as deep is still the HTTP status.
+    f.transport->answers = {Answer(400, deep)};
+    try {
+        f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.httpStatus(), 400);
+    }
+}
+
+// Gateways and proxies answer with XML or HTML: the status and their own words.
+TEST(HttpDynamo, ErrorPagesThatAreNotJsonGiveTheStatusAndTheServersMessage) {
+    struct Case {
+        int status;
+        std::string body;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {403,
+         "<?xml version=\"1.0\"?><Error><Code>AccessDenied</Code><Message>Access Denied for " +
+             std::string(SECRET) + "</Message></Error>",
+         "HttpError: HTTP status 403: Access Denied for [removed]"},
+        {502, "<html><head><title>502 Bad Gateway</title></head><body>nginx</body></html>",
+         "InternalServerError: HTTP status 502: 502 Bad Gateway"},
+        {503, "Service Unavailable\nretry later",
+         "InternalServerError: HTTP status 503: Service Unavailable"},
+        {404, "", "HttpError: HTTP status 404"},
+    };
+    for (const auto& c : cases) {
+        Fixture f(1);
+        f.transport->answers = {Answer(c.status, c.body)};
+        try {
+            f.dynamo->GetItem("T", {{"Id", AttributeValue::String("1")}}, false);
+            FAIL() << c.body;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.expected) << c.body;
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/EchoProbe.h"
 #include "engine/platform/Log.h"
@@ -85,6 +86,8 @@ TEST(Settings, BadInputNamesFileKeyAndExpectation) {
         {"[1,2]", "expected a JSON object"},
         {R"({"retries":"five"})", "key \"retries\": expected a whole number, found string"},
         {R"({"fullscreen":1})", "key \"fullscreen\": expected true or false, found number"},
+        {R"({"retries":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
+         "nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         WriteText(file, c.content);
@@ -226,3 +229,38 @@ TEST(Network, LoopbackProbeAnswersAndReachabilityCountsLoopbackOnlyForLoopback) 
 }
 
 }  // namespace
+
+TEST(BoundedJson, RefusesTextsPastTheLimitsAndCountsNoBracketInAString) {
+    struct Case {
+        std::string text;
+        std::string problem;  // empty: within the limits
+    };
+    const std::string deep = std::string(65, '[') + std::string(65, ']');
+    const std::vector<Case> cases = {
+        {std::string(64, '[') + std::string(64, ']'), ""},
+        {deep, "nested deeper than 64 levels (at byte 64)"},
+        {R"({"a":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})",
+         ""},
+        {R"({"a":"\"[[[["})", ""},
+        {std::string(100, ' '), "JSON text of 100 bytes is over the limit of 99 bytes"},
+    };
+    engine::JsonLimits limits;
+    for (const auto& c : cases) {
+        limits.maxBytes = c.text.size() == 100 ? 99 : limits.maxBytes;
+        const std::string problem = engine::CheckJsonLimits(c.text, limits);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.text.substr(0, 40);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "") << c.text.substr(0, 40);
+        }
+    }
+    const std::string veryDeep = std::string(100000, '{') + std::string(100000, '}');
+    EXPECT_THROW(engine::ParseJson(veryDeep), engine::JsonError);
+    EXPECT_TRUE(engine::ParseJsonOrDiscarded(veryDeep).is_discarded());
+    try {
+        engine::ParseJson("{nope");
+        FAIL();
+    } catch (const engine::JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
+    }
+    EXPECT_EQ(engine::ParseJson(R"({"a":[1]})")["a"][0], 1);
+}

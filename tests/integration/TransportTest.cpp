@@ -137,9 +137,9 @@ TEST(Transport, AnOversizedAnswerIsRefused) {
     EXPECT_NE(response.transportError.find("larger"), std::string::npos);
 }
 
-TEST(Transport, AnErrorPageWithoutDynamoJsonKeepsItsStatus) {
+TEST(Transport, AnErrorPageWithoutDynamoJsonKeepsItsStatusAndWords) {
     RawServer server(
         "HTTP/1.1 403 Forbidden\r\nContent-Length: 9\r\nConnection: close\r\n\r\nforbidden");
     auto client = Client(server.url());
-    EXPECT_EQ(Failure(client), "HttpError: HTTP status 403");
+    EXPECT_EQ(Failure(client), "HttpError: HTTP status 403: forbidden");
 }

@@ -18,6 +18,7 @@
 #include "dynamo/JsonCodec.h"
 #include "dynamo/JsonLinesImport.h"
 #include "dynamo/Number.h"
+#include "dynamo/ScanGuard.h"
 #include "engine/platform/TlsTrust.h"
 #include "tools/nuvadmin/QuestionCache.h"
 
@@ -178,6 +179,7 @@ int Run(const std::vector<std::string>& args) {
         dynamo::ScanRequest request;
         request.table = command[1];
         request.consistentRead = true;
+        dynamo::ScanGuard guard("scan of " + request.table);
         for (;;) {
             dynamo::ScanPage page = store->Scan(request);
             for (const auto& item : page.items) {
@@ -186,6 +188,7 @@ int Run(const std::vector<std::string>& args) {
             if (!page.lastEvaluatedKey || page.lastEvaluatedKey->empty()) {
                 break;
             }
+            guard.Page(page.bytes, dynamo::EncodeItem(*page.lastEvaluatedKey));
             request.exclusiveStartKey = std::move(page.lastEvaluatedKey);
         }
         return 0;
