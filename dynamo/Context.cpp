@@ -1,6 +1,7 @@
 #include "dynamo/Context.h"
 
 #include "dynamo/JsonCodec.h"
+#include "engine/platform/Log.h"
 
 namespace dynamo {
 
@@ -75,6 +76,15 @@ void Context::ScanItems(ScanRequest request, std::function<void(ScanResult<Item>
             return result;
         },
         std::move(callback));
+}
+
+void Context::WarnDefaultsKept(const std::string& table, const std::string& id,
+                               const std::vector<std::string>& problems) {
+    std::string line = table + " record \"" + id + "\": ";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        line += (i ? "; " : "") + problems[i];
+    }
+    engine::Log::Warning(line + " (the default is used)");
 }
 
 }  // namespace dynamo

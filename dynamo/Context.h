@@ -93,7 +93,7 @@ public:
                 Result<std::optional<T>> result;
                 try {
                     if (auto item = store->GetItem(table, key, consistent)) {
-                        result.value = T::Schema().FromItem(*item);
+                        result.value = DecodeKeepingDefaults<T>(table, *item);
                     }
                 } catch (const Error& e) {
                     result.error = e;
@@ -151,7 +151,7 @@ public:
                     auto items = store->ScanAll(request);
                     result.items.reserve(items.size());
                     for (const auto& item : items) {
-                        result.items.push_back(T::Schema().FromItem(item));
+                        result.items.push_back(DecodeKeepingDefaults<T>(request.table, item));
                     }
                 } catch (const Error& e) {
                     result.error = e;
@@ -164,6 +164,19 @@ public:
     }
 
 private:
+    template <MappedRecord T>
+    static T DecodeKeepingDefaults(const std::string& table, const Item& item) {
+        std::vector<std::string> problems;
+        T record = T::Schema().FromItemKeepingDefaults(item, problems);
+        if (!problems.empty()) {
+            WarnDefaultsKept(table, T::Schema().KeyText(item), problems);
+        }
+        return record;
+    }
+    // One warning line per record, naming the table, the record and each attribute.
+    static void WarnDefaultsKept(const std::string& table, const std::string& id,
+                                 const std::vector<std::string>& problems);
+
     template <class R>
     void Deliver(std::function<void(R)> callback, R result) {
         auto shared = std::make_shared<R>(std::move(result));

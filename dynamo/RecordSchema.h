@@ -34,6 +34,7 @@ public:
         entry.decode = [member](const AttributeValue& value, T& record, const std::string& name) {
             detail::Decode(value, record.*member, name);
         };
+        entry.reset = [member](T& record) { record.*member = T{}.*member; };
         fields_.push_back(std::move(entry));
         return *this;
     }
@@ -75,6 +76,36 @@ public:
         return record;
     }
 
+    // As FromItem, but an attribute of the wrong shape or out of range keeps the
+    // member's default and is described in `problems`: one bad attribute written
+    // by another tool must not lose the whole record (or lock a player out).
+    T FromItemKeepingDefaults(const Item& item, std::vector<std::string>& problems) const {
+        T record{};
+        for (const auto& f : fields_) {
+            auto it = item.find(f.name);
+            if (it == item.end() || it->second.Is(AttributeType::NUL)) {
+                continue;
+            }
+            try {
+                f.decode(it->second, record, f.name);
+            } catch (const Error& e) {
+                f.reset(record);
+                problems.push_back(e.detail());
+            }
+        }
+        return record;
+    }
+
+    // The hash key's text for messages ("?" when the item has none).
+    std::string KeyText(const Item& item) const {
+        auto it = item.find(hashKey_);
+        if (it == item.end() ||
+            !(it->second.Is(AttributeType::S) || it->second.Is(AttributeType::N))) {
+            return "?";
+        }
+        return it->second.Scalar();
+    }
+
     // The record's key item; throws Error (Validation) when the key is absent.
     Item KeyOf(const T& record) const {
         for (const auto& f : fields_) {
@@ -98,6 +129,7 @@ private:
         std::string name;
         std::function<std::optional<AttributeValue>(const T&)> encode;
         std::function<void(const AttributeValue&, T&, const std::string&)> decode;
+        std::function<void(T&)> reset;  // back to the member's default
     };
     std::string typeName_;
     std::string tableName_;

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "dynamo/Context.h"
 #include "dynamo/EmbeddedStore.h"
+#include "engine/platform/Log.h"
 
 using namespace dynamo;
 
@@ -95,17 +97,49 @@ TEST_F(ContextTest, ScansUnderAnotherTableNameWithConditions) {
     Pump(done);
 }
 
-TEST_F(ContextTest, FailuresComeBackAsErrorsNeverAsSuccess) {
+// Another tool may write an attribute of the wrong type: the record still
+// arrives, with that attribute's default and one warning naming table, record
+// and attribute; in a scan the other records are untouched.
+TEST_F(ContextTest, AWrongTypedAttributeKeepsItsDefaultAndIsNamedOnce) {
+    engine::LogCapture log;
     store_->PutItem(
         "Entries", {{"id", AttributeValue::String("bad")}, {"count", AttributeValue::String("x")}});
-    bool decode = false;
+    store_->PutItem("Entries", {{"id", AttributeValue::String("big")},
+                                {"count", AttributeValue::Number("1e40")}});
+    store_->PutItem("Entries", {{"id", AttributeValue::String("good")},
+                                {"count", AttributeValue::Number("7")}});
+    bool loaded = false;
     context_->Load<Entry>(AttributeValue::String("bad"), [&](Result<std::optional<Entry>> r) {
-        ASSERT_FALSE(r.ok());
-        EXPECT_NE(std::string(r.error->what()).find("\"count\""), std::string::npos);
-        decode = true;
+        ASSERT_TRUE(r.ok());
+        ASSERT_TRUE(r.value.has_value());
+        EXPECT_EQ(r.value->id, "bad");
+        EXPECT_EQ(r.value->count, 0);
+        loaded = true;
     });
-    Pump(decode);
+    Pump(loaded);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "Entries record \"bad\": attribute \"count\""));
 
+    log.Clear();
+    bool scanned = false;
+    context_->ScanAll<Entry>({}, [&](ScanResult<Entry> r) {
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r.items.size(), 3u);
+        std::map<std::string, std::int32_t> counts;
+        for (const auto& e : r.items) {
+            counts[e.id.value_or("")] = e.count;
+        }
+        EXPECT_EQ(counts,
+                  (std::map<std::string, std::int32_t>{{"bad", 0}, {"big", 0}, {"good", 7}}));
+        scanned = true;
+    });
+    Pump(scanned);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Entries record \"big\""));
+}
+
+TEST_F(ContextTest, FailuresComeBackAsErrorsNeverAsSuccess) {
     bool noKey = false;
     context_->Save(Entry{}, [&](Done r) {
         EXPECT_FALSE(r.ok());
