@@ -80,6 +80,15 @@ void StoreEventManager::ApplyCloudCampaigns(
         }
         std::int64_t begin = record.Begin;
         std::int64_t end = record.End;
+        // Dates from 1970 to the end of year 9999; anything else was not written
+        // as a date, and its arithmetic would overflow.
+        constexpr std::int64_t LAST_SECOND = 253'402'300'799;
+        if (begin < 0 || begin > LAST_SECOND || end < 0 || end > LAST_SECOND) {
+            engine::Log::Warning("Campaign " + *record.Id + " has Begin " + std::to_string(begin) +
+                                 " and End " + std::to_string(end) +
+                                 ", not dates from 1970 to 9999: its dates are not used");
+            continue;
+        }
         if (end - begin < ONE_DAY) {
             end = begin + ONE_DAY;  // a campaign lasts at least one day
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "backend/StoreEventManager.h"
 #include "gamedata/Area.h"
 #include "gamedata/NewStoreEvent.h"
@@ -80,6 +82,25 @@ TEST_F(Campaigns, CloudTableMovesDatesStretchesShortOnesAndRenames) {
     EXPECT_EQ(natal->endCurrent.Ticks() - natal->startCurrent.Ticks(),
               86400 * LocalDateTime::TICKS_PER_SECOND);
     EXPECT_EQ(other->eventName, "Outra");
+}
+
+TEST_F(Campaigns, CloudDatesThatAreNotDatesAreRefusedNotWrapped) {
+    auto natal = Definition(1, "CAMP_NATAL", "15/11", "26/12", "Natal");
+    Start({natal});
+    const LocalDateTime start = natal->startCurrent;
+    const std::int64_t extremes[][2] = {
+        {INT64_MIN, INT64_MAX}, {0, INT64_MAX}, {INT64_MAX - 10, INT64_MAX}, {-1, 1'700'000'000}};
+    for (const auto& [begin, end] : extremes) {
+        NuvBackend::NuvCampaigns record;
+        record.Id = "CAMP_NATAL";
+        record.Name = "Tampered";
+        record.Begin = begin;
+        record.End = end;
+        manager->ApplyCloudCampaigns({record});
+        EXPECT_EQ(natal->startCurrent, start) << begin;
+        EXPECT_EQ(natal->eventName, "Natal") << begin;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Campaign CAMP_NATAL has Begin"));
 }
 
 TEST_F(Campaigns, DuplicateIdsAreRefused) {
