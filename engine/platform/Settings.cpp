@@ -56,6 +56,34 @@ bool ParseText(SettingType type, const std::string& text, std::int64_t& i, doubl
     return false;
 }
 
+// Empty when a number setting is within its bounds, else what was expected.
+std::string OutOfRange(const SettingDef& def, const std::vector<SettingBounds>& bounds,
+                       std::int64_t integer, double number) {
+    if (def.type != SettingType::Integer && def.type != SettingType::Number) {
+        return {};
+    }
+    const SettingBounds* b = nullptr;
+    for (const auto& candidate : bounds) {
+        if (candidate.key == def.key) {
+            b = &candidate;
+        }
+    }
+    const double value = def.type == SettingType::Integer ? static_cast<double>(integer) : number;
+    if (b && (value < b->min || value > b->max)) {
+        auto text = [&def](double d) {
+            if (def.type == SettingType::Integer) {
+                return std::to_string(static_cast<std::int64_t>(d));
+            }
+            nlohmann::json j = d;
+            return j.dump();
+        };
+        return "expected " + std::string(TypeName(def.type)) + " from " + text(b->min) + " to " +
+               text(b->max) + ", found " +
+               (def.type == SettingType::Integer ? std::to_string(integer) : text(number));
+    }
+    return {};
+}
+
 }  // namespace
 
 Settings::Environment Settings::ProcessEnvironment() {
@@ -72,7 +100,7 @@ Settings::Environment Settings::ProcessEnvironment() {
 
 Settings Settings::Load(const std::vector<SettingDef>& schema,
                         const std::optional<std::string>& file, bool fileRequired,
-                        const Environment& environment) {
+                        const Environment& environment, const std::vector<SettingBounds>& bounds) {
     Settings s;
     for (const auto& def : schema) {
         if (!def.defaultValue) {
@@ -127,7 +155,10 @@ Settings Settings::Load(const std::vector<SettingDef>& schema,
                         }
                         break;
                     case SettingType::Integer:
-                        ok = j.is_number_integer();
+                        // An unsigned number past the signed range would wrap.
+                        ok = j.is_number_integer() &&
+                             !(j.is_number_unsigned() &&
+                               j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX));
                         if (ok) {
                             v.integer = j.get<std::int64_t>();
                             v.text = std::to_string(v.integer);
@@ -151,7 +182,14 @@ Settings Settings::Load(const std::vector<SettingDef>& schema,
                 if (!ok) {
                     throw SettingsError("settings file " + *file + ": key \"" + it.key() +
                                         "\": expected " + TypeName(def->type) + ", found " +
-                                        j.type_name());
+                                        (def->type == SettingType::Integer && j.is_number_integer()
+                                             ? "a number out of range"
+                                             : std::string(j.type_name())));
+                }
+                if (std::string range = OutOfRange(*def, bounds, v.integer, v.number);
+                    !range.empty()) {
+                    throw SettingsError("settings file " + *file + ": key \"" + it.key() +
+                                        "\": " + range);
                 }
                 s.values_[def->key] = v;
             }
@@ -170,6 +208,9 @@ Settings Settings::Load(const std::vector<SettingDef>& schema,
         if (!ParseText(def.type, v.text, v.integer, v.number, v.boolean)) {
             throw SettingsError("environment variable " + def.env + ": expected " +
                                 TypeName(def.type));
+        }
+        if (std::string range = OutOfRange(def, bounds, v.integer, v.number); !range.empty()) {
+            throw SettingsError("environment variable " + def.env + ": " + range);
         }
         s.values_[def.key] = v;
     }

@@ -22,6 +22,13 @@ struct SettingDef {
     std::string help;
 };
 
+// Inclusive bounds of a whole number or number setting.
+struct SettingBounds {
+    std::string key;
+    double min;
+    double max;
+};
+
 class SettingsError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -35,7 +42,8 @@ public:
     // name is an error, a missing default file is not) and then the environment.
     static Settings Load(const std::vector<SettingDef>& schema,
                          const std::optional<std::string>& file, bool fileRequired,
-                         const Environment& environment);
+                         const Environment& environment,
+                         const std::vector<SettingBounds>& bounds = {});
     static Environment ProcessEnvironment();
 
     bool Has(const std::string& key) const;

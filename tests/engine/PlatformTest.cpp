@@ -45,6 +45,7 @@ void WriteText(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
+const std::vector<engine::SettingBounds> kBounds = {{"retries", 0, 10}, {"volume", 0, 1}};
 const std::vector<engine::SettingDef> kSchema = {
     {"region", "AWS_REGION", engine::SettingType::String, false, "us-east-1", ""},
     {"secretAccessKey", "AWS_SECRET_ACCESS_KEY", engine::SettingType::String, true, std::nullopt,
@@ -86,13 +87,17 @@ TEST(Settings, BadInputNamesFileKeyAndExpectation) {
         {"[1,2]", "expected a JSON object"},
         {R"({"retries":"five"})", "key \"retries\": expected a whole number, found string"},
         {R"({"fullscreen":1})", "key \"fullscreen\": expected true or false, found number"},
+        {R"({"retries":11})", "key \"retries\": expected a whole number from 0 to 10, found 11"},
+        {R"({"retries":18446744073709551615})",
+         "key \"retries\": expected a whole number, found a number out of range"},
+        {R"({"volume":-0.25})", "key \"volume\": expected a number from 0.0 to 1.0, found -0.25"},
         {R"({"retries":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
          "nested deeper than 64 levels"},
     };
     for (const auto& c : cases) {
         WriteText(file, c.content);
         try {
-            engine::Settings::Load(kSchema, file.string(), true, {});
+            engine::Settings::Load(kSchema, file.string(), true, {}, kBounds);
             ADD_FAILURE() << "accepted " << c.content;
         } catch (const engine::SettingsError& e) {
             const std::string what = e.what();
@@ -102,6 +107,14 @@ TEST(Settings, BadInputNamesFileKeyAndExpectation) {
     }
     EXPECT_THROW(engine::Settings::Load(kSchema, std::nullopt, false, {{"NUV_VOLUME", "0,5"}}),
                  engine::SettingsError);
+    try {
+        engine::Settings::Load(kSchema, std::nullopt, false, {{"NUV_RETRIES", "-1"}}, kBounds);
+        ADD_FAILURE() << "accepted NUV_RETRIES=-1";
+    } catch (const engine::SettingsError& e) {
+        EXPECT_STREQ(e.what(),
+                     "environment variable NUV_RETRIES: expected a whole number from 0 to 10, "
+                     "found -1");
+    }
     EXPECT_THROW(engine::Settings::Load(kSchema, (dir.path() / "none.json").string(), true, {}),
                  engine::SettingsError);
     EXPECT_NO_THROW(
