@@ -10,7 +10,7 @@ BUILD_TYPE ?= RelWithDebInfo
 DEB_PACKAGES := cmake g++ make pkg-config \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core dpkg-dev
 
 # Extra prerequisites of `make test` (local servers, npm packages); mk/*.mk add to it.
 TEST_PREREQS :=
@@ -18,7 +18,7 @@ TEST_PREREQS :=
 -include mk/*.mk
 .DEFAULT_GOAL := play
 
-.PHONY: play test deps build configure clean
+.PHONY: play test deps build configure clean package
 
 deps:
 	@missing=""; for p in $(DEB_PACKAGES); do \
@@ -45,6 +45,10 @@ play: build
 	@if [ -x $(BUILD_DIR)/bin/nuvquiz ]; then exec $(BUILD_DIR)/bin/nuvquiz $(ARGS); \
 	elif [ -x $(BUILD_DIR)/bin/nuvdemo ]; then exec $(BUILD_DIR)/bin/nuvdemo $(ARGS); \
 	else echo "No playable program is built yet: the build has the engine, the frame services and their tests."; fi
+
+# The Debian package (dpkg-dev computes its library dependencies), in $(BUILD_DIR)/package.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD_DIR)

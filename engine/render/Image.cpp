@@ -236,6 +236,8 @@ std::string FindContentFile(const std::string& relative) {
         if (!p.has_filename()) {
             p = p.parent_path();
         }
+        // Installed: PREFIX/bin/program finds PREFIX/share/nuvquiz.
+        roots.push_back(p.parent_path() / "share" / "nuvquiz");
         for (int up = 0; up < 4 && !p.empty(); ++up) {
             roots.push_back(p / "content");
             p = p.parent_path();

@@ -10,6 +10,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/World2D.h"
 #include "engine/ui/Canvas.h"
@@ -267,6 +268,11 @@ std::string DefaultAssetDir() {
         return NUV_GALLERY_ASSETS;
     }
 #endif
+    // An installed nuvdemo has its pictures in the installed content folder.
+    const std::string installed = engine::render::FindContentFile("gallery/store.png");
+    if (!installed.empty()) {
+        return std::filesystem::path(installed).parent_path().string();
+    }
     return "tools/gallery/assets";
 }
 
