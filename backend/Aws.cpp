@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
-#include "backend/Guid.h"
 #include "backend/Tables.h"
 #include "dynamo/EmbeddedStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Guid.h"
 #include "engine/platform/Settings.h"
 
 namespace NuvBackend {
@@ -230,7 +230,7 @@ void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std:
         return;
     }
     NuvAnswer answer;
-    answer.Id = NewGuid();
+    answer.Id = engine::Guid::NewRandom().ToString();
     answer.PlayerId = _Player->Id;
     answer.Timestamp = timestamp;
     answer.QuestionType = qType;
@@ -255,7 +255,7 @@ void Aws::SaveActivityAsync(const std::string& action, const std::string& detail
         return;
     }
     NuvActivity activity;
-    activity.Id = NewGuid();
+    activity.Id = engine::Guid::NewRandom().ToString();
     activity.PlayerId = _Player->Id;
     activity.Branch = _Player->Branch;
     activity.Timestamp = UnixTimestamp();
@@ -274,7 +274,7 @@ void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string&
         return;
     }
     NuvTime time;
-    time.Id = NewGuid();
+    time.Id = engine::Guid::NewRandom().ToString();
     time.PlayerId = _Player->Id;
     time.Timestamp = UnixTimestamp();
     time.State = state;

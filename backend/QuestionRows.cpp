@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "quiz/Guid.h"
+#include "engine/platform/Guid.h"
 
 namespace NuvBackend {
 
@@ -138,7 +138,7 @@ std::string PlayProblem(const BasicQuestion& question) {
     if (question.Level < 1 || question.Level > 4) {
         return "its level " + std::to_string(question.Level) + " is outside 1 to 4";
     }
-    if (!question.Theme || !Quiz::Guid::Parse(*question.Theme)) {
+    if (!question.Theme || !engine::Guid::Parse(*question.Theme)) {
         return "its theme id \"" + question.Theme.value_or(std::string()) + "\" is not a GUID";
     }
     if (typeid(question) == typeid(ConceptQuestion)) {

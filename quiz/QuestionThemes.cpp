@@ -23,11 +23,11 @@ std::int16_t GetInt16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 }  // namespace
 
-Theme::Theme(const Quiz::Guid& id) : guid(id), guidString(id.ToString()) {}
+Theme::Theme(const engine::Guid& id) : guid(id), guidString(id.ToString()) {}
 
 Theme::Theme(const std::optional<std::string>& id, const std::optional<std::string>& themeName)
     : name(themeName), guidString(id.value_or(std::string())) {
-    if (auto parsed = Quiz::Guid::Parse(guidString)) {
+    if (auto parsed = engine::Guid::Parse(guidString)) {
         guid = *parsed;
     } else {
         engine::Log::Warning("Theme " + guidString + " has an identifier that is not a GUID");
@@ -85,7 +85,7 @@ std::shared_ptr<Theme> QuestionThemes::FindTheme(const std::optional<std::string
     return nullptr;
 }
 
-std::shared_ptr<Theme> QuestionThemes::FindTheme(const Quiz::Guid& guid) const {
+std::shared_ptr<Theme> QuestionThemes::FindTheme(const engine::Guid& guid) const {
     for (const auto& t : themes) {
         if (t && t->guid == guid) {
             return t;
@@ -193,7 +193,7 @@ void QuestionThemes::FromByteArray(const std::vector<std::uint8_t>& bytes, std::
     }
     position += 2;
     for (std::size_t i = 0; i < entries; ++i) {
-        const Quiz::Guid guid = Quiz::Guid::FromMixedEndian(bytes.data() + position);
+        const engine::Guid guid = engine::Guid::FromMixedEndian(bytes.data() + position);
         auto theme = FindTheme(guid);
         if (!theme) {
             theme = std::make_shared<Theme>(guid);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/platform/Guid.h"
 #include "framework/IntPtrVar.h"
-#include "quiz/Guid.h"
 #include "quiz/QuizAssets.h"
 
 class QuestionThemes : public engine::Component {
@@ -18,13 +18,13 @@ public:
     class Theme {
     public:
         std::optional<std::string> name;
-        Quiz::Guid guid;
+        engine::Guid guid;
         std::string guidString;
         std::int16_t total = 0;
         std::int16_t correct = 0;
 
         Theme() = default;
-        explicit Theme(const Quiz::Guid& id);
+        explicit Theme(const engine::Guid& id);
         // From a cloud theme record's identifier and name.
         Theme(const std::optional<std::string>& id, const std::optional<std::string>& themeName);
         template <class Record>
@@ -77,7 +77,7 @@ protected:
     void OnDisable() override;
 
 private:
-    std::shared_ptr<Theme> FindTheme(const Quiz::Guid& guid) const;
+    std::shared_ptr<Theme> FindTheme(const engine::Guid& guid) const;
 
     template <class T>
     static std::optional<std::string> AsOptional(const T& value) {

@@ -1,6 +1,6 @@
 #include "BackendFixture.h"
-#include "backend/Guid.h"
 #include "dynamo/JsonCodec.h"
+#include "engine/platform/Guid.h"
 #include "engine/platform/Settings.h"
 
 using engine::LogLevel;
@@ -151,7 +151,7 @@ TEST_F(AwsTest, EventRecordsGetNewGuidsAndThePlayersBranch) {
         store->inner.ScanAll({"NUV_Answers", {}, true, std::nullopt, std::nullopt})[0];
     EXPECT_EQ(answer.at("IsCorrect").Scalar(), "1");
     EXPECT_EQ(answer.at("Timestamp").Scalar(), "1700000000");
-    EXPECT_NE(NuvBackend::NewGuid(), NuvBackend::NewGuid());
+    EXPECT_NE(engine::Guid::NewRandom().ToString(), engine::Guid::NewRandom().ToString());
 }
 
 TEST_F(AwsTest, StatisticsAddByPosition) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <set>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "engine/platform/BoundedJson.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/EchoProbe.h"
+#include "engine/platform/Guid.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
@@ -276,4 +280,31 @@ TEST(BoundedJson, RefusesTextsPastTheLimitsAndCountsNoBracketInAString) {
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
     }
     EXPECT_EQ(engine::ParseJson(R"({"a":[1]})")["a"][0], 1);
+}
+
+TEST(Guid, ParsesPrintsAndKeepsTheMixedEndianLayout) {
+    const auto g = engine::Guid::Parse("00112233-4455-6677-8899-AABBCCDDEEFF");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->ToString(), "00112233-4455-6677-8899-aabbccddeeff");
+    const auto raw = g->ToMixedEndian();
+    const std::uint8_t expected[16] = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
+                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), expected));
+    EXPECT_EQ(engine::Guid::FromMixedEndian(raw.data()), *g);
+    EXPECT_EQ(engine::Guid::Parse("{00112233-4455-6677-8899-aabbccddeeff}"), g);
+    EXPECT_FALSE(engine::Guid::Parse("not-a-guid"));
+    EXPECT_FALSE(engine::Guid::Parse("0011223344556677-8899-aabbccddeeff"));
+}
+
+TEST(Guid, NewOnesAreRandomVersionFourAndParseBack) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = engine::Guid::NewRandom().ToString();
+        ASSERT_EQ(text.size(), 36u);
+        EXPECT_EQ(text[14], '4') << text;
+        EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos) << text;
+        EXPECT_EQ(engine::Guid::Parse(text)->ToString(), text);
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), 200u);
 }

@@ -3,10 +3,10 @@
 #include <random>
 
 #include "SaveRig.h"
+#include "engine/platform/Guid.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Utf8.h"
 #include "gamedata/SaveBlobText.h"
-#include "quiz/Guid.h"
 
 using namespace IdentityTest;
 using GameData::ByteForm::Bytes;
@@ -46,7 +46,7 @@ void Example(SaveRig& r) {
     stage.CorrectEasy = 1.0f;
     r.actions->actions[1]->Fire();
     auto theme = std::make_shared<QuestionThemes::Theme>(
-        *Quiz::Guid::Parse("00112233-4455-6677-8899-aabbccddeeff"));
+        *engine::Guid::Parse("00112233-4455-6677-8899-aabbccddeeff"));
     theme->total = 5;
     theme->correct = 3;
     r.themes->themes.push_back(theme);
@@ -195,14 +195,14 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
             a->Fire();
     }
     for (int i = any(0, 5); i > 0; --i) {
-        Quiz::Guid g;
+        engine::Guid g;
         std::string text;
         for (int k = 0; k < 32; ++k) {
             text += "0123456789abcdef"[any(0, 15)];
             if (k == 7 || k == 11 || k == 15 || k == 19)
                 text += '-';
         }
-        auto t = std::make_shared<QuestionThemes::Theme>(*Quiz::Guid::Parse(text));
+        auto t = std::make_shared<QuestionThemes::Theme>(*engine::Guid::Parse(text));
         t->total = static_cast<std::int16_t>(any(0, 32767));
         t->correct = static_cast<std::int16_t>(any(0, 32767));
         r.themes->themes.push_back(t);

@@ -3,7 +3,6 @@
 #include <locale>
 #include <sstream>
 
-#include "quiz/Guid.h"
 #include "quiz/QuestionResult.h"
 #include "quiz/Questions.h"
 #include "quiz/TextTrim.h"
@@ -111,20 +110,6 @@ TEST(TrimWhiteSpace, RemovesSpacesLineBreaksAndNoBreakSpaces) {
     EXPECT_EQ(Quiz::TrimWhiteSpace("\xC2\xA0No\xC2\xA0"), "No");
     EXPECT_EQ(Quiz::TrimWhiteSpace("a b"), "a b");
     EXPECT_EQ(Quiz::TrimWhiteSpace(" \n "), "");
-}
-
-TEST(Guid, ParsesPrintsAndKeepsTheMixedEndianLayout) {
-    const auto g = Quiz::Guid::Parse("00112233-4455-6677-8899-AABBCCDDEEFF");
-    ASSERT_TRUE(g);
-    EXPECT_EQ(g->ToString(), "00112233-4455-6677-8899-aabbccddeeff");
-    const auto raw = g->ToMixedEndian();
-    const std::uint8_t expected[16] = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
-                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-    EXPECT_TRUE(std::equal(raw.begin(), raw.end(), expected));
-    EXPECT_EQ(Quiz::Guid::FromMixedEndian(raw.data()), *g);
-    EXPECT_EQ(Quiz::Guid::Parse("{00112233-4455-6677-8899-aabbccddeeff}"), g);
-    EXPECT_FALSE(Quiz::Guid::Parse("not-a-guid"));
-    EXPECT_FALSE(Quiz::Guid::Parse("0011223344556677-8899-aabbccddeeff"));
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(ThemesFixture, SavedThemesRoundTripAndRepositoryRenamesKeepCounts) {
 }
 
 TEST(ThemeCounts, StopAtTheLargest16BitValue) {
-    QuestionThemes::Theme t(*Quiz::Guid::Parse(THEME_A));
+    QuestionThemes::Theme t(*engine::Guid::Parse(THEME_A));
     t.total = 32766;
     t.correct = 32766;
     t.Count(true);

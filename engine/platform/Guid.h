@@ -1,13 +1,14 @@
 #pragma once
 // A 128-bit identifier with its standard text form and the mixed-endian byte
-// layout the save blob uses.
+// layout the save blob uses; new ones are random version-4 identifiers from the
+// operating system's random source, so ids of two devices never collide by seed.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace Quiz {
+namespace engine {
 
 class Guid {
 public:
@@ -18,6 +19,9 @@ public:
     // Accepts the 36-character hyphenated form, with or without braces, or 32 hex
     // digits; any case. Nothing for anything else.
     static std::optional<Guid> Parse(std::string_view text);
+    // A new random identifier (version 4, variant 1); throws std::runtime_error
+    // when the system cannot give random bytes.
+    static Guid NewRandom();
     // Lower-case, hyphenated, 36 characters.
     std::string ToString() const;
 
@@ -31,4 +35,4 @@ private:
     std::array<std::uint8_t, 16> bytes_{};
 };
 
-}  // namespace Quiz
+}  // namespace engine

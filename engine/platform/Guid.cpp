@@ -1,6 +1,10 @@
-#include "quiz/Guid.h"
+#include "engine/platform/Guid.h"
 
-namespace Quiz {
+#include <openssl/rand.h>
+
+#include <stdexcept>
+
+namespace engine {
 
 namespace {
 int HexValue(char c) {
@@ -49,6 +53,16 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
     return Guid(bytes);
 }
 
+Guid Guid::NewRandom() {
+    std::array<std::uint8_t, 16> bytes{};
+    if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+        throw std::runtime_error("no random bytes from the system for a new identifier");
+    }
+    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
+    return Guid(bytes);
+}
+
 std::string Guid::ToString() const {
     static constexpr char HEX[] = "0123456789abcdef";
     std::string text;
@@ -81,4 +95,4 @@ Guid Guid::FromMixedEndian(const std::uint8_t* sixteen) {
     return Guid(text);
 }
 
-}  // namespace Quiz
+}  // namespace engine
