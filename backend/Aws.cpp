@@ -7,6 +7,7 @@
 #include "dynamo/EmbeddedStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/AwsSettings.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Guid.h"
 #include "engine/platform/Settings.h"
@@ -64,17 +65,38 @@ std::shared_ptr<dynamo::Store> OpenStore(const AwsConnection& connection) {
 
 }  // namespace
 
-AwsConnection AwsConnectionFromSettings(const engine::Settings& settings) {
+AwsConnection AwsConnectionFromSettings(const engine::Settings& settings,
+                                        const engine::Settings::Environment& environment) {
+    engine::AwsOwnSettings own;
+    own.endpoint = settings.GetString("endpoint");
+    // The schema's default region must not hide AWS_DEFAULT_REGION or a profile's.
+    if (settings.Has("region") && settings.Source("region") != "default") {
+        own.region = settings.GetString("region");
+    }
+    own.accessKeyId = settings.GetString("accessKeyId");
+    own.secretAccessKey = settings.GetString("secretAccessKey");
+    own.sessionToken = settings.GetString("sessionToken");
+    own.caFile = settings.GetString("caFile");
     AwsConnection connection;
-    const std::string endpoint = settings.GetString("endpoint");
+    const std::string endpoint = engine::ResolveAwsEndpoint(environment, own);
     connection.useDynamoDB = !endpoint.empty();
+    const engine::AwsResolved aws = engine::ResolveAws(environment, own, connection.useDynamoDB);
     connection.dynamo.endpoint = endpoint;
-    connection.dynamo.region = settings.GetString("region", "us-east-1");
-    connection.dynamo.accessKeyId = settings.GetString("accessKeyId");
-    connection.dynamo.secretAccessKey = settings.GetString("secretAccessKey");
-    connection.dynamo.sessionToken = settings.GetString("sessionToken");
+    connection.dynamo.region = aws.region;
+    connection.dynamo.accessKeyId = aws.accessKeyId;
+    connection.dynamo.secretAccessKey = aws.secretAccessKey;
+    connection.dynamo.sessionToken = aws.sessionToken;
+    if (aws.maxAttempts) {
+        connection.dynamo.maxAttempts = *aws.maxAttempts;
+    }
+    connection.caBundle = aws.caBundle;
+    connection.credentialsSource = aws.credentialsSource;
     connection.storePath = settings.GetString("storePath");
     return connection;
+}
+
+AwsConnection AwsConnectionFromSettings(const engine::Settings& settings) {
+    return AwsConnectionFromSettings(settings, engine::Settings::ProcessEnvironment());
 }
 
 Aws::Aws(engine::SceneObject& owner, const AwsConnection& connection)

@@ -16,10 +16,10 @@
 #include "dynamo/Context.h"
 #include "dynamo/HttpDynamo.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Settings.h"
 
 namespace engine {
 class SceneObject;
-class Settings;
 }  // namespace engine
 
 namespace NuvBackend {
@@ -29,12 +29,20 @@ namespace NuvBackend {
 struct AwsConnection {
     bool useDynamoDB = false;
     dynamo::HttpDynamoConfig dynamo;
-    std::string storePath;  // empty: "tables.db" in the persistent data folder
+    std::string storePath;          // empty: "tables.db" in the persistent data folder
+    std::string caBundle;           // certificate authorities for HTTPS; empty: the system's
+    std::string credentialsSource;  // where the keys came from, for the log
 };
 
 // The connection from the game's settings: "endpoint" (a DynamoDB-compatible
 // server; absent means the embedded store), "region", "accessKeyId",
-// "secretAccessKey", and, when the schema has them, "sessionToken" and "storePath".
+// "secretAccessKey", and, when the schema has them, "sessionToken", "caFile" and
+// "storePath"; then the AWS settings every SDK reads (AWS_ENDPOINT_URL, the
+// shared credentials and config files of AWS_PROFILE, AWS_MAX_ATTEMPTS, …).
+// Throws engine::SettingsError for unusable AWS settings.
+AwsConnection AwsConnectionFromSettings(const engine::Settings& settings,
+                                        const engine::Settings::Environment& environment);
+// The same with the process environment.
 AwsConnection AwsConnectionFromSettings(const engine::Settings& settings);
 
 class Aws {

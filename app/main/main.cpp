@@ -13,6 +13,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/TlsTrust.h"
 #include "engine/render/Image.h"
 #include "gamedata/ContentLoader.h"
 
@@ -69,7 +70,21 @@ int main(int argc, char** argv) {
         return Fail(content.error);
     }
 
-    const auto connection = NuvBackend::AwsConnectionFromSettings(settings);
+    NuvBackend::AwsConnection connection;
+    try {
+        connection = NuvBackend::AwsConnectionFromSettings(settings);
+    } catch (const engine::SettingsError& e) {
+        return Fail(e.what(), 2);
+    }
+    if (!connection.caBundle.empty()) {
+        engine::TlsTrust::SetCAFile(connection.caBundle);
+    }
+    if (connection.useDynamoDB) {
+        engine::Log::Info("DynamoDB at " + connection.dynamo.endpoint + ", region " +
+                          connection.dynamo.region + ", keys from " +
+                          (connection.credentialsSource.empty() ? std::string("nowhere")
+                                                                : connection.credentialsSource));
+    }
     if (!connection.useDynamoDB) {
         const std::filesystem::path storeFile = connection.storePath.empty()
                                                     ? engine::DataFolder::Path() / "tables.db"

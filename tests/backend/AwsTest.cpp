@@ -330,13 +330,13 @@ TEST(AwsConnection, ComesFromTheGameSettings) {
          std::nullopt, ""},
     };
     auto none = engine::Settings::Load(schema, std::nullopt, false, {});
-    EXPECT_FALSE(NuvBackend::AwsConnectionFromSettings(none).useDynamoDB);
+    EXPECT_FALSE(NuvBackend::AwsConnectionFromSettings(none, {}).useDynamoDB);
     auto remote = engine::Settings::Load(schema, std::nullopt, false,
                                          {{"AWS_ENDPOINT_URL_DYNAMODB", "http://127.0.0.1:8000"},
                                           {"AWS_REGION", "sa-east-1"},
                                           {"AWS_ACCESS_KEY_ID", "AKID"},
                                           {"AWS_SECRET_ACCESS_KEY", "s3cret"}});
-    const auto c = NuvBackend::AwsConnectionFromSettings(remote);
+    const auto c = NuvBackend::AwsConnectionFromSettings(remote, {});
     EXPECT_TRUE(c.useDynamoDB);
     EXPECT_EQ(c.dynamo.endpoint, "http://127.0.0.1:8000");
     EXPECT_EQ(c.dynamo.region, "sa-east-1");

@@ -19,6 +19,7 @@
 #include "dynamo/JsonLinesImport.h"
 #include "dynamo/Number.h"
 #include "dynamo/ScanGuard.h"
+#include "engine/platform/AwsSettings.h"
 #include "engine/platform/TlsTrust.h"
 #include "tools/nuvadmin/QuestionCache.h"
 
@@ -35,9 +36,12 @@ constexpr char USAGE[] =
     "usage: nuvadmin question-cache [--cpp] DIR OUT\n"
     "  write the question cache file of the tables in DIR (or, with --cpp, a source\n"
     "  registering it as the built-in resource \"questions\"); needs no server\n"
-    "credentials and region: AWS_ACCESS_KEY_ID, AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN,\n"
-    "AWS_REGION; AWS_ENDPOINT_URL_DYNAMODB stands in for --endpoint; NUV_CA_FILE names\n"
-    "the certificate authorities to trust instead of the system's.\n";
+    "credentials and region as the AWS tools read them: AWS_ACCESS_KEY_ID,\n"
+    "AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, then the profile AWS_PROFILE (default\n"
+    "\"default\") of ~/.aws/credentials and ~/.aws/config (AWS_SHARED_CREDENTIALS_FILE,\n"
+    "AWS_CONFIG_FILE); AWS_REGION, AWS_DEFAULT_REGION; AWS_ENDPOINT_URL_DYNAMODB or\n"
+    "AWS_ENDPOINT_URL stand in for --endpoint; AWS_MAX_ATTEMPTS, AWS_RETRY_MODE;\n"
+    "NUV_CA_FILE (or AWS_CA_BUNDLE) names the certificate authorities to trust.\n";
 
 struct Failure {
     int code;
@@ -56,21 +60,23 @@ std::unique_ptr<dynamo::Store> OpenStore(const std::string& endpoint,
     }
     dynamo::HttpDynamoConfig config;
     config.endpoint = endpoint;
-    config.accessKeyId = Env("AWS_ACCESS_KEY_ID");
-    config.secretAccessKey = Env("AWS_SECRET_ACCESS_KEY");
-    config.sessionToken = Env("AWS_SESSION_TOKEN");
-    if (!Env("NUV_CA_FILE").empty()) {
-        engine::TlsTrust::SetCAFile(Env("NUV_CA_FILE"));
+    engine::AwsOwnSettings own;
+    own.caFile = Env("NUV_CA_FILE");
+    engine::AwsResolved aws;
+    try {
+        aws = engine::ResolveAws(engine::Settings::ProcessEnvironment(), own, true);
+    } catch (const engine::SettingsError& e) {
+        throw Failure{2, e.what()};
     }
-    config.region = Env("AWS_REGION");
-    if (config.region.empty()) {
-        config.region = Env("AWS_DEFAULT_REGION");
+    if (!aws.caBundle.empty()) {
+        engine::TlsTrust::SetCAFile(aws.caBundle);
     }
-    if (config.region.empty()) {
-        config.region = "us-east-1";
-    }
-    if (config.accessKeyId.empty() || config.secretAccessKey.empty()) {
-        throw Failure{2, "AWS_ACCESS_KEY_ID and AWS_SECRET_ACCESS_KEY must be set"};
+    config.region = aws.region;
+    config.accessKeyId = aws.accessKeyId;
+    config.secretAccessKey = aws.secretAccessKey;
+    config.sessionToken = aws.sessionToken;
+    if (aws.maxAttempts) {
+        config.maxAttempts = *aws.maxAttempts;
     }
     return std::make_unique<dynamo::HttpDynamo>(config);
 }
@@ -119,7 +125,7 @@ int Run(const std::vector<std::string>& args) {
         throw Failure{2, "give either --endpoint or --store, not both"};
     }
     if (endpoint.empty() && storePath.empty()) {
-        endpoint = Env("AWS_ENDPOINT_URL_DYNAMODB");
+        endpoint = engine::ResolveAwsEndpoint(engine::Settings::ProcessEnvironment(), {});
         if (endpoint.empty()) {
             throw Failure{2, "give --endpoint URL or --store FILE (see nuvadmin --help)"};
         }
