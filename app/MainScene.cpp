@@ -325,27 +325,14 @@ void MainScene::BuildProgression(engine::World& world) {
     progression->currentAreaProgress = &areaProgress;
     progression->currentLevelProgress = &levelProgress;
     progression->currentLevelPointProgress = &levelPointProgress;
+    // Each answer is scored into the current stage before anyone shows it.
+    progression->quizProgression = &progressionAnswers;
     progression->stagePoints = &stagePoints;
     progression->points = &points;
     progression->storeEventPointer = &storeEvent;
     progression->cleanArea = &clean;
     progression->onDataLoaded = &playerDataLoaded;
     o.SetActive(true);
-    // Each answer is scored into the current stage before anyone shows it.
-    quizProgression.OnRise += Delegate<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr>(
-        [this](const Quiz::QuestionResultPtr& result, const Quiz::QuestionResultListPtr&) {
-            if (!result) {
-                return;
-            }
-            const bool right = result->Result == Quiz::QuestionResult::Type::Correct;
-            std::string difficulty;
-            if (result->Question && result->Question->Difficulty) {
-                difficulty = *result->Question->Difficulty;
-            }
-            const auto score = progression->OnQuizProgression(right, difficulty);
-            result->Points = score.Points;
-            result->TotalPoints = score.TotalPoints;
-        });
 }
 
 void MainScene::SelectFirstOpenStage() {
