@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PlatformName.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Canvas.h"
@@ -148,6 +149,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     login.login->nuvPlayer = &playerObj;
     login.login->preferences = &engine::Preferences::Shared();
     login.login->appVersion = NUV_APP_VERSION;
+    login.login->platformName = engine::PlatformName();
     login.login->onLogin.AddListener([this] {
         core->OnLogin();
         // Without the avatar content the player goes straight on to the nickname page.
