@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PlatformName.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Canvas.h"
@@ -148,6 +149,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     login.login->nuvPlayer = &playerObj;
     login.login->preferences = &engine::Preferences::Shared();
     login.login->appVersion = NUV_APP_VERSION;
+    login.login->platformName = engine::PlatformName();
     login.login->onLogin.AddListener([this] {
         core->OnLogin();
         // Without the avatar content the player goes straight on to the nickname page.
@@ -325,27 +327,14 @@ void MainScene::BuildProgression(engine::World& world) {
     progression->currentAreaProgress = &areaProgress;
     progression->currentLevelProgress = &levelProgress;
     progression->currentLevelPointProgress = &levelPointProgress;
+    // Each answer is scored into the current stage before anyone shows it.
+    progression->quizProgression = &progressionAnswers;
     progression->stagePoints = &stagePoints;
     progression->points = &points;
     progression->storeEventPointer = &storeEvent;
     progression->cleanArea = &clean;
     progression->onDataLoaded = &playerDataLoaded;
     o.SetActive(true);
-    // Each answer is scored into the current stage before anyone shows it.
-    quizProgression.OnRise += Delegate<Quiz::QuestionResultPtr, Quiz::QuestionResultListPtr>(
-        [this](const Quiz::QuestionResultPtr& result, const Quiz::QuestionResultListPtr&) {
-            if (!result) {
-                return;
-            }
-            const bool right = result->Result == Quiz::QuestionResult::Type::Correct;
-            std::string difficulty;
-            if (result->Question && result->Question->Difficulty) {
-                difficulty = *result->Question->Difficulty;
-            }
-            const auto score = progression->OnQuizProgression(right, difficulty);
-            result->Points = score.Points;
-            result->TotalPoints = score.TotalPoints;
-        });
 }
 
 void MainScene::SelectFirstOpenStage() {

@@ -29,6 +29,7 @@
 #include "gamedata/SaveSection.h"
 #include "quiz/ChoiceScreens.h"
 #include "quiz/Configurator.h"
+#include "quiz/ProgressionAnswers.h"
 #include "quiz/QuestionThemes.h"
 #include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
@@ -101,6 +102,7 @@ private:
     QuizResultVar gameResult;
     QuestionResultVar questionResult;
     QuizProgressionVar quizProgression;
+    Quiz::ProgressionAnswers progressionAnswers{quizProgression};
     QuestionList questionListInit;
     IntVar quizState, setTime, seconds;
     FloatVar timerProgress;

@@ -23,7 +23,6 @@ void MainScene::BuildReporters(engine::World& world) {
 }
 
 void MainScene::BuildProgress(engine::World& world) {
-    BuildReporters(world);
     auto& o = world.CreateObject("Progress");
     progressObject = &o;
     o.SetActive(false);
@@ -109,6 +108,9 @@ void MainScene::BuildProgress(engine::World& world) {
     followers.prepareQuiz =
         PlayerFollowers::Follower([this](const auto& p) { configurator->OnLogin(p); });
     o.SetActive(true);
+    // The location publishes the remembered place when it is created: the last-seen
+    // report listens by then.
+    BuildReporters(world);
 
     // After the progression has moved on: the save holds the next stage, the
     // cleaning area sees the new points, and the next quiz is prepared.

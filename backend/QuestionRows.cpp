@@ -130,7 +130,13 @@ QuestionPtr CardsQuestionRow::ToQuestion() const {
 
 QuestionPtr ConceptQuestionRow::ToQuestion() const {
     auto q = std::make_shared<ConceptQuestion>(static_cast<const ConceptQuestion&>(*this));
-    q->Concepts = ConceptMaps;
+    // The table's maps arrive in key order; the record keeps whatever order it is given.
+    std::vector<AwsApi::Questions::ConceptMap> concepts;
+    concepts.reserve(ConceptMaps.size());
+    for (const auto& map : ConceptMaps) {
+        concepts.emplace_back(map.begin(), map.end());
+    }
+    q->Concepts = std::move(concepts);
     return q;
 }
 
@@ -148,8 +154,8 @@ std::string PlayProblem(const BasicQuestion& question) {
             for (const auto& map : *concept_.Concepts) {
                 bool whole = true;
                 for (const char* key : {"Concept", "Option1", "Option2"}) {
-                    auto it = map.find(key);
-                    whole = whole && it != map.end() && !it->second.empty();
+                    const std::string* value = AwsApi::Questions::ConceptValue(map, key);
+                    whole = whole && value && !value->empty();
                 }
                 complete += whole ? 1 : 0;
             }

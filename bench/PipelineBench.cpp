@@ -63,7 +63,7 @@ QuestionSequence Pool(int n) {
             }
             default: {
                 auto k = std::make_shared<ConceptQuestion>();
-                k->Concepts = std::vector<std::map<std::string, std::string>>{
+                k->Concepts = std::vector<AwsApi::Questions::ConceptMap>{
                     {{"Concept", "Ao receber"}, {"Option1", "Sorrir"}, {"Option2", "Olhar"}},
                     {{"Concept", "Ao despedir"},
                      {"Option1", "Agradecer"},

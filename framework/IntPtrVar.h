@@ -25,11 +25,14 @@ public:
 
     // The object behind the current handle as a P: null for a null object, the
     // object when it is a P or derives from one, std::bad_cast for anything else,
-    // std::logic_error when the variable is empty.
+    // std::logic_error when the variable is empty or holds a handle it did not make.
     template <class P>
     std::shared_ptr<P> Get() const {
-        if (Value() == 0 || Value() != heldHandle_ || !held_) {
+        if (Value() == 0) {
             throw std::logic_error("IntPtrVar.Get on an empty variable");
+        }
+        if (Value() != heldHandle_ || !held_) {
+            throw std::logic_error("IntPtrVar.Get with a handle from another variable");
         }
         if (!held_->Object()) {
             return nullptr;

@@ -155,12 +155,16 @@ std::string LocationLatLong::PercentEncode(std::string_view text) {
     return out;
 }
 
-void LocationLatLong::Start() {
+void LocationLatLong::Awake() {
+    // The remembered place is there before anyone's first frame.
     auto& prefs = engine::Preferences::Shared();
     Publish(city, prefs.GetString(CITY_ID, "N/A"));
     Publish(state, prefs.GetString(STATE_ID, "N/A"));
     Publish(latitude, prefs.GetFloat(LAT_ID, -1));
     Publish(longitude, prefs.GetFloat(LON_ID, -1));
+}
+
+void LocationLatLong::Start() {
     StartRoutine(Run());
 }
 

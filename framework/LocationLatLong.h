@@ -65,6 +65,7 @@ public:
     bool lookupDone() const { return lookupDone_; }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

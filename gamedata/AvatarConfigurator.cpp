@@ -10,8 +10,8 @@
 void ColorGroup::Index(std::int32_t value) {
     const auto last = static_cast<std::int32_t>(colors.size()) - 1;
     currentIndex = std::clamp(value, 0, std::max(last, 0));
-    if (OnSetSelected) {
-        OnSetSelected(CurrentColor());
+    if (!OnSetSelected.Empty()) {
+        OnSetSelected.Raise(CurrentColor());
     }
 }
 

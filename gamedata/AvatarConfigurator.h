@@ -13,6 +13,7 @@
 #include "framework/Delegate.h"
 #include "framework/GenericEvent.h"
 #include "framework/IntPtrVar.h"
+#include "framework/SubscriberList.h"
 #include "framework/Variables.h"
 
 // A palette with a selected index (a shared data asset).
@@ -20,11 +21,12 @@ class ColorGroup {
 public:
     std::string name;
     std::int32_t defaultColor = 0;
-    DelegateGeneric<engine::Color> OnSetSelected;
+    // Every painter of the palette listens; more than one figure may show it.
+    SubscriberList<engine::Color> OnSetSelected;
     std::vector<engine::Color> colors;
 
     std::int32_t Index() const { return currentIndex; }
-    // Clamped into the palette; tells the listener the new colour.
+    // Clamped into the palette; tells the listeners the new colour.
     void Index(std::int32_t value);
     engine::Color CurrentColor() const;
 

@@ -72,6 +72,9 @@ void GameProgression::OnEnable() {
         level->Configure();
     }
     totalLevels->Value(static_cast<std::int32_t>(levels.size()));
+    if (quizProgression) {
+        quizProgression->Follow(*this);
+    }
     if (onDataLoaded) {
         onDataLoaded->Event += DelegateVoid::Bind<&GameProgression::OnLoadData>(this);
     }
@@ -93,6 +96,9 @@ void GameProgression::OnDisable() {
     if (onPostQuizEndUpdates) {
         onPostQuizEndUpdates->Event -=
             DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
+    }
+    if (quizProgression) {
+        quizProgression->Unfollow(*this);
     }
     if (onDataLoaded) {
         onDataLoaded->Event -= DelegateVoid::Bind<&GameProgression::OnLoadData>(this);

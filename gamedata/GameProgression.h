@@ -13,6 +13,7 @@
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
 #include "framework/Variables.h"
+#include "gamedata/AnswerFeed.h"
 #include "gamedata/GameDataVariables.h"
 #include "gamedata/Level.h"
 
@@ -54,6 +55,8 @@ public:
     FloatVar* currentAreaProgress = nullptr;
     FloatVar* currentLevelProgress = nullptr;
     FloatVar* currentLevelPointProgress = nullptr;
+    // The quiz's answers, scored by OnQuizProgression while this is active.
+    AnswerFeed* quizProgression = nullptr;
     IntVar* stagePoints = nullptr;
     IntPtrVar* storeEventPointer = nullptr;  // optional: no campaigns without it
     AreaVar* cleanArea = nullptr;            // optional: no cleaning area without it
@@ -65,10 +68,9 @@ public:
     SceneEvent<> onStoreEventEnd;
     SceneEvent<> onCleaningEnd;
 
-    // Scores one answered question into the current stage. The quiz session's
-    // progression event is wired to this at composition: it passes whether the
-    // result is Correct and the question's difficulty text, and writes the
-    // returned values into the result's Points and TotalPoints.
+    // Scores one answered question into the current stage. `quizProgression`
+    // calls it with whether the result is Correct and the question's difficulty
+    // text, and writes the returned values into the result's Points and TotalPoints.
     AnswerScore OnQuizProgression(bool correct, std::string_view difficulty);
     void CalculateProgress();
     void OnLoadData();

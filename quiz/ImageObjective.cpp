@@ -50,15 +50,13 @@ void ImageObjective::InitQuestion(const AwsApi::Questions::QuestionPtr& config) 
     RecordCheck check(*record);
 
     // A picture still on its way for the last question must not land on this one.
+    // The last picture itself stays until this one is decoded: no empty frame.
     ForgetHolder();
     ++loadGeneration_;
-    loadedTexture.reset();
-    if (image) {
-        image->ShowPicture(nullptr);
-    }
     const std::string uri = record->ImageUri.value_or(std::string());
     if (uri.empty()) {
         check.Add("it has no picture address");
+        ClearPicture();
     }
     PictureRegistry* registry = PictureRegistry::Current();
     imagePath = registry ? registry->GetImagePath(uri) : std::make_shared<ImagePathHolder>();
@@ -150,12 +148,18 @@ void ImageObjective::ThreadLoad(std::string path, std::shared_ptr<const PictureD
 }
 
 void ImageObjective::ShowLoaded(const Loaded& loaded) {
-    if (loaded.generation != loadGeneration_ || !loaded.found) {
+    if (loaded.generation != loadGeneration_) {
+        return;
+    }
+    // The last question's picture must not stand in for one that cannot be shown.
+    if (!loaded.found) {
+        ClearPicture();
         return;
     }
     if (!loaded.picture || loaded.picture->Width() <= 0 || loaded.picture->Height() <= 0) {
         engine::Log::Warning("Question " + (questionConfig ? questionConfig->IdText() : "") +
                              " has a picture that cannot be shown: " + loaded.path);
+        ClearPicture();
         return;
     }
     loadedTexture = loaded.picture;
@@ -163,6 +167,13 @@ void ImageObjective::ShowLoaded(const Loaded& loaded) {
         image->ShowPicture(loadedTexture);
         image->SetAspectRatio(static_cast<float>(loadedTexture->Width()) /
                               static_cast<float>(loadedTexture->Height()));
+    }
+}
+
+void ImageObjective::ClearPicture() {
+    loadedTexture.reset();
+    if (image) {
+        image->ShowPicture(nullptr);
     }
 }
 

@@ -54,6 +54,7 @@ private:
     static void ThreadLoad(std::string path, std::shared_ptr<const PictureDecoder> decoder,
                            std::shared_ptr<Loaded> out);
     void ShowLoaded(const Loaded& loaded);
+    void ClearPicture();
     void ForgetHolder();
     void ReapWorkers(bool wait);
 

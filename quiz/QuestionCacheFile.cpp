@@ -323,15 +323,16 @@ void AWSExtensionMethods::ReadFromBinary(CardsQuestion& q, BinaryReader& r, std:
 
 void AWSExtensionMethods::ReadFromBinary(ConceptQuestion& q, BinaryReader& r, std::uint8_t) {
     const std::size_t maps = ReadCount(r, "concept map");
-    std::vector<std::map<std::string, std::string>> concepts;
+    std::vector<ConceptMap> concepts;
     concepts.reserve(maps);
     for (std::size_t i = 0; i < maps; ++i) {
         const std::size_t entries = ReadCount(r, "concept entry");
-        std::map<std::string, std::string> map;
+        ConceptMap map;
+        map.reserve(entries);
         for (std::size_t e = 0; e < entries; ++e) {
             std::string key = r.ReadText();
             std::string value = r.ReadText();
-            map.insert_or_assign(std::move(key), std::move(value));
+            map.emplace_back(std::move(key), std::move(value));
         }
         concepts.push_back(std::move(map));
     }

@@ -15,4 +15,13 @@ int DifficultyRank(const std::optional<std::string>& difficulty) {
     return 0;
 }
 
+const std::string* ConceptValue(const ConceptMap& map, std::string_view key) {
+    for (auto it = map.rbegin(); it != map.rend(); ++it) {
+        if (it->first == key) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace AwsApi::Questions

@@ -2,10 +2,11 @@
 // Question records as the cloud tables and the cache file hold them. A record is
 // identified by the object itself, so they travel as shared pointers.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "quiz/QuestionType.h"
@@ -69,9 +70,16 @@ public:
     std::optional<std::vector<Card>> Cards;
 };
 
+// One concept's texts ("Concept", "Option1", "Option2") in the order they were
+// read, repeated keys included, so a cache file from any writer is written back
+// exactly as it came.
+using ConceptMap = std::vector<std::pair<std::string, std::string>>;
+// The value under `key`; the last one when the key repeats. Null when absent.
+const std::string* ConceptValue(const ConceptMap& map, std::string_view key);
+
 class ConceptQuestion : public BasicQuestion {
 public:
-    std::optional<std::vector<std::map<std::string, std::string>>> Concepts;
+    std::optional<std::vector<ConceptMap>> Concepts;
 };
 
 using QuestionPtr = std::shared_ptr<BasicQuestion>;

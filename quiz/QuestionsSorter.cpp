@@ -1,10 +1,10 @@
 #include "quiz/QuestionsSorter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <typeinfo>
 
 #include "engine/platform/AtomicFile.h"
@@ -269,21 +269,21 @@ QuestionSequence QuestionsSorter::GetQuestionSequenceNew(
     // Candidates (levels 1 to 4) by their distance from the target level. Shuffling
     // all of them and then sorting by distance gives each distance group in random
     // order; shuffling each group alone gives the same, and only the groups used
-    // need shuffling.
+    // need shuffling. Keyed by the exact distance, so the nearest level comes first
+    // however far the target is.
     const std::int64_t target = static_cast<std::int64_t>(level) + 1;
-    std::array<std::vector<Ref>, 8> byDistance;
+    std::map<std::int64_t, std::vector<Ref>> byDistance;
     std::size_t candidates = 0;
     for (const auto& q : allQuestions) {
         if (q && q->Level >= 1 && q->Level <= 4) {
-            const auto d = std::min<std::int64_t>(std::llabs(q->Level - target), 7);
-            byDistance[static_cast<std::size_t>(d)].push_back(&q);
+            byDistance[std::llabs(q->Level - target)].push_back(&q);
             ++candidates;
         }
     }
     if (candidates < total) {
         QuestionSequence all;
         all.reserve(candidates);
-        for (const auto& group : byDistance) {
+        for (const auto& [distance, group] : byDistance) {
             for (Ref r : group)
                 all.push_back(*r);
         }
@@ -291,11 +291,10 @@ QuestionSequence QuestionsSorter::GetQuestionSequenceNew(
         return all;
     }
     std::vector<Ref> pool;
-    for (std::size_t d = 0; d < byDistance.size(); ++d) {
-        if (d > 0 && pool.size() >= total) {
+    for (auto& [distance, group] : byDistance) {
+        if (distance > 0 && pool.size() >= total) {
             break;
         }
-        auto& group = byDistance[d];
         ListSupport::Shuffle(group);
         for (Ref r : group) {
             if (pool.size() >= total && (*r)->Level != target) {

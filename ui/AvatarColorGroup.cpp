@@ -17,7 +17,7 @@ void AvatarColorGroup::OnEnable() {
     if (!colorGroup) {
         return;
     }
-    colorGroup->OnSetSelected = Listener(this);
+    colorGroup->OnSetSelected += Listener(this);
     // A colour chosen while this was inactive (a restored save) shows at once.
     if (!colorGroup->colors.empty()) {
         ApplyColor(colorGroup->CurrentColor());
@@ -25,8 +25,8 @@ void AvatarColorGroup::OnEnable() {
 }
 
 void AvatarColorGroup::OnDisable() {
-    if (colorGroup && colorGroup->OnSetSelected.SameAs(Listener(this))) {
-        colorGroup->OnSetSelected = {};
+    if (colorGroup) {
+        colorGroup->OnSetSelected -= Listener(this);
     }
 }
 

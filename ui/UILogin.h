@@ -56,8 +56,8 @@ public:
     bool looged = false;
     // Where "USERC" is kept; the shared preferences when not set.
     engine::Preferences* preferences = nullptr;
-    // What the player record's OS and AppVersion get on login.
-    std::string platformName = "Linux";
+    // What the player record's OS and AppVersion get on login; set by the composition.
+    std::string platformName;
     std::string appVersion;
 
     UILogin();

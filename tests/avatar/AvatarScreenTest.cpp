@@ -138,7 +138,36 @@ TEST(AvatarColorGroupTest, FollowsItsPaletteWhileActiveAndChecksItsSprites) {
     o.SetActive(false);
     palette.Index(1);
     EXPECT_EQ(front.color, palette.colors[2]);
-    EXPECT_FALSE(static_cast<bool>(palette.OnSetSelected));
+    EXPECT_TRUE(palette.OnSetSelected.Empty());
+}
+
+TEST(AvatarColorGroupTest, EveryPainterOfAPaletteFollowsIt) {
+    engine::World world;
+    ColorGroup palette;
+    palette.colors = {Color::FromHex(0x111111), Color::FromHex(0x2F6FEB), Color::FromHex(0xE0453A)};
+    // Two figures showing the same palette, as the status page and the editor do.
+    std::vector<render::WorldSprite*> sprites;
+    std::vector<SceneObject*> figures;
+    for (const char* name : {"Status", "Editor"}) {
+        SceneObject& o = world.CreateObject(name);
+        o.SetActive(false);
+        auto& paint = o.AddComponent<AvatarColorGroup>();
+        paint.colorGroup = &palette;
+        sprites.push_back(&SpriteOn(o.CreateChild("hair"), 0));
+        paint.applyTo = {sprites.back()};
+        o.SetActive(true);
+        figures.push_back(&o);
+    }
+    palette.Index(1);
+    EXPECT_EQ(sprites[0]->color, palette.colors[1]);
+    EXPECT_EQ(sprites[1]->color, palette.colors[1]);
+
+    figures[1]->SetActive(false);  // one stops; the other still follows
+    palette.Index(2);
+    EXPECT_EQ(sprites[0]->color, palette.colors[2]);
+    EXPECT_EQ(sprites[1]->color, palette.colors[1]);
+    figures[0]->SetActive(false);
+    EXPECT_TRUE(palette.OnSetSelected.Empty());
 }
 
 std::filesystem::path OutDir() {

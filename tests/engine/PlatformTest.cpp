@@ -16,6 +16,7 @@
 #include "engine/platform/EchoProbe.h"
 #include "engine/platform/Guid.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PlatformName.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
@@ -243,6 +244,16 @@ TEST(Network, LoopbackProbeAnswersAndReachabilityCountsLoopbackOnlyForLoopback) 
     }
     EXPECT_TRUE(bad->IsDone());
     EXPECT_FALSE(bad->Answered());
+}
+
+TEST(PlatformName, IsTheNameThePlatformGoesBy) {
+#if defined(__ANDROID__)
+    EXPECT_EQ(engine::PlatformName(), "Android");
+#elif defined(__linux__)
+    EXPECT_EQ(engine::PlatformName(), "Linux");
+#else
+    EXPECT_FALSE(engine::PlatformName().empty());
+#endif
 }
 
 }  // namespace

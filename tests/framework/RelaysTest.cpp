@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -31,6 +33,31 @@ TEST(ValueChangeGeneric, EqualIsSilentAbsentNeverEqual) {
     text = std::string("a");
     text = std::string("a");
     EXPECT_EQ(textRaised, 3);
+}
+
+TEST(ValueChangeGeneric, TextStartsAbsentSoAFirstEmptyTextRaises) {
+    std::vector<std::string> told;
+    auto follow = [&](ValueChangeGeneric<std::string>& v) {
+        v.ValueChange +=
+            DelegateGeneric<std::string>([&](const std::string& t) { told.push_back(t); });
+    };
+    ValueChangeGeneric<std::string> fresh;
+    follow(fresh);
+    EXPECT_FALSE(fresh.HasValue());
+    EXPECT_EQ(fresh.Value(), "");
+    fresh = std::string();
+    fresh = std::string();
+    EXPECT_TRUE(fresh.HasValue());
+    EXPECT_EQ(told, (std::vector<std::string>{""}));
+
+    // A holder made with a value, even the empty text, has one: equal stays silent.
+    told.clear();
+    ValueChangeGeneric<std::string> given{std::string()};
+    follow(given);
+    given = std::string();
+    given = std::string("p.png");
+    given = std::string("p.png");
+    EXPECT_EQ(told, (std::vector<std::string>{"p.png"}));
 }
 
 TEST(GenericEventList, IndexIsClampedAndEmptyListDoesNothing) {

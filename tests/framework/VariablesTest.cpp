@@ -201,6 +201,27 @@ TEST(IntPtrVar, SetRaisesEveryTimeAndGetChecksType) {
     EXPECT_THROW(var.Get<Base>(), std::logic_error);
 }
 
+TEST(IntPtrVar, GetNamesWhyAHandleCannotBeResolved) {
+    auto message = [](const IntPtrVar& var) {
+        try {
+            var.Get<Base>();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("resolved");
+    };
+    IntPtrVar mine, other;
+    EXPECT_EQ(message(mine), "IntPtrVar.Get on an empty variable");
+    other.Set(std::make_shared<Derived>());
+    mine = other.Value();
+    EXPECT_EQ(message(mine), "IntPtrVar.Get with a handle from another variable");
+    mine.Set(std::make_shared<Derived>());
+    mine = other.Value();  // the handle it made before is no longer its value
+    EXPECT_EQ(message(mine), "IntPtrVar.Get with a handle from another variable");
+    mine = 0;
+    EXPECT_EQ(message(mine), "IntPtrVar.Get on an empty variable");
+}
+
 TEST(DomainVariable, EveryAssignmentRaises) {
     struct Area {
         int id;

@@ -25,7 +25,8 @@ struct ProgressionRig {
     // Last, so its components unsubscribe while the variables still exist.
     engine::World world{std::make_unique<engine::SteppedTimeSource>()};
 
-    explicit ProgressionRig(std::vector<std::shared_ptr<GameData::Level>> levels) {
+    explicit ProgressionRig(std::vector<std::shared_ptr<GameData::Level>> levels,
+                            GameData::AnswerFeed* answers = nullptr) {
         auto& object = world.CreateObject("Progression");
         object.SetActive(false);
         auto& p = object.AddComponent<GameData::GameProgression>();
@@ -45,6 +46,7 @@ struct ProgressionRig {
         p.currentAreaProgress = &currentAreaProgress;
         p.currentLevelProgress = &currentLevelProgress;
         p.currentLevelPointProgress = &currentLevelPointProgress;
+        p.quizProgression = answers;
         p.stagePoints = &stagePoints;
         p.storeEventPointer = &storeEventPointer;
         p.cleanArea = &cleanArea;

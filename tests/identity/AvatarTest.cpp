@@ -47,7 +47,7 @@ TEST(AvatarTest, PalettesClampAndColourTextRounds) {
     ColorGroup p;
     p.colors = {{0, 0, 0, 1}, {0.5f, 1.2f, -0.1f, 1}, {1, 1, 1, 1}};
     engine::Color told;
-    p.OnSetSelected = DelegateGeneric<engine::Color>([&](const engine::Color& c) { told = c; });
+    p.OnSetSelected += DelegateGeneric<engine::Color>([&](const engine::Color& c) { told = c; });
     p.Index(-4);
     EXPECT_EQ(p.Index(), 0);
     p.Index(3);

@@ -96,12 +96,16 @@ protected:
         reply.Send(out);
     }
 
+    // Wired while inactive, then activated, as the composition does.
     LocationLatLong& Make() {
-        auto& c = world.CreateObject("Location").AddComponent<LocationLatLong>();
+        auto& object = world.CreateObject("Location");
+        object.SetActive(false);
+        auto& c = object.AddComponent<LocationLatLong>();
         c.city = &city;
         c.state = &state;
         c.latitude = &latitude;
         c.longitude = &longitude;
+        object.SetActive(true);
         return c;
     }
 
@@ -180,6 +184,22 @@ TEST_F(LocationTest, FixIsReverseGeocodedPublishedAndRemembered) {
     EXPECT_FLOAT_EQ(prefs.GetFloat("lat"), -23.55052f);
     EXPECT_FLOAT_EQ(prefs.GetFloat("lon"), -46.63331f);
     EXPECT_EQ(location->current, Status::Stopped);
+}
+
+TEST_F(LocationTest, TheRememberedPlaceIsPublishedWhenCreated) {
+    auto& prefs = engine::Preferences::Shared();
+    prefs.SetString("city", "Santos");
+    prefs.SetString("state", "SP");
+    prefs.SetFloat("lat", -23.9608f);
+    prefs.SetFloat("lon", -46.3336f);
+    location->enabled = false;
+    Make();  // no frame yet
+    EXPECT_EQ(city.Value(), "Santos");
+    EXPECT_EQ(state.Value(), "SP");
+    EXPECT_FLOAT_EQ(latitude.Value(), -23.9608f);
+    EXPECT_FLOAT_EQ(longitude.Value(), -46.3336f);
+    Settle();
+    EXPECT_EQ(city.Value(), "Campinas");
 }
 
 TEST_F(LocationTest, AFixNearTheRememberedPlaceKeepsItWithoutALookup) {

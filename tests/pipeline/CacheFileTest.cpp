@@ -51,9 +51,9 @@ QuestionSequence OneOfEach() {
     cards->Question = "Escolha";
     cards->Cards = std::vector<Card>{{"a.png", true}, {"b.png", false}};
     auto concept_ = Make<ConceptQuestion>("k1", 1, "Hard");
-    concept_->Concepts = std::vector<std::map<std::string, std::string>>{
-        {{"Concept", "A"}, {"Option1", "a1"}, {"Option2", "a2"}},
-        {{"Concept", "B"}, {"Option1", "b1"}, {"Option2", "b2"}}};
+    concept_->Concepts =
+        std::vector<ConceptMap>{{{"Concept", "A"}, {"Option1", "a1"}, {"Option2", "a2"}},
+                                {{"Concept", "B"}, {"Option1", "b1"}, {"Option2", "b2"}}};
     return {objective, image, boolean, cards, concept_};
 }
 
@@ -126,6 +126,55 @@ TEST(CacheFile, RoundTripKeepsEveryStoredField) {
     EXPECT_FALSE((*c.Cards)[1].IsCorrect);
     const auto& k = static_cast<const ConceptQuestion&>(*(*back)[4]);
     EXPECT_EQ(*k.Concepts, *static_cast<const ConceptQuestion&>(*pool[4]).Concepts);
+}
+
+TEST(CacheFile, ConceptMapsFromAnyWriterComeBackByteForByte) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    // Each file: one concept question whose maps hold these entries, in this order.
+    const std::vector<std::vector<Entries>> files = {
+        {{{"Option1", "a1"}, {"Concept", "A"}, {"Option2", "a2"}}},
+        {{{"Option2", "b2"}, {"Option1", "b1"}, {"Concept", "B"}},
+         {{"Concept", "C"}, {"Option1", "c1"}, {"Option2", "c2"}}},
+        {{{"Concept", "D"}, {"Concept", "E"}, {"Option1", "d1"}, {"Concept", "D"}}},
+        {{}, {{"", ""}, {"", "x"}}},
+    };
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        ExtensionMethods::BinaryWriter w;
+        w.WriteByte(1);
+        w.WriteInt32(1);
+        w.WriteByte(5);
+        w.WriteInt32(static_cast<std::int32_t>(files[f].size()));
+        for (const auto& map : files[f]) {
+            w.WriteInt32(static_cast<std::int32_t>(map.size()));
+            for (const auto& [key, value] : map) {
+                w.WriteText(key);
+                w.WriteText(value);
+            }
+        }
+        // Id, Difficulty, Category, Level, Theme, ThemeName, Area, AreaName, Campaign.
+        for (const char* text : {"k9", "Hard", ""})
+            w.WriteText(std::string(text));
+        w.WriteInt32(2);
+        for (const char* text : {"T", "Tema", "A", "Área", ""})
+            w.WriteText(std::string(text));
+        const std::string file = w.Bytes();
+
+        std::string error;
+        auto pool = DecodeQuestionCache(Bytes(file), error);
+        ASSERT_TRUE(pool) << "file " << f << ": " << error;
+        ASSERT_EQ(pool->size(), 1u);
+        const auto& k = static_cast<const ConceptQuestion&>(*(*pool)[0]);
+        ASSERT_TRUE(k.Concepts);
+        ASSERT_EQ(k.Concepts->size(), files[f].size());
+        for (std::size_t m = 0; m < files[f].size(); ++m)
+            EXPECT_EQ((*k.Concepts)[m], files[f][m]) << "file " << f << " map " << m;
+        EXPECT_EQ(Hex(EncodeQuestionCache(*pool)), Hex(file)) << "file " << f;
+    }
+    // A repeated key reads as its last value.
+    const ConceptMap twice = {{"Concept", "D"}, {"Option1", "d1"}, {"Concept", "E"}};
+    ASSERT_TRUE(ConceptValue(twice, "Concept"));
+    EXPECT_EQ(*ConceptValue(twice, "Concept"), "E");
+    EXPECT_EQ(ConceptValue(twice, "Option2"), nullptr);
 }
 
 TEST(CacheFile, AbsentFieldsReadBackEmpty) {

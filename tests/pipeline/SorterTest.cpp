@@ -128,6 +128,29 @@ TEST_F(Sorter, TooFewAtTheLevelFillsFromTheNearestLevel) {
     EXPECT_EQ(levelOne, 5);
 }
 
+TEST_F(Sorter, TheNearestLevelComesFirstHoweverFarTheTarget) {
+    QuestionSequence pool;
+    for (int level = 1; level <= 4; ++level)
+        for (int i = 0; i < 5; ++i)
+            pool.push_back(
+                Make("l" + std::to_string(level) + "-" + std::to_string(i), level, "Easy"));
+    Pool(pool);
+    const struct {
+        std::int32_t levelIndex;
+        std::int32_t nearest;
+    } cases[] = {{5, 4}, {11, 4}, {20, 4}, {1000, 4}, {2147483647, 4}, {-20, 1}};
+    for (const auto& c : cases) {
+        for (int run = 0; run < 4; ++run) {
+            QuestionSequence extras;
+            auto quiz = sorter->GetQuestionSequenceNew(3, 0, 0, c.levelIndex, extras, std::nullopt,
+                                                       std::nullopt);
+            ASSERT_EQ(quiz.size(), 3u);
+            for (const auto& q : quiz)
+                EXPECT_EQ(q->Level, c.nearest) << "level index " << c.levelIndex;
+        }
+    }
+}
+
 TEST_F(Sorter, LevelsOutsideOneToFourAreNeverChosen) {
     Pool({Make("zero", 0, "Easy"), Make("five", 5, "Easy"), Make("one", 1, "Easy")});
     QuestionSequence extras;

@@ -253,6 +253,37 @@ TEST_F(Picture, ShowsThePictureWhenItsDownloadCompletes) {
     EXPECT_FLOAT_EQ(rig.picture.aspect, 0.5f);
 }
 
+TEST_F(Picture, TheLastPictureStaysUntilTheNextOneIsDecoded) {
+    WritePicture(dir / "web_assets/p7/one.png", 40, 20);
+    WritePicture(dir / "web_assets/p8/two.png", 10, 30);
+    auto one = MakeImage("p7", 1, {"a"}, "http://h/one.png");
+    auto two = MakeImage("p8", 1, {"a"}, "http://h/two.png");
+    assets->CreateList({one, two});
+    rig.image->InitQuestion(one);
+    Settle();
+    ASSERT_TRUE(rig.picture.shown);
+    rig.image->HideImd();
+    rig.image->InitQuestion(two);
+    ASSERT_TRUE(rig.picture.shown) << "no empty frame between two pictures";
+    EXPECT_EQ(rig.picture.shown->Width(), 40);
+    Settle();
+    ASSERT_TRUE(rig.picture.shown);
+    EXPECT_EQ(rig.picture.shown->Width(), 10);
+    EXPECT_EQ(rig.picture.shows, 2);
+    EXPECT_FLOAT_EQ(rig.picture.aspect, 10.0f / 30.0f);
+
+    // A next picture that turns out missing does not leave this one on a question
+    // it does not belong to.
+    auto gone = MakeImage("p9", 1, {"a"}, "http://h/gone.png");
+    WritePicture(dir / "web_assets/p9/gone.png", 8, 8);
+    assets->CreateList({gone});
+    std::filesystem::remove(dir / "web_assets/p9/gone.png");
+    rig.image->HideImd();
+    rig.image->InitQuestion(gone);
+    Settle();
+    EXPECT_FALSE(rig.picture.shown);
+}
+
 TEST_F(Picture, MissingOrBrokenPicturesLeaveTheFrameEmpty) {
     // Registered as present, then gone before the worker looks: no message.
     WritePicture(dir / "web_assets/p3/gone.png", 10, 10);

@@ -25,6 +25,7 @@ protected:
         login->nuvPlayer = &playerObj;
         login->preferences = &prefs;
         login->appVersion = "1.2.3";
+        login->platformName = "Android";
         login->onLogin.AddListener([this] {
             ++logins;
             // Handlers see the player before OS and AppVersion are filled in.
@@ -115,7 +116,7 @@ TEST_F(LoginTest, DemoLoginWithTrimmedCpfAndLeadingZeros) {
     EXPECT_TRUE(login->username.empty());
     EXPECT_TRUE(login->password.empty());
     EXPECT_EQ(seenOs, "") << "set only after the handlers ran";
-    EXPECT_EQ(playerObj.Value()->OS, "Linux");
+    EXPECT_EQ(playerObj.Value()->OS, "Android");
     EXPECT_EQ(playerObj.Value()->AppVersion, "1.2.3");
     Seconds(11);
     EXPECT_EQ(store->Gets(), 1) << "no retries after the login";
