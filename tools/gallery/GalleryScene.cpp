@@ -413,7 +413,7 @@ void BuildElementsPage(SceneObject& page, GalleryRefs& refs, const std::string& 
 }
 
 constexpr float TABS_TOP = 32;
-constexpr float TABS_HEIGHT = 88;
+constexpr float TABS_HEIGHT = 96;  // tabs of 88, the touch target, inside a 4-point rim
 constexpr float PAGES_TOP = TABS_TOP + TABS_HEIGHT + 16;
 
 // Shows one page and marks its tab; the others are switched off.
@@ -442,7 +442,7 @@ void BuildTabsAndPages(SceneObject& root, GalleryRefs& refs, const std::string& 
     constexpr float TABS_X = MARGIN + TITLE_WIDTH;
     constexpr float TABS_W = 720 - MARGIN - TABS_X;
     SceneObject& tabs = Node(root, "Tabs", TABS_X, TABS_TOP, TABS_W, TABS_HEIGHT);
-    Paint(tabs, BORDER.WithAlpha(0.6f), ui::Shape::RoundedRect, 44).raycastTarget = false;
+    Paint(tabs, BORDER.WithAlpha(0.6f), ui::Shape::RoundedRect, 48).raycastTarget = false;
     SceneObject& pages = root.CreateChild("Pages");
     pages.AddComponent<ui::UINode>().Stretch(0, PAGES_TOP, 0, 0);
     auto& switcher = root.AddComponent<PageSwitcher>();
@@ -467,14 +467,14 @@ void BuildTabsAndPages(SceneObject& root, GalleryRefs& refs, const std::string& 
 
         SceneObject& tab =
             Node(tabs, specs[i].name, 4 + static_cast<float>(i) * tabW, 4, tabW, TABS_HEIGHT - 8);
-        Paint(tab, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 40);
+        Paint(tab, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 44);
         auto& button = tab.AddComponent<ui::Button>();
         button.normalColor = PAGE.WithAlpha(0);
         button.pressedColor = BORDER;
         button.Refresh();
         SceneObject& on = Node(tab, "On", 0, 0, tabW, TABS_HEIGHT - 8);
         on.GetComponent<ui::UINode>()->Stretch();
-        Paint(on, PRIMARY, ui::Shape::RoundedRect, 40).raycastTarget = false;
+        Paint(on, PRIMARY, ui::Shape::RoundedRect, 44).raycastTarget = false;
         auto& label = Text(tab, "Label", 0, 0, tabW, TABS_HEIGHT - 8, specs[i].label, 26, true,
                            SECONDARY, engine::render::TextAlign::Center);
         label.wrap = false;

@@ -277,7 +277,7 @@ void BuildProgressCard(SceneObject& page, WidgetsDemo& demo) {
     percentText.intVar = &demo.accuracyPercent;
     percentText.exeption = -1;
     auto& sign =
-        Text(ring, "Sign", 0, 72, 128, 24, "% certas", 20, false, SECONDARY, TextAlign::Center);
+        Text(ring, "Sign", 0, 74, 128, 22, "% certas", 16, false, SECONDARY, TextAlign::Center);
     sign.wrap = false;
 
     // The week: bars whose heights follow animated numbers.
@@ -382,7 +382,7 @@ void BuildRadarCard(SceneObject& page, WidgetsDemo& demo) {
 }
 
 void BuildMotionCard(SceneObject& page, WidgetsDemo& demo) {
-    SceneObject& card = Card(page, "Motion", "Movimento e espera", 688, 232);
+    SceneObject& card = Card(page, "Motion", "Movimento e espera", 688, 216);
 
     // A tile that goes back and forth between two spots, turning on the way.
     for (int i = 0; i < 2; ++i) {
@@ -492,7 +492,7 @@ void BuildWidgetsPage(SceneObject& page) {
     BuildProgressCard(page, demo);
     BuildRadarCard(page, demo);
     BuildMotionCard(page, demo);
-    auto& again = MakeButton(page, "Again", MARGIN, 1016, WIDTH, 96, "Animar de novo");
+    auto& again = MakeButton(page, "Again", MARGIN, 1008, WIDTH, 96, "Animar de novo");
     again.onClick.AddListener([&demo] { demo.Feed(); });
 }
 
