@@ -204,6 +204,13 @@ TEST_F(RadarTest, CornersSitAtTheTableTimesTheRangeAroundThePivot) {
     EXPECT_NEAR(Vertex(1).y, 75, 1e-3);
     EXPECT_NEAR(Vertex(4).y, 225, 1e-3);
     EXPECT_NEAR(Vertex(5).x, 150 + (0.933f - 0.5f) * 150, 1e-3);
+
+    // A new tint (a colour binding's) makes the geometry again in that colour.
+    mesh->color = engine::Color::FromHex(0x1FA463);
+    program.Frame();
+    for (const auto& v : mesh->mesh().vertices()) {
+        EXPECT_EQ(v.color, mesh->color);
+    }
 }
 
 TEST_F(RadarTest, GraphCaGrowsEachCornerToItsValueBetweenASixthAndTheEdge) {
