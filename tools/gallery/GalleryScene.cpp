@@ -447,26 +447,26 @@ void BuildTabsAndPages(SceneObject& root, GalleryRefs& refs, const std::string& 
     pages.AddComponent<ui::UINode>().Stretch(0, PAGES_TOP, 0, 0);
     auto& switcher = root.AddComponent<PageSwitcher>();
 
-    struct PageSpec {
+    struct PageToBuild {
         std::string name, label;
         std::function<void(SceneObject&)> build;
     };
-    std::vector<PageSpec> specs{{"Elements", "Elementos", [&](SceneObject& page) {
-                                     BuildElementsPage(page, refs, assetDir);
-                                 }}};
+    std::vector<PageToBuild> toBuild{{"Elements", "Elementos", [&](SceneObject& page) {
+                                          BuildElementsPage(page, refs, assetDir);
+                                      }}};
     for (const auto& extra : EXTRA_PAGES) {
-        specs.push_back({extra.name, extra.label, extra.build});
+        toBuild.push_back({extra.name, extra.label, extra.build});
     }
-    const float tabW = (TABS_W - 8) / static_cast<float>(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        SceneObject& page = pages.CreateChild(specs[i].name);
+    const float tabW = (TABS_W - 8) / static_cast<float>(toBuild.size());
+    for (std::size_t i = 0; i < toBuild.size(); ++i) {
+        SceneObject& page = pages.CreateChild(toBuild[i].name);
         page.AddComponent<ui::UINode>().Stretch();
         // Later pages are built switched off, so their widgets wake wired, on first view.
         page.SetActive(i == 0);
-        specs[i].build(page);
+        toBuild[i].build(page);
 
         SceneObject& tab =
-            Node(tabs, specs[i].name, 4 + static_cast<float>(i) * tabW, 4, tabW, TABS_HEIGHT - 8);
+            Node(tabs, toBuild[i].name, 4 + static_cast<float>(i) * tabW, 4, tabW, TABS_HEIGHT - 8);
         Paint(tab, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 44);
         auto& button = tab.AddComponent<ui::Button>();
         button.normalColor = PAGE.WithAlpha(0);
@@ -475,7 +475,7 @@ void BuildTabsAndPages(SceneObject& root, GalleryRefs& refs, const std::string& 
         SceneObject& on = Node(tab, "On", 0, 0, tabW, TABS_HEIGHT - 8);
         on.GetComponent<ui::UINode>()->Stretch();
         Paint(on, PRIMARY, ui::Shape::RoundedRect, 44).raycastTarget = false;
-        auto& label = Text(tab, "Label", 0, 0, tabW, TABS_HEIGHT - 8, specs[i].label, 26, true,
+        auto& label = Text(tab, "Label", 0, 0, tabW, TABS_HEIGHT - 8, toBuild[i].label, 24, true,
                            SECONDARY, engine::render::TextAlign::Center);
         label.wrap = false;
         label.gameObject().GetComponent<ui::UINode>()->Stretch();
