@@ -1,6 +1,6 @@
 #pragma once
-// What animations and tweens move: anything with a position, scale, opacity and
-// colour. UI nodes and world nodes implement it.
+// What animations and tweens move: anything with a position, rotation, scale, opacity
+// and colour. UI nodes and world nodes implement it.
 #include "engine/core/Math.h"
 
 namespace engine::anim {
@@ -17,6 +17,9 @@ public:
     virtual void SetLocalPosition(Vector3 position) = 0;
     virtual Vector3 worldPosition() const = 0;
     virtual void SetWorldPosition(Vector3 position) = 0;
+    // Degrees, clockwise, summed down the node chain; targets that cannot turn stay at 0.
+    virtual float worldRotation() const { return 0.0f; }
+    virtual void SetWorldRotation(float) {}
     virtual Vector3 localScale() const = 0;
     virtual void SetLocalScale(Vector3 scale) = 0;
     virtual float alpha() const { return 1.0f; }

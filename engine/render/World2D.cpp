@@ -68,6 +68,16 @@ void WorldNode::SetWorldPosition(Vector3 p) {
     position = {l.x, l.y, p.z};
 }
 
+float WorldNode::worldRotation() const {
+    const WorldNode* p = parentNode();
+    return p ? p->worldRotation() + rotation : rotation;
+}
+
+void WorldNode::SetWorldRotation(float degrees) {
+    const WorldNode* p = parentNode();
+    rotation = p ? degrees - p->worldRotation() : degrees;
+}
+
 Color WorldNode::effectiveTint() const {
     Color c = tint_.WithAlpha(tint_.a * alpha_);
     for (const WorldNode* p = parentNode(); p; p = p->parentNode()) {

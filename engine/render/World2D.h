@@ -36,6 +36,8 @@ public:
     void SetLocalPosition(Vector3 p) override { position = p; }
     Vector3 worldPosition() const override;
     void SetWorldPosition(Vector3 p) override;
+    float worldRotation() const override;
+    void SetWorldRotation(float degrees) override;
     Vector3 localScale() const override { return scale; }
     void SetLocalScale(Vector3 s) override { scale = s; }
     float alpha() const override { return alpha_; }

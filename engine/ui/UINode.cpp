@@ -246,6 +246,16 @@ void UINode::SetWorldPosition(Vector3 position) {
     SetLocalPosition({local.x, local.y, position.z});
 }
 
+float UINode::worldRotation() const {
+    const UINode* p = parentNode();
+    return p ? p->worldRotation() + rotation : rotation;
+}
+
+void UINode::SetWorldRotation(float degrees) {
+    const UINode* p = parentNode();
+    rotation = p ? degrees - p->worldRotation() : degrees;
+}
+
 Color UINode::tint() const {
     const Graphic* g = graphic();
     return g ? g->color : Color::White();

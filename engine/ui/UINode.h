@@ -77,6 +77,8 @@ public:
     void SetLocalPosition(Vector3 position) override;
     Vector3 worldPosition() const override;
     void SetWorldPosition(Vector3 position) override;
+    float worldRotation() const override;
+    void SetWorldRotation(float degrees) override;
     Vector3 localScale() const override { return scale; }
     void SetLocalScale(Vector3 s) override { scale = s; }
     float alpha() const override { return groupAlpha; }

@@ -17,6 +17,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
+#include "widgets/ExpandingMesh.h"
+#include "widgets/TimeBasedLoadingAnimation.h"
 
 namespace {
 
@@ -58,9 +60,9 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
     ASSERT_EQ(shot.height, 1280);
 
     // Cards sit inside the 32-point margins, in order, without overlapping.
-    const char* cards[] = {"Gallery/Buttons", "Gallery/Choices", "Gallery/Pictures",
-                           "Gallery/Lists"};
-    float lastBottom = 128;
+    const char* cards[] = {"Gallery/Pages/Elements/Buttons", "Gallery/Pages/Elements/Choices",
+                           "Gallery/Pages/Elements/Pictures", "Gallery/Pages/Elements/Lists"};
+    float lastBottom = RectOf("Gallery/Tabs").yMax();
     for (const char* c : cards) {
         const Rect rc = RectOf(c);
         EXPECT_EQ(rc.x, 32) << c;
@@ -71,7 +73,8 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
     }
     // Touch targets are at least 88 high.
     for (const char* b :
-         {"Gallery/Buttons/Play", "Gallery/Buttons/Disabled", "Gallery/Choices/Cpf"}) {
+         {"Gallery/Pages/Elements/Buttons/Play", "Gallery/Pages/Elements/Buttons/Disabled",
+          "Gallery/Pages/Elements/Choices/Cpf", "Gallery/Tabs/Elements", "Gallery/Tabs/Widgets"}) {
         EXPECT_GE(RectOf(b).height, 88) << b;
     }
 
@@ -79,26 +82,26 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
         return shot.ColorAt(static_cast<int>(x), static_cast<int>(y));
     };
     EXPECT_EQ(ColorDistance(probe(8, 8), Color::FromHex(0xF4F6FA)), 0);  // page
-    const Rect play = RectOf("Gallery/Buttons/Play");
+    const Rect play = RectOf("Gallery/Pages/Elements/Buttons/Play");
     EXPECT_LE(ColorDistance(probe(play.x + 12, play.center().y), Color::FromHex(0x2F6FEB)), 2);
-    const Rect off = RectOf("Gallery/Buttons/Disabled");
+    const Rect off = RectOf("Gallery/Pages/Elements/Buttons/Disabled");
     EXPECT_LE(ColorDistance(probe(off.x + 5, off.center().y), Color::FromHex(0xB8C4DA)), 2);
-    const Rect card = RectOf("Gallery/Buttons");
+    const Rect card = RectOf("Gallery/Pages/Elements/Buttons");
     EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 6), Color::FromHex(0xFFFFFF)), 2);
     EXPECT_LE(ColorDistance(probe(card.x + 40, card.yMax() - 1), Color::FromHex(0xE3E7EF)),
               3);  // border
     // The missing picture shows its stand-in (grey with a red cross), not a hole.
-    const Rect missing = RectOf("Gallery/MissingPicture");
+    const Rect missing = RectOf("Gallery/Pages/Elements/Lists/MissingPicture");
     EXPECT_LE(
         ColorDistance(probe(missing.center().x, missing.center().y), Color::FromHex(0xE0453A)), 8);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "missing-avatar.png"));
     EXPECT_TRUE(refs.missing->sprite && refs.missing->sprite->placeholder());
     // The store picture keeps its 16:9 shape inside its frame: the sky shows at the top.
-    const Rect photo = RectOf("Gallery/Pictures/Frame/Photo");
+    const Rect photo = RectOf("Gallery/Pages/Elements/Pictures/Frame/Photo");
     EXPECT_LE(ColorDistance(probe(photo.x + 10, photo.center().y - 40), Color::FromHex(0xDCE8FD)),
               3);
     // The camera's render target is on screen, with its layer-2 red left out.
-    const Rect view = RectOf("Gallery/Lists/CameraView");
+    const Rect view = RectOf("Gallery/Pages/Elements/Lists/CameraView");
     for (float fx : {0.2f, 0.5f, 0.8f}) {
         EXPECT_GT(
             ColorDistance(probe(view.x + view.width * fx, view.y + 10), Color::FromHex(0xE0453A)),
@@ -107,7 +110,7 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
     EXPECT_LE(ColorDistance(probe(view.x + 4, view.y + 4), Color::FromHex(0xDCE8FD)), 16);
     // Rich text: bold runs are darker and wider; the green word is green.
     bool green = false;
-    const Rect rich = RectOf("Gallery/Buttons/Rich");
+    const Rect rich = RectOf("Gallery/Pages/Elements/Buttons/Rich");
     for (int y = static_cast<int>(rich.y); y < static_cast<int>(rich.yMax()); ++y) {
         for (int x = static_cast<int>(rich.x); x < static_cast<int>(rich.xMax()); ++x) {
             green = green || ColorDistance(shot.ColorAt(x, y), Color::FromHex(0x1FA463)) < 10;
@@ -119,25 +122,25 @@ TEST_F(GalleryFixture, ShowsEveryElementInTidyLayout) {
 TEST_F(GalleryFixture, ScriptTapsTypesDragsAndChecks) {
     const std::string shot = (OutDir() / "after.png").string();
     const auto r = Run(R"(# the gallery, as a tester would drive it
-expect-visible Gallery/Buttons/Play
-expect-text Gallery/Counter Toques: 0
-tap Gallery/Buttons/Play
-tap Gallery/Buttons/Play   # twice
-expect-visible Gallery/Star
+expect-visible Gallery/Pages/Elements/Buttons/Play
+expect-text Gallery/Pages/Elements/Counter Toques: 0
+tap Gallery/Pages/Elements/Buttons/Play
+tap Gallery/Pages/Elements/Buttons/Play   # twice
+expect-visible Gallery/Pages/Elements/Star
 wait 0.5
-expect-text Gallery/Counter Toques: 2
-tap Gallery/Buttons/Disabled
-expect-text Gallery/Counter Toques: 2
-tap Gallery/Choices/Cpf
+expect-text Gallery/Pages/Elements/Counter Toques: 2
+tap Gallery/Pages/Elements/Buttons/Disabled
+expect-text Gallery/Pages/Elements/Counter Toques: 2
+tap Gallery/Pages/Elements/Choices/Cpf
 type 123.456.789-01
-expect-text Gallery/Choices/Cpf 12345678901
+expect-text Gallery/Pages/Elements/Choices/Cpf 12345678901
 key Backspace
-expect-text Gallery/Choices/Cpf 1234567890
-tap Gallery/Choices/Password
+expect-text Gallery/Pages/Elements/Choices/Cpf 1234567890
+tap Gallery/Pages/Elements/Choices/Password
 type segredo
-tap Gallery/Choices/Difficulty/Hard
-tap Gallery/Choices/Sound
-drag Gallery/Lists/List/Content/Row2 Gallery/Lists/CameraView
+tap Gallery/Pages/Elements/Choices/Difficulty/Hard
+tap Gallery/Pages/Elements/Choices/Sound
+drag Gallery/Pages/Elements/Lists/List/Content/Row2 Gallery/Pages/Elements/Lists/CameraView
 wait 0.5
 frames 3
 shot )" + shot + "\n");
@@ -153,6 +156,59 @@ shot )" + shot + "\n");
     EXPECT_TRUE(std::filesystem::exists(shot));
 }
 
+TEST_F(GalleryFixture, TabsSwitchPagesAndTheWidgetsPageRunsOnItsVariables) {
+    auto* elements = ScriptRunner::Find(program, "Gallery/Pages/Elements");
+    auto* widgets = ScriptRunner::Find(program, "Gallery/Pages/Widgets");
+    ASSERT_TRUE(elements && widgets);
+    EXPECT_TRUE(elements->activeSelf());
+    EXPECT_FALSE(widgets->activeSelf());
+    const std::string shot = (OutDir() / "widgets.png").string();
+    const auto r = Run(R"(tap Gallery/Tabs/Widgets
+expect-visible Gallery/Pages/Widgets/Again
+wait 1.5
+expect-text Gallery/Pages/Widgets/Progress/Points 1250
+expect-text Gallery/Pages/Widgets/Progress/Accuracy/Percent 72
+expect-text Gallery/Pages/Widgets/Progress/Level Nível 2 · Atendimento
+expect-text Gallery/Pages/Widgets/Radar/Average 6.5
+shot )" + shot + R"(
+tap Gallery/Pages/Widgets/Again
+wait 1.5
+expect-text Gallery/Pages/Widgets/Progress/Points 1600
+expect-text Gallery/Pages/Widgets/Progress/Accuracy/Percent 86
+)");
+    ASSERT_TRUE(r.ok) << r.line << ": " << r.message;
+    EXPECT_FALSE(elements->activeSelf());
+    // The radar grew to the second set of values: corner 1 at 0.75 of the way past a sixth.
+    auto* chart = ScriptRunner::Find(program, "Gallery/Pages/Widgets/Radar/Chart")
+                      ->GetComponent<UI::ExpandingMesh>();
+    EXPECT_NEAR(chart->range[1], 0.75f * 0.833333f + 0.16666f, 1e-4);
+    EXPECT_FLOAT_EQ(chart->range[0], 0);
+    // The timed loading bar is under way on the time its predecessor kept.
+    auto* loading = ScriptRunner::Find(program, "Gallery/Pages/Widgets/Motion/Loading/Fill");
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->GetComponent<UI::TimeBasedLoadingAnimation>(), nullptr);
+    EXPECT_TRUE(loading->GetComponent<UI::TimeBasedLoadingAnimation>()->enabled());
+    auto* bar = loading->GetComponent<engine::ui::Image>();
+    EXPECT_GT(bar->fillAmount, 0.2f);
+    EXPECT_LT(bar->fillAmount, 1.0f);
+    // Every widget found its wires.
+    EXPECT_FALSE(log.ContainsAnywhere("wired"));
+
+    // The chosen tab is the filled one, in the screenshot too.
+    engine::render::Image img;
+    ASSERT_TRUE(engine::render::LoadImageFile(shot, img));
+    const Rect on = RectOf("Gallery/Tabs/Widgets"), off = RectOf("Gallery/Tabs/Elements");
+    auto at = [&](const Rect& rc) {
+        return img.ColorAt(static_cast<int>(rc.x + 30), static_cast<int>(rc.center().y));
+    };
+    EXPECT_LE(ColorDistance(at(on), Color::FromHex(0x2F6FEB)), 2);
+    EXPECT_GT(ColorDistance(at(off), Color::FromHex(0x2F6FEB)), 60);
+
+    ASSERT_TRUE(
+        Run("tap Gallery/Tabs/Elements\nexpect-visible Gallery/Pages/Elements/Buttons/Play\n").ok);
+    EXPECT_FALSE(widgets->activeSelf());
+}
+
 TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
     struct Case {
         std::string script;
@@ -161,17 +217,17 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
     };
     const Case cases[] = {
         {"frames 1\ntap Login/Submit\n", 2, "no node at path 'Login/Submit'"},
-        {"\n# note\nexpect-text Gallery/Counter Toques: 9\n", 3,
+        {"\n# note\nexpect-text Gallery/Pages/Elements/Counter Toques: 9\n", 3,
          "expected \"Toques: 9\", found \"Toques: 0\""},
         {"expect-visible Gallery/Nowhere\n", 1, "no node at path 'Gallery/Nowhere'"},
         {"jump Gallery\n", 1, "unknown command 'jump'"},
         {"wait soon\n", 1, "not a number"},
         {"frames 2.5\n", 1, "whole number"},
         {"tap\n", 1, "tap needs 1 argument"},
-        {"drag Gallery/Buttons/Play\n", 1, "drag needs 2 arguments"},
+        {"drag Gallery/Pages/Elements/Buttons/Play\n", 1, "drag needs 2 arguments"},
         {"type abc\n", 1, "no text field has the focus"},
         {"shot picture.jpg\n", 1, "must end in .png"},
-        {"tap Gallery/Buttons/Play extra\n", 1, "takes 1 argument"},
+        {"tap Gallery/Pages/Elements/Buttons/Play extra\n", 1, "takes 1 argument"},
     };
     for (const auto& c : cases) {
         const auto r = Run(c.script);
@@ -180,12 +236,12 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.script << " -> " << r.message;
     }
     // Rows scrolled out of the list are not on screen.
-    const auto off = Run("expect-visible Gallery/Lists/List/Content/Row12\n");
+    const auto off = Run("expect-visible Gallery/Pages/Elements/Lists/List/Content/Row12\n");
     EXPECT_FALSE(off.ok);
     EXPECT_NE(off.message.find("off the screen"), std::string::npos);
     // Hidden nodes fail expect-visible.
-    ScriptRunner::Find(program, "Gallery/Badge")->SetActive(false);
-    EXPECT_FALSE(Run("expect-visible Gallery/Badge\n").ok);
+    ScriptRunner::Find(program, "Gallery/Pages/Elements/Badge")->SetActive(false);
+    EXPECT_FALSE(Run("expect-visible Gallery/Pages/Elements/Badge\n").ok);
     EXPECT_EQ(ScriptRunner::Describe(Run("frames x\n"), "s.txt").rfind("s.txt:1: ", 0), 0u);
 }
 

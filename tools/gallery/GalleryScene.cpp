@@ -1,11 +1,14 @@
 #include "GalleryScene.h"
 
-#include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "GalleryKit.h"
+#include "GalleryPages.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneObject.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UINode.h"
+#include "widgets/ExpandingMesh.h"
 
 namespace gallery {
 
@@ -34,60 +38,8 @@ namespace anim = engine::anim;
 
 namespace {
 
-const Color PAGE = Color::FromHex(0xF4F6FA);
-const Color SURFACE = Color::FromHex(0xFFFFFF);
-const Color BORDER = Color::FromHex(0xE3E7EF);
-const Color TEXT = Color::FromHex(0x1E2430);
-const Color SECONDARY = Color::FromHex(0x667085);
-const Color PRIMARY = Color::FromHex(0x2F6FEB);
-const Color PRIMARY_PRESSED = Color::FromHex(0x2458BF);
-const Color DISABLED = Color::FromHex(0xB8C4DA);
-const Color POINTS = Color::FromHex(0xF5A524);
-const Color CORRECT = Color::FromHex(0x1FA463);
-const Color WRONG = Color::FromHex(0xE0453A);
-const Color TIMEOUT = Color::FromHex(0x8A94A6);
-
-constexpr float MARGIN = 32;
-constexpr float PAD = 24;
-constexpr float WIDTH = 720 - 2 * MARGIN;
-constexpr float INNER = WIDTH - 2 * PAD;
-
 using ui::Node;
 using ui::Text;
-
-// Unlike the shared fill, gallery fills catch the pointer.
-ui::Image& Paint(SceneObject& o, Color c, ui::Shape shape = ui::Shape::Rectangle,
-                 float radius = 24) {
-    auto& img = o.AddComponent<ui::Image>();
-    img.color = c;
-    img.shape = shape;
-    img.cornerRadius = radius;
-    return img;
-}
-
-// A white card with the software renderer's 2-point border and a caption above it.
-SceneObject& Card(SceneObject& parent, const std::string& name, const std::string& caption, float y,
-                  float h) {
-    Text(parent, name + "Caption", MARGIN + 8, y, WIDTH, 24, caption, 24, true, SECONDARY);
-    SceneObject& card = Node(parent, name, MARGIN, y + 32, WIDTH, h);
-    auto& img = Paint(card, SURFACE, ui::Shape::RoundedRect, 24);
-    img.outlineWidth = 2;
-    img.outlineColor = BORDER;
-    img.raycastTarget = false;
-    return card;
-}
-
-ui::Button& MakeButton(SceneObject& parent, const std::string& name, float x, float y, float w,
-                       float h, const std::string& label) {
-    SceneObject& o = Node(parent, name, x, y, w, h);
-    Paint(o, PRIMARY, ui::Shape::RoundedRect, 24);
-    auto& b = o.AddComponent<ui::Button>();
-    auto& l =
-        Text(o, "Label", 0, 0, w, h, label, 30, true, SURFACE, engine::render::TextAlign::Center);
-    l.wrap = false;
-    l.gameObject().GetComponent<ui::UINode>()->Stretch();
-    return b;
-}
 
 ui::Toggle& MakeCheckbox(SceneObject& parent, const std::string& name, float x, float y,
                          const std::string& label, bool on) {
@@ -132,38 +84,6 @@ ui::InputField& MakeField(SceneObject& parent, const std::string& name, float x,
     f.textLabel = &tx;
     return f;
 }
-
-// The radar chart of the statistics screen: six corners out from the centre.
-class RadarChart final : public ui::MeshGraphic {
-public:
-    std::array<float, 6> values{0.9f, 0.6f, 0.8f, 0.45f, 0.7f, 0.55f};
-
-protected:
-    void OnPopulateMesh(ui::MeshBuilder& mesh, const engine::Rect& r) override {
-        const Vector2 c = r.center();
-        const float radius = std::min(r.width, r.height) * 0.5f;
-        auto corner = [&](int i, float k) {
-            const float a = static_cast<float>(i) * 3.14159265f / 3.0f;
-            return Vector2{c.x + std::sin(a) * radius * k, c.y - std::cos(a) * radius * k};
-        };
-        // The grid: a pale full hexagon, then the values over it.
-        const int centre = mesh.AddVertex(c, BORDER);
-        for (int i = 0; i < 6; ++i) {
-            mesh.AddVertex(corner(i, 1.0f), BORDER);
-        }
-        for (int i = 0; i < 6; ++i) {
-            mesh.AddTriangle(centre, 1 + i, 1 + (i + 1) % 6);
-        }
-        const Color fill = PRIMARY.WithAlpha(0.85f);
-        const int c2 = mesh.AddVertex(c, fill);
-        for (int i = 0; i < 6; ++i) {
-            mesh.AddVertex(corner(i, values[static_cast<std::size_t>(i)]), fill);
-        }
-        for (int i = 0; i < 6; ++i) {
-            mesh.AddTriangle(c2, c2 + 1 + i, c2 + 1 + (i + 1) % 6);
-        }
-    }
-};
 
 // Drives the moving parts: the timer ring, the level bar, the dirt value.
 class GalleryDriver final : public engine::Component {
@@ -276,22 +196,15 @@ std::string DefaultAssetDir() {
     return "tools/gallery/assets";
 }
 
-GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
-    GalleryRefs refs;
-    BuildWorld(world, refs);
+namespace {
 
-    SceneObject& canvasObj = world.CreateObject("GalleryCanvas");
-    refs.canvas = &canvasObj.AddComponent<ui::Canvas>();
-    SceneObject& page = canvasObj.CreateChild("Gallery");
-    page.AddComponent<ui::UINode>().Stretch();
-    Paint(page, PAGE).raycastTarget = false;
-
-    // Header: title, the tap counter, a badge pill that pops, the missing-picture stand-in.
-    Text(page, "Title", MARGIN, 32, 420, 64, "Galeria", 48, true, TEXT);
-    refs.counter = &Text(page, "Counter", MARGIN, 96, 420, 32, "Toques: 0", 24, false, SECONDARY);
-    SceneObject& pill = Node(page, "Badge", 256, 40, 112, 48);
-    Paint(pill, POINTS, ui::Shape::RoundedRect, 24).raycastTarget = false;
-    auto& pillText = Text(pill, "Label", 0, 0, 112, 48, "Novo", 24, true, TEXT,
+// The first page: every element of the UI toolkit. The tap counter and the badge pill
+// that pops share the first card's caption row.
+void BuildElementsPage(SceneObject& page, GalleryRefs& refs, const std::string& assetDir) {
+    refs.counter = &Text(page, "Counter", 420, 0, 170, 24, "Toques: 0", 24, false, SECONDARY);
+    SceneObject& pill = Node(page, "Badge", 720 - MARGIN - 88, -4, 88, 32);
+    Paint(pill, POINTS, ui::Shape::RoundedRect, 16).raycastTarget = false;
+    auto& pillText = Text(pill, "Label", 0, 0, 88, 32, "Novo", 20, true, TEXT,
                           engine::render::TextAlign::Center);
     pillText.wrap = false;
     pillText.gameObject().GetComponent<ui::UINode>()->Stretch();
@@ -308,16 +221,8 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.badge = &pill.AddComponent<anim::Animator>();
     refs.badge->SetController(controller);
 
-    SceneObject& missing = Node(page, "MissingPicture", 720 - MARGIN - 96, 32, 96, 96);
-    auto& missingImg = Paint(missing, SURFACE);
-    missingImg.preserveAspect = true;
-    if (auto* g = render::Graphics::Current()) {
-        missingImg.sprite = g->LoadPicture(assetDir + "/missing-avatar.png");
-    }
-    refs.missing = &missingImg;
-
     // Text and buttons.
-    SceneObject& texts = Card(page, "Buttons", "Texto e botões", 152, 224);
+    SceneObject& texts = Card(page, "Buttons", "Texto e botões", 0, 224);
     auto& rich =
         Text(texts, "Rich", PAD, PAD, INNER, 72,
              "Rótulos com <b>negrito</b>, <color=#1FA463>cor</color> e <size=36>tamanho</size>, "
@@ -338,7 +243,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.disabled->gameObject().Find("Label")->GetComponent<ui::Label>()->color = SECONDARY;
 
     // Toggles and a toggle group.
-    SceneObject& choices = Card(page, "Choices", "Seleção e campos", 432, 288);
+    SceneObject& choices = Card(page, "Choices", "Seleção e campos", 280, 288);
     refs.sound = &MakeCheckbox(choices, "Sound", PAD, PAD, "Som", true);
     MakeCheckbox(choices, "Vibration", PAD + 304, PAD, "Vibração", false);
     SceneObject& seg = Node(choices, "Difficulty", PAD, 96, INNER, 64);
@@ -380,7 +285,7 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
                                ui::InputField::ContentType::Password, 12);
 
     // Pictures: raw picture with aspect, timer ring, radar, fills.
-    SceneObject& pics = Card(page, "Pictures", "Imagens e formas", 776, 224);
+    SceneObject& pics = Card(page, "Pictures", "Imagens e formas", 624, 224);
     SceneObject& frame = Node(pics, "Frame", PAD, PAD, 240, 136);
     Paint(frame, PAGE, ui::Shape::RoundedRect, 16).raycastTarget = false;
     SceneObject& photo = Node(frame, "Photo", 0, 0, 240, 136);
@@ -405,8 +310,16 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     ringLabel.wrap = false;
     ringLabel.gameObject().GetComponent<ui::UINode>()->Stretch();
 
+    // The statistics screen's radar chart: a pale full hexagon with the values over it.
     SceneObject& radar = Node(pics, "Radar", PAD + 424, PAD, 136, 136);
-    radar.AddComponent<RadarChart>();
+    auto& grid = radar.AddComponent<UI::ExpandingMesh>();
+    grid.color = BORDER;
+    grid.range.fill(1);
+    SceneObject& values = Node(radar, "Values", 0, 0, 136, 136);
+    values.GetComponent<ui::UINode>()->Stretch();
+    auto& chart = values.AddComponent<UI::ExpandingMesh>();
+    chart.color = PRIMARY.WithAlpha(0.85f);
+    chart.range = {0, 0.9f, 0.6f, 0.8f, 0.45f, 0.7f, 0.55f};
 
     SceneObject& vbar = Node(pics, "Level", PAD + INNER - 24, PAD, 24, 136);
     Paint(vbar, BORDER, ui::Shape::RoundedRect, 12).raycastTarget = false;
@@ -424,14 +337,23 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
     refs.progress->fillMethod = ui::FillMethod::Horizontal;
     refs.progress->fillAmount = 0.3f;
 
-    // A world camera's render target, and a scroll list.
-    SceneObject& lower = Card(page, "Lists", "Câmera e lista", 1056, 160);
+    // A world camera's render target, the missing-picture stand-in, and a scroll list.
+    SceneObject& lower = Card(page, "Lists", "Câmera, imagem ausente e lista", 904, 160);
     SceneObject& view = Node(lower, "CameraView", PAD, PAD, 140, 112);
     auto& viewImg = view.AddComponent<ui::RawImage>();
     viewImg.texture = refs.camera->target;
     viewImg.preserveAspect = true;
 
-    SceneObject& listObj = Node(lower, "List", PAD + 156, PAD, INNER - 156, 112);
+    SceneObject& missing = Node(lower, "MissingPicture", PAD + 156, PAD, 112, 112);
+    auto& missingImg = Paint(missing, SURFACE);
+    missingImg.preserveAspect = true;
+    if (auto* g = render::Graphics::Current()) {
+        missingImg.sprite = g->LoadPicture(assetDir + "/missing-avatar.png");
+    }
+    refs.missing = &missingImg;
+
+    constexpr float LIST_X = PAD + 156 + 128;
+    SceneObject& listObj = Node(lower, "List", LIST_X, PAD, INNER - LIST_X + PAD, 112);
     Paint(listObj, PAGE, ui::Shape::RoundedRect, 16);
     auto& list = listObj.AddComponent<ui::ScrollList>();
     SceneObject& content = listObj.CreateChild("Content");
@@ -494,6 +416,93 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
                                 badge->SetTrigger("Pop");
                             });
     });
+}
+
+constexpr float TABS_TOP = 32;
+constexpr float TABS_HEIGHT = 96;  // tabs of 88, the touch target, inside a 4-point rim
+constexpr float PAGES_TOP = TABS_TOP + TABS_HEIGHT + 16;
+
+// Shows one page and marks its tab; the others are switched off.
+class PageSwitcher final : public engine::Component {
+public:
+    struct Entry {
+        SceneObject* tab;
+        SceneObject* page;
+    };
+    std::vector<Entry> entries;
+
+    void Select(const SceneObject* page) {
+        for (const auto& e : entries) {
+            const bool on = e.page == page;
+            e.page->SetActive(on);
+            e.tab->Find("On")->SetActive(on);
+            e.tab->Find("Label")->GetComponent<ui::Label>()->color = on ? SURFACE : SECONDARY;
+        }
+    }
+};
+
+// A segmented row of tabs beside the title, one per page, sharing the width.
+void BuildTabsAndPages(SceneObject& root, GalleryRefs& refs, const std::string& assetDir) {
+    constexpr float TITLE_WIDTH = 200;
+    Text(root, "Title", MARGIN, TABS_TOP, TITLE_WIDTH, TABS_HEIGHT, "Galeria", 48, true, TEXT);
+    constexpr float TABS_X = MARGIN + TITLE_WIDTH;
+    constexpr float TABS_W = 720 - MARGIN - TABS_X;
+    SceneObject& tabs = Node(root, "Tabs", TABS_X, TABS_TOP, TABS_W, TABS_HEIGHT);
+    Paint(tabs, BORDER.WithAlpha(0.6f), ui::Shape::RoundedRect, 48).raycastTarget = false;
+    SceneObject& pages = root.CreateChild("Pages");
+    pages.AddComponent<ui::UINode>().Stretch(0, PAGES_TOP, 0, 0);
+    auto& switcher = root.AddComponent<PageSwitcher>();
+
+    struct PageToBuild {
+        std::string name, label;
+        std::function<void(SceneObject&)> build;
+    };
+    std::vector<PageToBuild> toBuild{{"Elements", "Elementos", [&](SceneObject& page) {
+                                          BuildElementsPage(page, refs, assetDir);
+                                      }}};
+    for (const auto& extra : EXTRA_PAGES) {
+        toBuild.push_back({extra.name, extra.label, extra.build});
+    }
+    const float tabW = (TABS_W - 8) / static_cast<float>(toBuild.size());
+    for (std::size_t i = 0; i < toBuild.size(); ++i) {
+        SceneObject& page = pages.CreateChild(toBuild[i].name);
+        page.AddComponent<ui::UINode>().Stretch();
+        // Later pages are built switched off, so their widgets wake wired, on first view.
+        page.SetActive(i == 0);
+        toBuild[i].build(page);
+
+        SceneObject& tab =
+            Node(tabs, toBuild[i].name, 4 + static_cast<float>(i) * tabW, 4, tabW, TABS_HEIGHT - 8);
+        Paint(tab, PAGE.WithAlpha(0), ui::Shape::RoundedRect, 44);
+        auto& button = tab.AddComponent<ui::Button>();
+        button.normalColor = PAGE.WithAlpha(0);
+        button.pressedColor = BORDER;
+        button.Refresh();
+        SceneObject& on = Node(tab, "On", 0, 0, tabW, TABS_HEIGHT - 8);
+        on.GetComponent<ui::UINode>()->Stretch();
+        Paint(on, PRIMARY, ui::Shape::RoundedRect, 44).raycastTarget = false;
+        auto& label = Text(tab, "Label", 0, 0, tabW, TABS_HEIGHT - 8, toBuild[i].label, 24, true,
+                           SECONDARY, engine::render::TextAlign::Center);
+        label.wrap = false;
+        label.gameObject().GetComponent<ui::UINode>()->Stretch();
+        switcher.entries.push_back({&tab, &page});
+        button.onClick.AddListener([&switcher, &page] { switcher.Select(&page); });
+    }
+    switcher.Select(switcher.entries.front().page);
+}
+
+}  // namespace
+
+GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
+    GalleryRefs refs;
+    BuildWorld(world, refs);
+
+    SceneObject& canvasObj = world.CreateObject("GalleryCanvas");
+    refs.canvas = &canvasObj.AddComponent<ui::Canvas>();
+    SceneObject& root = canvasObj.CreateChild("Gallery");
+    root.AddComponent<ui::UINode>().Stretch();
+    Paint(root, PAGE).raycastTarget = false;
+    BuildTabsAndPages(root, refs, assetDir);
     return refs;
 }
 
