@@ -237,7 +237,8 @@ void Label::FitSize(const UINode& node, float scale) {
     fitMin_ = minFontSize;
     fitEllipsis_ = ellipsis;
     fitAutoSize_ = autoSize;
-    fitted_ = true;
+    // Without fonts nothing was measured: fit again once they are there.
+    fitted_ = render::FontLibrary::Current() != nullptr;
 }
 
 void Label::ApplyLayout(UINode& node, float scale) {
