@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "app/AreaThemeWiring.h"
+
 #include "ui/UIAvatarSelector.h"
 
 #include "engine/core/SceneObject.h"
@@ -240,6 +242,9 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     BuildQuiz(world);
     BuildQuestions(world, settings);
     BuildEvents(world);
+    // The play screen's top bar names the area being played, a campaign's included.
+    BuildAreaTheme(world, {&area, &areaName, &areaPrimaryColor, &areaSecondaryColor, &onNewTheme},
+                   {play.areaName});
     // The screens draw over the play screen, which shows while they are all away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
 

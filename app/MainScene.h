@@ -91,6 +91,10 @@ private:
     IntVar coreState;
     LevelVar level;
     AreaVar area, clean;
+    // The current area's theme, published by its AreaTheme.
+    StringVar areaName;
+    ColorVar areaPrimaryColor, areaSecondaryColor;
+    Callback onNewTheme;
     StageVar stage;
     IntVar levelIndex, avatarSelection;
     IntPtrVar storeEvent;

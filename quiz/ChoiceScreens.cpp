@@ -329,6 +329,7 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     SceneObject& bar = Node(page, "TopBar", MARGIN, TOP_BAR_Y, WIDTH, TOP_BAR_H);
     s.areaName = &Text(bar, "Area", 0, 0, 176, TOP_BAR_H, texts.areaName, 24, true, SECONDARY);
     s.areaName->minFontSize = 20;
+    s.areaName->ellipsis = true;
     // The counter sits in a pill in the middle of the screen.
     const float pillW = 264, pillH = 56;
     SceneObject& pill = Node(bar, "CounterPill", CANVAS_W / 2 - MARGIN - pillW / 2,

@@ -15,6 +15,20 @@ std::shared_ptr<T> Refer(T* object) {
     return std::shared_ptr<T>(std::shared_ptr<void>(), object);
 }
 
+// The panels' buttons carry plain pointers to the groups and items they stand for.
+template <class T>
+std::intptr_t HandleOf(T* object) {
+    return reinterpret_cast<std::intptr_t>(object);
+}
+template <class T>
+T* FromHandle(std::intptr_t handle) {
+    return reinterpret_cast<T*>(handle);
+}
+
+void ShowButton(UIAnimatedImageButton& button, bool shown) {
+    button.gameObject().SetActive(shown);
+}
+
 template <class T>
 T* Referred(const IntPtrVar& var) {
     if (var.Value() == 0) {
@@ -27,40 +41,6 @@ T* Referred(const IntPtrVar& var) {
     }
 }
 }  // namespace
-
-void AvatarButton::Configure(std::shared_ptr<engine::render::Picture> icon,
-                             std::function<void(AvatarButton&)> onClick, const void* item) {
-    if (picture) {
-        picture->gameObject().SetActive(icon != nullptr);
-        picture->sprite = std::move(icon);
-    }
-    callback = std::move(onClick);
-    data = item;
-    SetEnable(true);
-}
-
-void AvatarButton::SetEnable(bool enableObject) {
-    gameObject().SetActive(enableObject);
-}
-
-void AvatarButton::SetSelected(bool value) {
-    selected = value;
-    if (image) {
-        image->outlineWidth = value ? 6.0f : 2.0f;
-        image->outlineColor =
-            value ? engine::Color::FromHex(0x2F6FEB) : engine::Color::FromHex(0xE3E7EF);
-    }
-}
-
-void AvatarButton::OnClick() {
-    if (callback) {
-        callback(*this);
-    }
-}
-
-bool AvatarButton::shown() const {
-    return gameObject().activeSelf();
-}
 
 void UIColorButton::Configure(const engine::Color& color, std::int32_t colorIndex) {
     if (image) {
@@ -155,24 +135,30 @@ void UIAvatarItens::ShowGroup(const std::intptr_t& handle) {
         if (k < group->itens.size()) {
             auto& item = group->itens[k];
             item.index = static_cast<std::int32_t>(k);
+            ShowButton(*buttons[k], true);
             buttons[k]->Configure(
                 pictures ? pictures(item.icon) : nullptr,
-                [this](AvatarButton& b) { ButtonCallback(b); }, &item);
+                UIAnimatedImageButton::ClickCallback::Bind<&UIAvatarItens::ButtonCallback>(this),
+                HandleOf(&item));
             buttons[k]->SetSelected(group->index == item.index);
         } else {
-            buttons[k]->SetEnable(false);
+            ShowButton(*buttons[k], false);
         }
     }
     onShow.Invoke();
 }
 
-void UIAvatarItens::ButtonCallback(AvatarButton& button) {
-    const auto* item = static_cast<const AvatarConfigurator::Subgroup*>(button.data);
+AvatarConfigurator::Subgroup* UIAvatarItens::ItemOf(const UIAnimatedImageButton& button) {
+    return FromHandle<AvatarConfigurator::Subgroup>(button.CallbackDataPointer());
+}
+
+void UIAvatarItens::ButtonCallback(const UIAnimatedImageButton& button) {
+    const auto* item = ItemOf(button);
     if (!item || !group) {
         return;
     }
     group->index = item->index;
-    for (AvatarButton* b : buttons) {
+    for (UIAnimatedImageButton* b : buttons) {
         b->SetSelected(b == &button);
     }
     if (item->changes) {
@@ -210,24 +196,26 @@ void UIAvatarGroups::ShowAvatar(const std::intptr_t& handle) {
     for (std::size_t k = 0; k < buttonsGroup.size(); ++k) {
         if (k < avatar->options.size()) {
             auto& group = avatar->options[k];
+            ShowButton(*buttonsGroup[k], true);
             buttonsGroup[k]->Configure(
                 pictures ? pictures(group.icon) : nullptr,
-                [this](AvatarButton& b) { ButtonBottonClick(b); }, &group);
-            buttonsGroup[k]->SetSelected(false);
+                UIAnimatedImageButton::ClickCallback::Bind<&UIAvatarGroups::ButtonBottonClick>(
+                    this),
+                HandleOf(&group));
         } else {
-            buttonsGroup[k]->SetEnable(false);
+            ShowButton(*buttonsGroup[k], false);
         }
     }
     onShow.Invoke();
 }
 
-void UIAvatarGroups::ButtonBottonClick(AvatarButton& button) {
-    for (AvatarButton* b : buttonsGroup) {
-        if (b->shown()) {
-            b->SetSelected(b == &button);
+void UIAvatarGroups::ButtonBottonClick(const UIAnimatedImageButton& button) {
+    for (UIAnimatedImageButton* b : buttonsGroup) {
+        if (b != &button && b->gameObject().activeSelf()) {
+            b->SetSelected(false);
         }
     }
-    auto* group = static_cast<AvatarConfigurator::Group*>(const_cast<void*>(button.data));
+    auto* group = FromHandle<AvatarConfigurator::Group>(button.CallbackDataPointer());
     if (!group) {
         return;
     }

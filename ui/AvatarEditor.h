@@ -14,25 +14,9 @@
 #include "framework/SceneEvent.h"
 #include "gamedata/AvatarConfigurator.h"
 #include "gamedata/AvatarContent.h"
+#include "widgets/UIAnimatedImageButton.h"
 
 namespace UI {
-
-// An image button with a picture, a click callback and the data object it stands for.
-class AvatarButton : public engine::Component {
-public:
-    engine::ui::Image* image = nullptr;    // the button's face
-    engine::ui::Image* picture = nullptr;  // the icon on it
-    std::function<void(AvatarButton&)> callback;
-    const void* data = nullptr;
-    bool selected = false;
-
-    void Configure(std::shared_ptr<engine::render::Picture> icon,
-                   std::function<void(AvatarButton&)> onClick, const void* item);
-    void SetEnable(bool enableObject);
-    void SetSelected(bool value);
-    void OnClick();
-    bool shown() const;
-};
 
 class UIColorButton : public engine::Component {
 public:
@@ -70,13 +54,15 @@ public:
     SceneEvent<> onShow;
     SceneEvent<> onSelect;
     IntPtrVar* colorArray = nullptr;
-    std::vector<AvatarButton*> buttons;
+    std::vector<UIAnimatedImageButton*> buttons;
     AvatarConfigurator::Group* group = nullptr;
     // The icon pictures by path; shared with the other panels.
     std::function<std::shared_ptr<engine::render::Picture>(const std::string&)> pictures;
 
     void ShowGroup(const std::intptr_t& handle);
-    void ButtonCallback(AvatarButton& button);
+    void ButtonCallback(const UIAnimatedImageButton& button);
+    // The item a button of this panel stands for; null before it is configured.
+    static AvatarConfigurator::Subgroup* ItemOf(const UIAnimatedImageButton& button);
     void OnSelectColor() { onSelect.Invoke(); }
 
 protected:
@@ -91,11 +77,11 @@ public:
     IntPtrVar* colorArray = nullptr;
     IntPtrVar* itensArray = nullptr;
     SceneEvent<> onShow;
-    std::vector<AvatarButton*> buttonsGroup;
+    std::vector<UIAnimatedImageButton*> buttonsGroup;
     std::function<std::shared_ptr<engine::render::Picture>(const std::string&)> pictures;
 
     void ShowAvatar(const std::intptr_t& handle);
-    void ButtonBottonClick(AvatarButton& button);
+    void ButtonBottonClick(const UIAnimatedImageButton& button);
     void DisableMenus();
 
 protected:

@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
@@ -84,19 +85,66 @@ ui::RawImage& ShowTarget(SceneObject& parent, const std::string& name, float x, 
     return raw;
 }
 
+// The tile's edge follows the button's "Select": a thin grey edge, or a thick blue one.
+class TileEdgeLook : public engine::Component, public engine::anim::Animatable {
+public:
+    static constexpr float EDGE = 2, SELECTED_EDGE = 6;
+    ui::Image* tile = nullptr;
+
+    engine::Vector3 localPosition() const override { return {}; }
+    void SetLocalPosition(engine::Vector3) override {}
+    engine::Vector3 worldPosition() const override { return {}; }
+    void SetWorldPosition(engine::Vector3) override {}
+    engine::Vector3 localScale() const override { return engine::Vector3::One(); }
+    void SetLocalScale(engine::Vector3) override {}
+    float alpha() const override { return selected_; }
+    void SetAlpha(float a) override {
+        selected_ = a;
+        if (tile) {
+            tile->outlineWidth = EDGE + (SELECTED_EDGE - EDGE) * a;
+            tile->outlineColor = Color::Lerp(Kit::BORDER, Kit::PRIMARY, a);
+        }
+    }
+    Color tint() const override { return Color::White(); }
+    void SetTint(Color) override {}
+
+private:
+    float selected_ = 0;
+};
+
+std::shared_ptr<const engine::anim::AnimatorController> SelectController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::anim::AnimatorController>();
+        c->AddParameter("Select", engine::anim::ParameterType::Bool);
+        c->AddState("Normal", 0.12f).alpha = 0.0f;
+        c->AddState("Selected", 0.12f).alpha = 1.0f;
+        c->SetEntryState("Normal");
+        c->AddTransition("Normal", "Selected").WhenBool("Select", true);
+        c->AddTransition("Selected", "Normal").WhenBool("Select", false);
+        return c;
+    }();
+    return controller;
+}
+
 // A square picture button of the editor's rows.
-AvatarButton& PictureButton(SceneObject& row, const std::string& name, float x, float y,
-                            float size) {
+UIAnimatedImageButton& PictureButton(SceneObject& row, const std::string& name, float x, float y,
+                                     float size) {
     SceneObject& o = Kit::Node(row, name, x, y, size, size);
     auto& face = Kit::Fill(o, Kit::PAGE, ui::Shape::RoundedRect, 24);
     face.raycastTarget = true;
-    auto& b = o.AddComponent<AvatarButton>();
-    b.image = &face;
+    auto& look = o.AddComponent<TileEdgeLook>();
+    look.tile = &face;
+    look.SetAlpha(0);
+    auto& animator = o.AddComponent<engine::anim::Animator>();
+    animator.SetTarget(&look);
+    animator.SetController(SelectController());
+    auto& b = o.AddComponent<UIAnimatedImageButton>();
+    b.animator = &animator;
     SceneObject& pic = Kit::Node(o, "Icon", 8, 8, size - 16, size - 16);
-    b.picture = &pic.AddComponent<ui::Image>();
-    b.picture->preserveAspect = true;
-    b.picture->raycastTarget = false;
-    b.picture->color = Kit::SECONDARY;
+    b.image = &pic.AddComponent<ui::Image>();
+    b.image->preserveAspect = true;
+    b.image->raycastTarget = false;
+    b.image->color = Kit::SECONDARY;
     auto& button = o.AddComponent<ui::Button>();
     button.colorTransition = false;
     button.onClick.AddListener([&b] { b.OnClick(); });
@@ -371,7 +419,8 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     groups.pictures = items.pictures = picture;
     AvatarEditorFlow* f = &flow;
     for (int k = 0; k < 6; ++k) {
-        AvatarButton& b = PictureButton(groupRow, "B" + std::to_string(k), k * 112.0f, 0, 96);
+        UIAnimatedImageButton& b =
+            PictureButton(groupRow, "B" + std::to_string(k), k * 112.0f, 0, 96);
         groups.buttonsGroup.push_back(&b);
         // After the group's own click: its title and its close-up.
         b.gameObject().GetComponent<ui::Button>()->onClick.AddListener(
@@ -379,7 +428,8 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     }
     std::vector<SceneObject*> nothing;
     for (int k = 0; k < 6; ++k) {
-        AvatarButton& b = PictureButton(itemRow, "B" + std::to_string(k), 16 + k * 106.0f, 16, 96);
+        UIAnimatedImageButton& b =
+            PictureButton(itemRow, "B" + std::to_string(k), 16 + k * 106.0f, 16, 96);
         items.buttons.push_back(&b);
         // An item without a picture (no accessory, no hair) shows an empty-set sign.
         nothing.push_back(&Text(b.gameObject(), "Nothing", 0, 0, 96, 96, "\u2205", 48, false,
@@ -408,11 +458,11 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         f->itemsRow->SetActive(true);
         const ColorGroup* palette = items.group ? items.group->ActivePalette() : nullptr;
         for (std::size_t k = 0; k < items.buttons.size(); ++k) {
-            AvatarButton* b = items.buttons[k];
-            const auto* item = static_cast<const AvatarConfigurator::Subgroup*>(b->data);
-            b->picture->color =
-                IconColour(item && item->colorGroup ? item->colorGroup.get() : palette);
-            nothing[k]->SetActive(!b->picture->sprite);
+            UIAnimatedImageButton* b = items.buttons[k];
+            const auto* item = UIAvatarItens::ItemOf(*b);
+            b->Configure(IconColour(item && item->colorGroup ? item->colorGroup.get() : palette),
+                         b->callback, b->CallbackDataPointer());
+            nothing[k]->SetActive(!b->image->sprite);
         }
         f->RefreshPanels();
     });
@@ -432,10 +482,11 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         f->coloursRow->SetActive(false);
         // The item icons show the new colour.
         if (f->itemsRow->activeSelf() && items.group) {
-            for (AvatarButton* b : items.buttons) {
-                const auto* item = static_cast<const AvatarConfigurator::Subgroup*>(b->data);
+            for (UIAnimatedImageButton* b : items.buttons) {
+                const auto* item = UIAvatarItens::ItemOf(*b);
                 if (item && item->colorGroup) {
-                    b->picture->color = IconColour(item->colorGroup.get());
+                    b->Configure(IconColour(item->colorGroup.get()), b->callback,
+                                 b->CallbackDataPointer());
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "ui/UIAvatar.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Controls.h"
@@ -35,17 +37,34 @@ bool UIAvatar::NicknameIsValid(const std::string& nick) {
     return engine::ui::Utf8Length(Trim(nick)) > 2;
 }
 
+std::string UIAvatar::CharsLeftText(const Strings& strings, const std::string& typed) {
+    const int left = std::max(0, NICKNAME_LIMIT - engine::ui::Utf8Length(typed));
+    if (left == 0) {
+        return strings.Get("avatar.charsLeft.none");
+    }
+    return strings.Format(left == 1 ? "avatar.charsLeft.one" : "avatar.charsLeft.other",
+                          {{"n", std::to_string(left)}});
+}
+
+void UIAvatar::ShowCharsLeft(const std::string& typed) {
+    if (charsLeftLabel && strings) {
+        charsLeftLabel->SetText(CharsLeftText(*strings, typed));
+    }
+}
+
 void UIAvatar::OnEnable() {
     const std::string stored = nickname ? nickname->Value() : std::string();
     if (field) {
         field->SetTextWithoutNotify(stored);
     }
+    ShowCharsLeft(field ? field->text() : stored);
     ready = NicknameIsValid(stored);
     SetReady(buttonSubmit, ready);
     SetReady(nickField, true);
 }
 
 void UIAvatar::OnNicknameChange(const std::string& newNickname) {
+    ShowCharsLeft(newNickname);
     const std::string trimmed = Trim(newNickname);
     ready = NicknameIsValid(trimmed);
     SetReady(buttonSubmit, ready);
@@ -77,6 +96,12 @@ AvatarScreen BuildAvatarScreen(engine::SceneObject& screens, const Strings& stri
     FieldParts nick = TextField(page, "Nickname", 464, "", strings.Get("avatar.placeholder"),
                                 strings.Get("avatar.invalid"));
     nick.field->characterLimit = UIAvatar::NICKNAME_LIMIT;
+    // On the message's line, at the right: the message is short and shows only when invalid.
+    const float captionW = 320;
+    auto& charsLeft =
+        Text(page, "NicknameCharsLeft", MARGIN + WIDTH - 8 - captionW, 464 + 44 + FIELD_H + 4,
+             captionW, 40, "", 24, false, SECONDARY, TextAlign::Right);
+    charsLeft.wrap = false;
     ButtonParts submit = PrimaryButton(page, "Submit", 720, strings.Get("avatar.submit"));
     submit.button->colorTransition = false;
 
@@ -84,6 +109,8 @@ AvatarScreen BuildAvatarScreen(engine::SceneObject& screens, const Strings& stri
     avatar.IDState = CoreState::Avatar;
     avatar.coreState = &coreState;
     avatar.field = nick.field;
+    avatar.charsLeftLabel = &charsLeft;
+    avatar.strings = &strings;
     avatar.nickField =
         &ReadyAnimator(*nick.object, nick.border, nick.message->node(), BORDER, WRONG, true);
     avatar.buttonSubmit =

@@ -157,7 +157,9 @@ StatusScreen BuildStatusScreen(engine::SceneObject& screens, const Strings& stri
     status.nicknameLabel =
         &Text(page, "Nickname", MARGIN, 384, WIDTH, 64, "", 48, true, TEXT, TextAlign::Center);
     status.nicknameLabel->wrap = false;
+    // Long names shrink, then end in "…", rather than run off the page.
     status.nicknameLabel->minFontSize = 30;
+    status.nicknameLabel->ellipsis = true;
 
     // The level and area card with the progress bar.
     const float cardY = 496, cardH = 352, pad = 40;
@@ -165,8 +167,10 @@ StatusScreen BuildStatusScreen(engine::SceneObject& screens, const Strings& stri
     status.levelLabel = &Text(card, "Level", pad, 32, WIDTH - 2 * pad, 40, "", 24, true, SECONDARY);
     status.levelLabel->wrap = false;
     status.levelLabel->minFontSize = 20;
+    status.levelLabel->ellipsis = true;
     status.areaLabel = &Text(card, "Area", pad, 80, WIDTH - 2 * pad, 104, "", 36, true, TEXT);
     status.areaLabel->minFontSize = 28;
+    status.areaLabel->ellipsis = true;
     s.mode = &Text(card, "Mode", pad, 184, WIDTH - 2 * pad, 36, "", 24, false, SECONDARY);
     engine::SceneObject& bar = Node(card, "Bar", pad, 236, WIDTH - 2 * pad, 32);
     status.progressTrack = &Fill(bar, BORDER, ui::Shape::RoundedRect, 16);

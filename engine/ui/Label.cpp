@@ -132,38 +132,113 @@ Label::Key Label::MakeKey(float size, float width, float scale) const {
     return k;
 }
 
-render::TextMetrics Label::Measure(float size, float width, float scale) {
+render::TextMetrics Label::Measure(const std::string& text, float size, float width, float scale) {
     Key k = MakeKey(size, width, scale);
-    if (k == measuredKey_ && text_ == measuredText_) {
+    if (k == measuredKey_ && text == measuredText_) {
         return measured_;
     }
     render::FontLibrary* fonts = render::FontLibrary::Current();
     measuredKey_ = k;
-    measuredText_ = text_;
+    measuredText_ = text;
     measured_ = {};
     if (!fonts) {
         return measured_;
     }
     render::TextRun base{"", bold, size * scale, Color::White()};
-    runs_ = richText ? ParseRichText(text_, base, nullptr, scale)
-                     : std::vector<render::TextRun>{{text_, bold, size * scale, Color::White()}};
+    runs_ = richText ? ParseRichText(text, base, nullptr, scale)
+                     : std::vector<render::TextRun>{{text, bold, size * scale, Color::White()}};
     render::TextLayoutOptions opt{static_cast<float>(k.widthPx), align, lineSpacing};
     measured_ = fonts->Measure(runs_, opt);
     return measured_;
 }
 
+bool Label::Overflows(const render::TextMetrics& m, Vector2 box, float scale) const {
+    // Half a point of slack: the measure rounds to whole output pixels.
+    if (m.height / scale > box.y + 0.5f) {
+        return true;
+    }
+    const bool wraps = wrap && autoSize != AutoSize::WidthAndHeight;
+    return !wraps && m.width / scale > box.x + 0.5f;
+}
+
+namespace {
+
+// Byte offsets where the text may be cut: code point starts outside rich-text tags.
+std::vector<std::size_t> CutPoints(const std::string& text, bool rich) {
+    std::vector<std::size_t> cuts;
+    bool inTag = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (rich && c == '<' && text.find('>', i) != std::string::npos) {
+            inTag = true;
+        }
+        if (!inTag && (c & 0xC0) != 0x80) {
+            cuts.push_back(i);
+        }
+        if (inTag && c == '>') {
+            inTag = false;
+        }
+    }
+    return cuts;
+}
+
+}  // namespace
+
+void Label::CutToFit(Vector2 box, float scale) {
+    static const std::string ELLIPSIS = "\u2026";
+    const std::vector<std::size_t> cuts = CutPoints(text_, richText);
+    // The largest count of kept cut points whose cut fits; the first cut point (0)
+    // keeps nothing but the ellipsis, which is shown even when it alone overflows.
+    std::size_t lo = 0, hi = cuts.size();
+    auto cutAt = [&](std::size_t n) {
+        std::string t = text_.substr(0, n < cuts.size() ? cuts[n] : text_.size());
+        while (!t.empty() && t.back() == ' ') {
+            t.pop_back();
+        }
+        return t + ELLIPSIS;
+    };
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (Overflows(Measure(cutAt(mid), usedSize_, box.x, scale), box, scale)) {
+            hi = mid - 1;
+        } else {
+            lo = mid;
+        }
+    }
+    ellipsisText_ = cutAt(lo);
+}
+
 void Label::FitSize(const UINode& node, float scale) {
     const Vector2 box = node.size();
+    const Key key = MakeKey(fontSize, box.x, scale);
+    if (fitted_ && key == fitKey_ && box == fitBox_ && text_ == fitText_ &&
+        minFontSize == fitMin_ && ellipsis == fitEllipsis_ && autoSize == fitAutoSize_) {
+        return;
+    }
     float size = fontSize;
-    render::TextMetrics m = Measure(size, box.x, scale);
+    ellipsisText_.clear();
+    render::TextMetrics m = Measure(text_, size, box.x, scale);
     if (minFontSize > 0 && autoSize == AutoSize::None) {
-        while (size - 2 >= minFontSize && m.height / scale > box.y + 0.5f) {
-            size -= 2;
-            m = Measure(size, box.x, scale);
+        while (size > minFontSize && Overflows(m, box, scale)) {
+            size = std::max(minFontSize, size - 2);
+            m = Measure(text_, size, box.x, scale);
+        }
+        usedSize_ = size;
+        if (ellipsis && Overflows(m, box, scale)) {
+            CutToFit(box, scale);
+            m = Measure(ellipsisText_, size, box.x, scale);
         }
     }
     usedSize_ = size;
     textSize_ = {m.width / scale, m.height / scale};
+    fitKey_ = key;
+    fitBox_ = box;
+    fitText_ = text_;
+    fitMin_ = minFontSize;
+    fitEllipsis_ = ellipsis;
+    fitAutoSize_ = autoSize;
+    // Without fonts nothing was measured: fit again once they are there.
+    fitted_ = render::FontLibrary::Current() != nullptr;
 }
 
 void Label::ApplyLayout(UINode& node, float scale) {
@@ -185,28 +260,29 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
     if (usedSize_ == 0) {
         FitSize(node, ctx.scale);
     }
+    const std::string& shown = shownText();
     const Rect r = node.localRect();
     Key key = MakeKey(usedSize_, r.width, ctx.scale);
     // The colour is drawn into the picture: the software renderer copies untinted
     // pictures several times faster than tinted ones.
     key.color = color.WithAlpha(1);
-    if (!hasPicture_ || !(key == built_) || text_ != builtText_) {
+    if (!hasPicture_ || !(key == built_) || shown != builtText_) {
         render::FontLibrary* fonts = render::FontLibrary::Current();
         if (!fonts) {
             return;
         }
         render::TextRun base{"", bold, usedSize_ * ctx.scale, key.color};
-        auto runs = richText ? ParseRichText(text_, base, &colorTags_, ctx.scale)
+        auto runs = richText ? ParseRichText(shown, base, &colorTags_, ctx.scale)
                              : std::vector<render::TextRun>{base};
         if (!richText) {
-            runs[0].text = text_;
+            runs[0].text = shown;
         }
         render::TextLayoutOptions opt{static_cast<float>(key.widthPx), align, lineSpacing};
         render::TextMetrics m;
         picture_.SetImage(fonts->Render(runs, opt, &m));
         textSize_ = {m.width / ctx.scale, m.height / ctx.scale};
         built_ = key;
-        builtText_ = text_;
+        builtText_ = shown;
         hasPicture_ = true;
         ++rebuilds_;
     }

@@ -30,6 +30,8 @@ public:
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);
+    // What is drawn: the text, or its start and "…" when it had to be cut to fit.
+    const std::string& shownText() const { return ellipsisText_.empty() ? text_ : ellipsisText_; }
 
     float fontSize = 30;
     bool bold = false;
@@ -38,8 +40,11 @@ public:
     render::TextAlign align = render::TextAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Middle;
     AutoSize autoSize = AutoSize::None;
-    // When above 0, the size shrinks in steps of 2 down to this before the text overflows.
+    // When above 0, the size shrinks in steps of 2 down to this before the text
+    // overflows the box: in height, and in width for a label that does not wrap.
     float minFontSize = 0;
+    // With minFontSize: a text still too big at that size is cut, and ends in "…".
+    bool ellipsis = false;
     float lineSpacing = 1.0f;
 
     void ApplyLayout(UINode& node, float scale) override;
@@ -62,10 +67,14 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
     Key MakeKey(float size, float width, float scale) const;
-    render::TextMetrics Measure(float size, float width, float scale);
+    render::TextMetrics Measure(const std::string& text, float size, float width, float scale);
     void FitSize(const UINode& node, float scale);
+    bool Overflows(const render::TextMetrics& m, Vector2 box, float scale) const;
+    // The longest start of the text that fits with "…" after it (empty when none is needed).
+    void CutToFit(Vector2 box, float scale);
 
     std::string text_;
+    std::string ellipsisText_;
     std::string builtText_, measuredText_;
     Key built_;
     bool hasPicture_ = false;
@@ -74,6 +83,13 @@ private:
     Vector2 textSize_;
     float usedSize_ = 0;
     int rebuilds_ = 0;
+    // The last fit, so an unchanged label is not measured again every layout.
+    Key fitKey_;
+    std::string fitText_;
+    Vector2 fitBox_;
+    float fitMin_ = 0;
+    AutoSize fitAutoSize_ = AutoSize::None;
+    bool fitEllipsis_ = false, fitted_ = false;
     // Measurement cache for the fitting steps.
     Key measuredKey_;
     render::TextMetrics measured_;

@@ -35,19 +35,18 @@ struct Editor : presentation_test::Headless {
         return p;
     }
 
-    UI::AvatarButton& Button(engine::SceneObject& row, int k, float size) {
+    UI::UIAnimatedImageButton& Button(engine::SceneObject& row, int k, float size) {
         auto& o = Node(row, "B" + std::to_string(k), 12 + k * (size + 12), 12, size, size, false);
         auto& face = o.AddComponent<engine::ui::Image>();
         face.shape = engine::ui::Shape::RoundedRect;
         face.cornerRadius = 18;
         face.color = Color::White();
-        auto& b = o.AddComponent<UI::AvatarButton>();
-        b.image = &face;
+        auto& b = o.AddComponent<UI::UIAnimatedImageButton>();
         auto& pic = Node(o, "Icon", 6, 6, size - 12, size - 12, false);
-        b.picture = &pic.AddComponent<engine::ui::Image>();
-        b.picture->preserveAspect = true;
-        b.picture->raycastTarget = false;
-        b.picture->color = Color::FromHex(0x8A94A6);
+        b.image = &pic.AddComponent<engine::ui::Image>();
+        b.image->preserveAspect = true;
+        b.image->raycastTarget = false;
+        b.image->color = Color::FromHex(0x8A94A6);
         auto& button = o.AddComponent<engine::ui::Button>();
         button.normalColor = Color::White();
         button.pressedColor = Color::FromHex(0xDDE6F8);
@@ -129,9 +128,9 @@ TEST(AvatarEditorTest, GroupsItemsAndColoursByTapping) {
     // Six groups and seven buttons: one hidden.
     int shown = 0;
     for (auto* b : e.groups->buttonsGroup)
-        shown += b->shown();
+        shown += b->gameObject().activeSelf();
     EXPECT_EQ(shown, 6);
-    EXPECT_FALSE(e.groups->buttonsGroup[6]->shown());
+    EXPECT_FALSE(e.groups->buttonsGroup[6]->gameObject().activeSelf());
 
     // The colour-only skin group opens the colours at once and closes the items.
     const int closedBefore = e.itemsClosed;
@@ -143,10 +142,16 @@ TEST(AvatarEditorTest, GroupsItemsAndColoursByTapping) {
 
     // Hair: the items, then an item with a palette opens the colours.
     e.Tap(e.Centre(*e.groups->buttonsGroup[1]));
-    EXPECT_TRUE(e.items->buttons[3]->shown());
-    EXPECT_FALSE(e.items->buttons[4]->shown());  // four hair styles
+    // One group shows as chosen: the tapped one.
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(e.groups->buttonsGroup[k]->selected(), k == 1) << k;
+    }
+    EXPECT_TRUE(e.items->buttons[3]->gameObject().activeSelf());
+    EXPECT_FALSE(e.items->buttons[4]->gameObject().activeSelf());  // four hair styles
     e.Tap(e.Centre(*e.items->buttons[1]));
     EXPECT_EQ(e.woman->options[1].index, 1);
+    EXPECT_TRUE(e.items->buttons[1]->selected());
+    EXPECT_FALSE(e.items->buttons[0]->selected());
     EXPECT_EQ(e.coloursShown, 2);
     e.Tap(e.Centre(*e.colours->buttons[4]));
     EXPECT_EQ(e.woman->options[1].ActivePalette()->Index(), 4);

@@ -1,11 +1,13 @@
 // Node layout, drawing order, pointer routing and the controls, on a headless canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Headless.h"
+#include "engine/platform/Utf8.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
@@ -372,6 +374,84 @@ TEST(UiLabel, TextPictureIsRebuiltOnlyWhenSomethingChanges) {
     h.program.Frame();
     EXPECT_GE(label.usedFontSize(), 26);
     EXPECT_LT(label.usedFontSize(), 48);
+}
+
+TEST(UiLabel, ShrinkToFitThenEllipsisKeepsTheTextInsideItsBox) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool wrap, rich, ellipsis;
+        float width, height;
+        bool wantCut;
+    };
+    const std::string longName = "Maria Aparecida dos Santos Oliveira Ferreira da Conceição";
+    const Case cases[] = {
+        {"one line, fits once smaller", "Maria Aparecida dos Santos", false, true, true, 420, 64,
+         false},
+        {"one line, too long at the least size", longName, false, true, true, 420, 64, true},
+        {"wrapped, too many lines", longName + " " + longName, true, true, true, 300, 80, true},
+        {"rich text is cut outside its tags",
+         "<b>" + longName + "</b> e <color=#FF0000>" + longName + "</color>", false, true, true,
+         420, 64, true},
+        {"accents are cut whole", "Ação çãõ éíú " + longName, false, false, true, 300, 64, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Headless h;
+        SceneObject& o = h.Node("Name", 32, 32, k.width, k.height, false);
+        auto& label = o.AddComponent<ui::Label>();
+        label.fontSize = 48;
+        label.minFontSize = 30;
+        label.wrap = k.wrap;
+        label.richText = k.rich;
+        label.ellipsis = k.ellipsis;
+        label.SetText(k.text);
+        h.Frames(2);
+        EXPECT_EQ(label.text(), k.text) << "the label's text is never changed";
+        EXPECT_LE(label.textSize().x, k.width + 0.5f);
+        EXPECT_LE(label.textSize().y, k.height + 0.5f);
+        EXPECT_LT(label.usedFontSize(), 48);
+        const std::string& shown = label.shownText();
+        EXPECT_FALSE(engine::FindInvalidUtf8(shown).has_value()) << shown;
+        if (!k.wantCut) {
+            EXPECT_EQ(shown, k.text);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(label.usedFontSize(), 30) << "cut only at the least size";
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+        EXPECT_GT(shown.size(), 10u) << "as much of the text as fits: " << shown;
+        if (k.rich) {
+            const std::string kept = shown.substr(0, shown.size() - 3);
+            EXPECT_EQ(std::count(kept.begin(), kept.end(), '<'),
+                      std::count(kept.begin(), kept.end(), '>'))
+                << shown;
+        }
+    }
+}
+
+TEST(UiLabel, WithoutEllipsisTheLeastSizeOverflowsAndTheFitFollowsChanges) {
+    Headless h;
+    SceneObject& o = h.Node("Name", 32, 32, 300, 64, false);
+    auto& label = o.AddComponent<ui::Label>();
+    label.fontSize = 48;
+    label.minFontSize = 30;
+    label.wrap = false;
+    label.SetText("Maria Aparecida dos Santos Oliveira");
+    h.Frames(2);
+    EXPECT_FLOAT_EQ(label.usedFontSize(), 30);
+    EXPECT_EQ(label.shownText(), label.text());
+    EXPECT_GT(label.textSize().x, 300);
+    // A wider box, then a short text: the size grows back.
+    o.GetComponent<ui::UINode>()->sizeDelta = {656, 64};
+    label.ellipsis = true;
+    h.Frames(2);
+    EXPECT_EQ(label.shownText(), label.text());
+    EXPECT_LE(label.textSize().x, 656.5f);
+    label.SetText("Ana");
+    h.Frames(2);
+    EXPECT_FLOAT_EQ(label.usedFontSize(), 48);
+    EXPECT_EQ(label.shownText(), "Ana");
 }
 
 TEST(UiLabel, TextKeepsItsSizeInPointsAtEveryOutputScale) {

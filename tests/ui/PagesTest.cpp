@@ -87,6 +87,45 @@ TEST_F(StatusTest, ShowsThePlayerAndTheAreaProgress) {
     EXPECT_TRUE(Near(At(Find("Status/Avatar"), 128, 30), area.Value()->primaryColor));
 }
 
+TEST_F(StatusTest, LongNamesShrinkThenEndInAnEllipsisInsideTheirBoxes) {
+    const std::string longNick = "Maria Aparecida dos Santos Oliveira Ferreira";
+    nickname = longNick;
+    level.Value()->levelName = "Nível 1 - Primeiros Passos na Loja, no Estoque e no Caixa Central";
+    area.Value()->name =
+        "Recepção, Acolhimento e Atendimento ao Cliente no Balcão, no Caixa, no Estoque, na "
+        "Entrega e no Pós-venda";
+    Show(*status);
+    Capture("status_long_names");
+    for (engine::ui::Label* label :
+         {status->nicknameLabel, status->levelLabel, status->areaLabel}) {
+        const auto box = label->gameObject().GetComponent<engine::ui::UINode>()->size();
+        SCOPED_TRACE(label->gameObject().name());
+        EXPECT_LE(label->textSize().x, box.x + 0.5f);
+        EXPECT_LE(label->textSize().y, box.y + 0.5f);
+        EXPECT_FLOAT_EQ(label->usedFontSize(), label->minFontSize);
+        const std::string& shown = label->shownText();
+        ASSERT_GE(shown.size(), 4u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+        EXPECT_EQ(label->text().rfind(shown.substr(0, shown.size() - 3), 0), 0u)
+            << "the start of the name, cut: " << shown;
+    }
+    EXPECT_EQ(status->nicknameLabel->text(), longNick) << "the full name stays the label's text";
+
+    // A name that only needs a smaller size is shown whole.
+    nickname = "Maria Aparecida dos Santos";
+    Replay();
+    Capture("status_long_nickname");
+    EXPECT_EQ(status->nicknameLabel->shownText(), "Maria Aparecida dos Santos");
+    EXPECT_LT(status->nicknameLabel->usedFontSize(), status->nicknameLabel->fontSize);
+    EXPECT_LE(status->nicknameLabel->textSize().x, Kit::WIDTH + 0.5f);
+    // A short one keeps the full size.
+    nickname = "Aninha";
+    Replay();
+    Capture("status_short_nickname");
+    EXPECT_EQ(status->nicknameLabel->shownText(), "Aninha");
+    EXPECT_FLOAT_EQ(status->nicknameLabel->usedFontSize(), status->nicknameLabel->fontSize);
+}
+
 TEST_F(StatusTest, PortraitAndModeFollowTheAreaAndLevel) {
     area.Value()->portrait = PortraitType::SmallCircle;
     Show(*status);
@@ -252,6 +291,39 @@ TEST_F(AvatarTest, NicknameRulesAndTheSubmit) {
     EXPECT_EQ(submits, 1);
     Frames(20);
     Capture("avatar");
+}
+
+TEST_F(AvatarTest, TheCaptionCountsTheCharactersLeftInsteadOfCuttingSilently) {
+    nickname = "Bia";
+    Show(*screen.avatar);
+    auto* avatar = screen.avatar;
+    auto* caption = Find("Avatar/NicknameCharsLeft").GetComponent<engine::ui::Label>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Restam 21 caracteres") << "from the stored nickname";
+    struct Case {
+        std::string typed;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"Zé da Silva", "Restam 13 caracteres"},  // characters, not bytes; spaces count
+        {std::string(23, 'a'), "Resta 1 caractere"},
+        {std::string(24, 'b'), "Limite de caracteres atingido"},
+        {std::string(30, 'c'), "Limite de caracteres atingido"},  // the field keeps 24
+        {"", "Restam 24 caracteres"},
+    };
+    for (const Case& k : cases) {
+        avatar->field->SetText(k.typed);
+        EXPECT_EQ(caption->text(), k.caption) << k.typed;
+    }
+    EXPECT_EQ(engine::ui::Utf8Length(avatar->field->text()), 0);
+    avatar->field->SetText(std::string(30, 'c'));
+    EXPECT_EQ(avatar->field->text(), std::string(UI::UIAvatar::NICKNAME_LIMIT, 'c'));
+    Frames(20);
+    Capture("avatar_chars_left");
+    const auto en = UI::Strings::Load("en");
+    EXPECT_EQ(UI::UIAvatar::CharsLeftText(en, "Ana"), "21 characters left");
+    EXPECT_EQ(UI::UIAvatar::CharsLeftText(en, std::string(23, 'x')), "1 character left");
+    EXPECT_EQ(UI::UIAvatar::CharsLeftText(en, std::string(24, 'x')), "No characters left");
 }
 
 }  // namespace
