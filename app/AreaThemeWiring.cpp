@@ -4,47 +4,21 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Label.h"
+#include "widgets/TextBindings.h"
 
 namespace app {
-
-namespace {
-
-// Labels that show the area's name, as long as the theme's object is active.
-class AreaNameLabels : public engine::Component {
-public:
-    StringVar* name = nullptr;
-    std::vector<engine::ui::Label*> labels;
-
-    void Show(const std::string& text) {
-        for (engine::ui::Label* label : labels) {
-            label->SetText(text);
-        }
-    }
-
-protected:
-    void OnEnable() override {
-        if (name) {
-            Show(name->Value());
-            name->ValueSet += DelegateGeneric<std::string>::Bind<&AreaNameLabels::Show>(this);
-        }
-    }
-    void OnDisable() override {
-        if (name) {
-            name->ValueSet -= DelegateGeneric<std::string>::Bind<&AreaNameLabels::Show>(this);
-        }
-    }
-};
-
-}  // namespace
 
 GameData::AreaTheme& BuildAreaTheme(engine::World& world, const AreaThemeChannels& channels,
                                     std::vector<engine::ui::Label*> nameLabels) {
     auto& o = world.CreateObject("AreaTheme");
     o.SetActive(false);
-    auto& labels = o.AddComponent<AreaNameLabels>();
-    labels.name = channels.name;
-    std::erase(nameLabels, nullptr);
-    labels.labels = std::move(nameLabels);
+    for (engine::ui::Label* label : nameLabels) {
+        if (label) {
+            auto& binding = o.AddComponent<UI::TMPTextStringVar>();
+            binding.text = label;
+            binding.stringVar = channels.name;
+        }
+    }
     auto& theme = o.AddComponent<GameData::AreaTheme>();
     theme.areaVar = channels.area;
     theme.areaName = channels.name;
