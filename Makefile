@@ -10,7 +10,7 @@ BUILD_TYPE ?= RelWithDebInfo
 DEB_PACKAGES := cmake g++ make pkg-config \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core dpkg-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core dpkg-dev clang-format
 
 # Extra prerequisites of `make test` (local servers, npm packages); mk/*.mk add to it.
 TEST_PREREQS :=

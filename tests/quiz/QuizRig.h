@@ -108,7 +108,7 @@ inline std::shared_ptr<ImageQuestion> MakeImage(std::string id, int correct,
 }
 
 class QuizRig {
-  public:
+public:
     static constexpr int SLOTS = 4;
     static constexpr double STEP = 1.0 / 60.0;
 
@@ -246,7 +246,7 @@ class QuizRig {
         return out;
     }
 
-  private:
+private:
     Quiz::QuestionButton& MakeButton(engine::SceneObject& parent, const std::string& name,
                                      FakeButton& view) {
         auto& b = parent.CreateChild(name).AddComponent<Quiz::QuestionButton>();
