@@ -4,16 +4,15 @@
 set -eu
 format="$1"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  files="$(git ls-files '*.cpp' '*.h')"
+  list="$(git ls-files '*.cpp' '*.h')"
 else
-  files="$(find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)"
+  list="$(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)"
 fi
-bad=""
-for f in $files; do
-  "$format" --dry-run --Werror "$f" >/dev/null 2>&1 || bad="$bad $f"
-done
+report="$(echo "$list" | xargs -P 4 -n 50 "$format" --dry-run --Werror 2>&1 || true)"
+bad="$(echo "$report" | grep -o '^[^: ]*\.\(cpp\|h\):[0-9]*:[0-9]*: error' | cut -d: -f1 | sort -u)"
 if [ -n "$bad" ]; then
-  echo "not formatted with .clang-format:$bad"
+  echo "not formatted with .clang-format:"
+  echo "$bad"
   exit 1
 fi
 echo "every C++ file is formatted"
