@@ -457,7 +457,8 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
 
     // Failures: one line, non-zero, nothing half written.
     err.clear();
-    EXPECT_EQ(Nuvadmin(with({"get", "NUV_Themes", "nobody"}), nullptr, {}, &err), 1);
+    // "Not found" (3) is told apart from a failure (1) and from a wrong command line (2).
+    EXPECT_EQ(Nuvadmin(with({"get", "NUV_Themes", "nobody"}), nullptr, {}, &err), 3);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     {
         std::ofstream f(file);
@@ -471,8 +472,24 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     EXPECT_NE(err.find("line 2"), std::string::npos) << err;
     EXPECT_NE(Nuvadmin(with({"get", "NUV_Themes", "late-1"}), nullptr, {}, &err), 0);
     EXPECT_NE(Nuvadmin(with({"put", "NUV_Themes"}), nullptr, "{not json", &err), 0);
-    EXPECT_NE(Nuvadmin(with({"get", "NO_SUCH_TABLE", "x"}), nullptr, {}, &err), 0);
+    err.clear();
+    EXPECT_EQ(Nuvadmin(with({"get", "NO_SUCH_TABLE", "x"}), nullptr, {}, &err), 3);
+    EXPECT_NE(err.find("no table NO_SUCH_TABLE"), std::string::npos) << err;
+    EXPECT_NE(err.find("create-tables"), std::string::npos) << err;
     EXPECT_EQ(Nuvadmin({"create-tables"}, nullptr, {}, &err), 2);
+    EXPECT_EQ(Nuvadmin(with({"scan", "NUV_Themes", "--bogus"}), nullptr, {}, &err), 2);
+    out.clear();
+    EXPECT_EQ(Nuvadmin({"get", "--help"}, &out), 0);
+    EXPECT_NE(out.find("get TABLE KEY"), std::string::npos) << out;
+    out.clear();
+    EXPECT_EQ(Nuvadmin({"--version"}, &out), 0);
+    EXPECT_EQ(out.rfind("nuvadmin ", 0), 0u) << out;
+    if (GetParam() == "Embedded") {
+        // A mistyped store file is refused and not created.
+        const std::string typo = storePath + ".typo";
+        EXPECT_EQ(Nuvadmin({"--store", typo, "scan", "NUV_Themes"}, nullptr, {}, &err), 2);
+        EXPECT_FALSE(std::filesystem::exists(typo));
+    }
 
     if (GetParam() != "Embedded") {
         out.clear();

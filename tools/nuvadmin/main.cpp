@@ -1,8 +1,10 @@
 // nuvadmin: the operator's tool for the game's tables. It provisions the tables,
 // seeds them and reads them back, on any DynamoDB-compatible server or on the
 // embedded store. Items are DynamoDB JSON; errors exit non-zero with one line.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -20,28 +22,33 @@
 #include "dynamo/Number.h"
 #include "dynamo/ScanGuard.h"
 #include "engine/platform/AwsSettings.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/TlsTrust.h"
 #include "tools/nuvadmin/QuestionCache.h"
 
 namespace {
 
-constexpr char USAGE[] =
-    "usage: nuvadmin (--endpoint URL | --store FILE) COMMAND\n"
-    "commands:\n"
-    "  create-tables        create every table of the game with its hash key\n"
-    "  put TABLE            save one item read from standard input\n"
-    "  get TABLE KEY        print the item with that hash key\n"
-    "  scan TABLE           print every item, one per line\n"
-    "  import TABLE FILE    save every item of FILE (one per line)\n"
-    "usage: nuvadmin question-cache [--cpp] DIR OUT\n"
+constexpr char QUESTION_CACHE_HELP[] =
     "  write the question cache file of the tables in DIR (or, with --cpp, a source\n"
-    "  registering it as the built-in resource \"questions\"); needs no server\n"
+    "  registering it as the built-in resource \"questions\"); needs no server\n";
+
+constexpr char ENVIRONMENT_HELP[] =
     "credentials and region as the AWS tools read them: AWS_ACCESS_KEY_ID,\n"
     "AWS_SECRET_ACCESS_KEY, AWS_SESSION_TOKEN, then the profile AWS_PROFILE (default\n"
     "\"default\") of ~/.aws/credentials and ~/.aws/config (AWS_SHARED_CREDENTIALS_FILE,\n"
     "AWS_CONFIG_FILE); AWS_REGION, AWS_DEFAULT_REGION; AWS_ENDPOINT_URL_DYNAMODB or\n"
     "AWS_ENDPOINT_URL stand in for --endpoint; AWS_MAX_ATTEMPTS, AWS_RETRY_MODE;\n"
-    "NUV_CA_FILE (or AWS_CA_BUNDLE) names the certificate authorities to trust.\n";
+    "NUV_CA_FILE (or AWS_CA_BUNDLE) names the certificate authorities to trust.\n"
+    "exit codes: 0 done, 1 the store or the server failed, 2 a wrong command line or\n"
+    "setting, 3 not found (no such item or table).\n";
+
+// Exit codes; "not found" differs from a failure so scripts can tell them apart.
+constexpr int EXIT_NOT_FOUND = 3;
+
+bool quiet = false;
+std::string currentTable;  // the command's table, for the not-found message
+
+std::string Usage();
 
 struct Failure {
     int code;
@@ -100,27 +107,104 @@ std::string ReadAll(std::istream& in) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Each command's words and what it does, for --help and the arity check.
+struct Verb {
+    const char* name;
+    std::size_t words;  // after the command's name
+    const char* usage;
+    const char* help;
+};
+constexpr Verb VERBS[] = {
+    {"create-tables", 0, "create-tables", "create every table of the game with its hash key"},
+    {"put", 1, "put TABLE", "save one item (DynamoDB JSON) read from standard input"},
+    {"get", 2, "get TABLE KEY", "print the item with that hash key; exit 3 when there is none"},
+    {"scan", 1, "scan TABLE", "print every item, one per line"},
+    {"import", 2, "import TABLE FILE",
+     "save every item of FILE (one per line), each line checked before any is written"},
+};
+
+const std::vector<engine::CommandLineOption>& GlobalOptions() {
+    static const std::vector<engine::CommandLineOption> options = {
+        {"--endpoint", "URL", "a DynamoDB-compatible server, or real DynamoDB"},
+        {"--store", "FILE", "the embedded store file the game uses offline"},
+        {"--quiet", "", "no progress lines (they are only written to a terminal anyway)"},
+    };
+    return options;
+}
+
+std::string Usage() {
+    std::string out = "usage: nuvadmin [OPTIONS] COMMAND [WORDS]\noptions:\n" +
+                      engine::OptionsHelp(GlobalOptions()) + "commands:\n";
+    for (const Verb& v : VERBS) {
+        std::string left = v.usage;
+        left.resize(std::max<std::size_t>(left.size(), 20), ' ');
+        out += "  " + left + " " + v.help + "\n";
+    }
+    out += "usage: nuvadmin question-cache [--cpp] DIR OUT\n";
+    out += QUESTION_CACHE_HELP;
+    out += ENVIRONMENT_HELP;
+    return out;
+}
+
 int Run(const std::vector<std::string>& args) {
     if (!args.empty() && args[0] == "question-cache") {
+        if (args.size() == 2 && (args[1] == "--help" || args[1] == "-h")) {
+            std::cout << "usage: nuvadmin question-cache [--cpp] DIR OUT\n" << QUESTION_CACHE_HELP;
+            return 0;
+        }
         return nuvadmin::QuestionCacheCommand(args);
     }
-    std::string endpoint;
-    std::string storePath;
-    std::size_t i = 0;
-    for (; i < args.size(); ++i) {
-        if (args[i] == "--endpoint" && i + 1 < args.size()) {
-            endpoint = args[++i];
-        } else if (args[i] == "--store" && i + 1 < args.size()) {
-            storePath = args[++i];
-        } else if (args[i] == "--help" || args[i] == "-h") {
-            std::cout << USAGE;
-            return 0;
-        } else if (args[i].rfind("--", 0) == 0) {
-            throw Failure{2, "unknown or incomplete option " + args[i]};
-        } else {
-            break;
+    const engine::CommandLine line =
+        engine::ParseCommandLine(args, GlobalOptions(), "nuvadmin", true);
+    if (!line.error.empty()) {
+        throw Failure{2, line.error};
+    }
+    if (line.version) {
+        std::cout << engine::VersionLine("nuvadmin") << "\n";
+        return 0;
+    }
+    std::vector<std::string> command = line.positional;
+    const Verb* verb = nullptr;
+    if (!command.empty()) {
+        for (const Verb& v : VERBS) {
+            if (command[0] == v.name) {
+                verb = &v;
+            }
+        }
+        if (!verb) {
+            throw Failure{2, "unknown command " + command[0] + " (see nuvadmin --help)"};
         }
     }
+    // --help anywhere: the whole usage, or the command's own.
+    const bool verbHelp =
+        verb && std::find_if(command.begin() + 1, command.end(), [](const std::string& w) {
+                    return w == "--help" || w == "-h";
+                }) != command.end();
+    if (line.help || verbHelp) {
+        if (verb && verbHelp) {
+            std::cout << "usage: nuvadmin (--endpoint URL | --store FILE) " << verb->usage << "\n  "
+                      << verb->help << "\n";
+        } else {
+            std::cout << Usage();
+        }
+        return 0;
+    }
+    if (!verb) {
+        throw Failure{2, "no command given (see nuvadmin --help)"};
+    }
+    for (std::size_t w = 1; w < command.size(); ++w) {
+        if (command[w].rfind("--", 0) == 0) {
+            throw Failure{2, "unknown option " + command[w] + " for " + verb->name +
+                                 " (see nuvadmin " + verb->name + " --help)"};
+        }
+    }
+    if (command.size() != verb->words + 1) {
+        throw Failure{2, std::string("usage: nuvadmin (--endpoint URL | --store FILE) ") +
+                             verb->usage + " (see nuvadmin " + verb->name + " --help)"};
+    }
+    quiet = line.flags.count("--quiet") > 0;
+    std::string endpoint = line.Value("--endpoint").value_or("");
+    const std::string storePath = line.Value("--store").value_or("");
     if (!endpoint.empty() && !storePath.empty()) {
         throw Failure{2, "give either --endpoint or --store, not both"};
     }
@@ -130,25 +214,20 @@ int Run(const std::vector<std::string>& args) {
             throw Failure{2, "give --endpoint URL or --store FILE (see nuvadmin --help)"};
         }
     }
-    std::vector<std::string> command(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    if (command.empty()) {
-        throw Failure{2, "no command given (see nuvadmin --help)"};
+    // A mistyped --store must not leave an empty database behind: only the
+    // commands that make tables or items may create the file.
+    if (!storePath.empty() && !std::filesystem::exists(storePath) &&
+        std::string(verb->name) != "create-tables" && std::string(verb->name) != "import") {
+        throw Failure{2, "no store file " + storePath + " (make one with: nuvadmin --store " +
+                             storePath + " create-tables)"};
     }
-    auto expect = [&](std::size_t n) {
-        if (command.size() != n) {
-            throw Failure{2,
-                          "wrong number of arguments for " + command[0] + " (see nuvadmin --help)"};
-        }
-    };
-    const std::string& verb = command[0];
-    if (verb != "create-tables" && verb != "put" && verb != "get" && verb != "scan" &&
-        verb != "import") {
-        throw Failure{2, "unknown command " + verb + " (see nuvadmin --help)"};
+    const std::string verbName = verb->name;
+    if (command.size() > 1) {
+        currentTable = command[1];
     }
     auto store = OpenStore(endpoint, storePath);
 
-    if (verb == "create-tables") {
-        expect(1);
+    if (verbName == "create-tables") {
         for (const auto& tableDef : NuvBackend::CloudTables()) {
             try {
                 store->CreateTable(tableDef);
@@ -162,26 +241,23 @@ int Run(const std::vector<std::string>& args) {
         }
         return 0;
     }
-    if (verb == "put") {
-        expect(2);
+    if (verbName == "put") {
         const dynamo::Item item = dynamo::DecodeItem(ReadAll(std::cin));
         store->PutItem(command[1], item);
         return 0;
     }
-    if (verb == "get") {
-        expect(3);
+    if (verbName == "get") {
         const dynamo::TableSpec tableDef = store->DescribeTable(command[1]);
         auto item = store->GetItem(
             command[1], dynamo::KeyOf(tableDef.hashKey, KeyValue(tableDef, command[2])), true);
         if (!item) {
-            throw Failure{
-                1, "no item with " + tableDef.hashKey + " \"" + command[2] + "\" in " + command[1]};
+            throw Failure{EXIT_NOT_FOUND, "no item with " + tableDef.hashKey + " \"" + command[2] +
+                                              "\" in " + command[1]};
         }
         std::cout << dynamo::EncodeItem(*item) << "\n";
         return 0;
     }
-    if (verb == "scan") {
-        expect(2);
+    if (verbName == "scan") {
         dynamo::ScanRequest request;
         request.table = command[1];
         request.consistentRead = true;
@@ -200,7 +276,6 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     // import: every line is read and checked before anything is written.
-    expect(3);
     dynamo::JsonLinesItems items;
     try {
         items = dynamo::ReadJsonLines(command[2]);
@@ -212,7 +287,8 @@ int Run(const std::vector<std::string>& args) {
     try {
         dynamo::ImportJsonLines(*store, command[1], items, [&](std::size_t saved) {
             const auto now = std::chrono::steady_clock::now();
-            if (total > 500 && (now - lastReport > std::chrono::seconds(1) || saved == total)) {
+            if (!quiet && engine::StderrIsTerminal() && total > 500 &&
+                (now - lastReport > std::chrono::seconds(1) || saved == total)) {
                 std::cerr << "imported " << saved << " of " << total << " items\n";
                 lastReport = now;
             }
@@ -234,6 +310,11 @@ int main(int argc, char** argv) {
         std::cerr << "nuvadmin: " << f.message << "\n";
         return f.code;
     } catch (const dynamo::Error& e) {
+        if (e.code() == "ResourceNotFoundException") {
+            std::cerr << "nuvadmin: no table " << (currentTable.empty() ? "?" : currentTable)
+                      << " (" << e.detail() << "; make the tables with create-tables)\n";
+            return EXIT_NOT_FOUND;
+        }
         std::cerr << "nuvadmin: " << e.what() << "\n";
         return 1;
     } catch (const std::exception& e) {
