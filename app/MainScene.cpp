@@ -17,6 +17,8 @@
 #include "framework/InternetConnectivity.h"
 #include "framework/Invoker.h"
 #include "quiz/ResultUI.h"
+#include "ui/PassThroughScreen.h"
+#include "ui/PlayScreenTexts.h"
 #include "ui/UIChoicePopUp.h"
 
 namespace app {
@@ -180,6 +182,15 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.status->storeEvent = &storeEvent;
     status.status->nickname = &nickname;
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
+    // Nothing left to play: the play button says so.
+    core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
+    // Until the level map and the area progression screens exist, their states go
+    // straight on as the screens do when done: the map to the stage's dialog, the
+    // area progression to the progress update after a quiz.
+    UI::BuildPassThroughScreen(screens, "LevelProgression", CoreState::LevelProgression, coreState)
+        .onComplete.AddListener([this] { coreState = UI::ToInt(CoreState::Dialog); });
+    UI::BuildPassThroughScreen(screens, "AreaProgression", CoreState::AreaProgression, coreState)
+        .onComplete.AddListener([this] { core->PosQuizEndUpdatedDone(); });
     // The avatar editor reads dozens of pictures: it is built a few frames after the
     // login is up, long before a login can be answered, so the game opens sooner.
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
@@ -295,7 +306,7 @@ void MainScene::BuildQuiz(engine::World& world) {
     assets.questionListInit = &questionListInit;
     assets.state = &quizState;
     assets.timer = {&setTime, &seconds, &timerProgress, &initTimer, &stopTimer, &timeOut};
-    Quiz::PlayTexts texts;
+    Quiz::PlayTexts texts = UI::PlayScreenTexts(strings);
     if (auto a = area.Value()) {
         texts.areaName = a->name;
     }

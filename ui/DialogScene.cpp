@@ -110,6 +110,8 @@ void Scene::OnNext() {
         Publish(shot);
         return;
     }
+    // A dialog ends once: taps after its last shot start nothing more.
+    sequence.reset();
     End();
 }
 

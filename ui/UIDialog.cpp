@@ -70,6 +70,12 @@ void UIDialog::OnDialogSystemEnd() {
     onDialogSystemEnd.Invoke();
 }
 
+void UIDialog::OnClickContinue() {
+    if (next && (state == State::Intro || state == State::Showing)) {
+        next->Rise();
+    }
+}
+
 engine::Vector2 DialogCamera::Goal() const {
     if (!backdrop) {
         return {};
@@ -168,9 +174,9 @@ DialogScreen BuildDialogScreen(engine::SceneObject& screens, const Strings& stri
             cam->Snap();  // the first shot starts in place; later ones ease over
         });
     }
-    if (Callback* onNext = assets.onNext) {
-        next.button->onClick.AddListener([onNext] { onNext->Rise(); });
-    }
+    dialog.next = assets.onNext;
+    UIDialog* screen = &dialog;
+    next.button->onClick.AddListener([screen] { screen->OnClickContinue(); });
     return s;
 }
 

@@ -36,8 +36,13 @@ public:
     AreaVar* currentArea = nullptr;
     engine::SceneObject* backStoreRender = nullptr;
 
+    // Raised by the continue control, only while the screen is coming in or showing:
+    // taps during its outro (the quiz already starting) go nowhere.
+    Callback* next = nullptr;
+
     void SetDialog(const std::shared_ptr<Dialog::Shot>& shot);
     void OnDialogSystemEnd();
+    void OnClickContinue();
 
 protected:
     void OnEnable() override;

@@ -6,7 +6,10 @@
 # already there (nothing imported again), and a start after a run that itself
 # restored a save must restore the save that run wrote last (the logs' digests).
 # With E2E_ARTIFACTS set, each run's log and screenshots stay in that folder
-# (first/, second/, third/); otherwise they go with the data folder.
+# (first/, second/, third/); otherwise they go with the data folder. With
+# E2E_CONTENT_OVERLAY set to a folder, the game plays the content of
+# NUV_CONTENT_DIR with that folder's files in place of the same-named ones
+# (a fixture's own gamedata/levels.json, say).
 set -u
 game=$1
 script=$2
@@ -28,6 +31,28 @@ trap 'rm -rf "$work"' EXIT
 keep=${E2E_ARTIFACTS:-$work/artifacts}
 rm -rf "$keep"
 export NUV_DATA_DIR="$work/data"
+if [ -n "${E2E_CONTENT_OVERLAY:-}" ]; then
+    base=$(absolute "${NUV_CONTENT_DIR:?run.sh: E2E_CONTENT_OVERLAY needs NUV_CONTENT_DIR}")
+    overlay=$(absolute "$E2E_CONTENT_OVERLAY")
+    # Links to the base content, one folder deep; the overlay's files replace links.
+    mkdir -p "$work/content" || exit 1
+    for entry in "$base"/*; do
+        name=$(basename "$entry")
+        if [ -d "$entry" ] && [ -d "$overlay/$name" ]; then
+            mkdir -p "$work/content/$name" || exit 1
+            for file in "$entry"/*; do
+                ln -s "$file" "$work/content/$name/$(basename "$file")" || exit 1
+            done
+        else
+            ln -s "$entry" "$work/content/$name" || exit 1
+        fi
+    done
+    for file in "$overlay"/*/*; do
+        target="$work/content/${file#"$overlay"/}"
+        mkdir -p "$(dirname "$target")" && rm -f "$target" && cp "$file" "$target" || exit 1
+    done
+    export NUV_CONTENT_DIR="$work/content"
+fi
 export SDL_VIDEODRIVER=dummy
 
 # run NAME SCRIPT: the game on SCRIPT, its screenshots in NAME/, its log NAME.log.

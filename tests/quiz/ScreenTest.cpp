@@ -79,9 +79,12 @@ protected:
         assets.questionListInit = &questionListInit;
         assets.state = &state;
         assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
+        screen = Quiz::BuildPlayScreen(program->world(), assets, Texts());
+    }
+    virtual Quiz::PlayTexts Texts() const {
         Quiz::PlayTexts texts;
         texts.areaName = "Frente de loja";
-        screen = Quiz::BuildPlayScreen(program->world(), assets, texts);
+        return texts;
     }
     void TearDown() override {
         program.reset();
@@ -397,6 +400,35 @@ TEST_F(Screen, DemoPictureQuestionFromTheContent) {
         EXPECT_LE(look->label->textSize().y, RectOf(look).height) << look->label->text();
     }
     EXPECT_LE(screen.imageText->label->textSize().y, 136.0f - 2 * 32.0f + 1);
+}
+
+// The texts come from the composition, in the player's language.
+class ScreenInEnglish : public Screen {
+protected:
+    Quiz::PlayTexts Texts() const override {
+        Quiz::PlayTexts texts;
+        texts.trueLabel = "True";
+        texts.falseLabel = "False";
+        texts.counterFormat = "Question {n} of {total}";
+        texts.pictureMissing = "Picture unavailable";
+        return texts;
+    }
+};
+
+TEST_F(ScreenInEnglish, ShowsTheTextsItIsGiven) {
+    auto first = std::make_shared<BooleanQuestion>();
+    first->Id = "en-1";
+    first->Question = "The badge stays visible all day.";
+    first->Answer = true;
+    auto second = std::make_shared<BooleanQuestion>();
+    second->Id = "en-2";
+    second->Question = "Wet floors need a sign.";
+    second->Answer = true;
+    Start({first, second});
+    EXPECT_EQ(screen.trueLook->label->text(), "True");
+    EXPECT_EQ(screen.falseLook->label->text(), "False");
+    EXPECT_EQ(screen.counter->label->text(), "Question 1 of 2");
+    EXPECT_EQ(screen.picture->emptyLabel->text(), "Picture unavailable");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/UINode.h"
 #include "gamedata/StoreEvent.h"
+#include "ui/PassThroughScreen.h"
 #include "ui/Splash.h"
 #include "ui/UIBase.h"
 #include "ui/UICore.h"
@@ -288,6 +289,65 @@ TEST_F(CoreFixture, AfterAQuiz) {
     state = 0;
     quizEnd.Rise();
     EXPECT_EQ(state.Value(), 0);
+}
+
+// The level map and the area progression, until their screens exist, go on as
+// those screens do when done, a frame after their state is entered.
+TEST_F(CoreFixture, PassThroughStatesGoStraightOnAsTheirScreensWould) {
+    MakeCore(false);
+    auto& root = core->gameObject();
+    auto& map =
+        UI::BuildPassThroughScreen(root, "LevelProgression", CoreState::LevelProgression, state);
+    map.onComplete.AddListener([this] { state = ToInt(CoreState::Dialog); });
+    auto& areas =
+        UI::BuildPassThroughScreen(root, "AreaProgression", CoreState::AreaProgression, state);
+    areas.onComplete.AddListener([this] { core->PosQuizEndUpdatedDone(); });
+    // After the stand-ins, so they hear each change after them.
+    UIBase& dialog = Screen(root, "Dialog", CoreState::Dialog);
+    status = &Screen(root, "Status", CoreState::Status);
+    world.Frame();
+    int postQuiz = 0;
+    DelegateVoid post([&] {
+        ++postQuiz;
+        progressUpdate.Rise();
+    });
+    postQuizUpdate.Event += post;
+
+    // Play on a scene-progression level: the map leads to the stage's dialog.
+    level->progressionType = ProgressionType::SceneProgression;
+    levelIndex = 0;
+    core->OnSubmitStatus();
+    EXPECT_EQ(state.Value(), ToInt(CoreState::LevelProgression)) << "not from inside the change";
+    world.Frame();
+    world.Frame();
+    EXPECT_EQ(state.Value(), ToInt(CoreState::Dialog));
+    EXPECT_EQ(dialog.state, UIBase::State::Intro) << "every screen heard the states in order";
+    world.Frame();
+    EXPECT_EQ(map.state, UIBase::State::Hidden);
+
+    // The quiz of an event level ends: the area progression hands on to the update,
+    // once, and the status page follows.
+    for (auto type : {ProgressionType::Event, ProgressionType::SceneProgression}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        level->progressionType = type;
+        area->stages[0]->SetComplete(true);
+        area->stages[1]->SetComplete(true);
+        postQuiz = 0;
+        state = 0;
+        quizEnd.Rise();
+        EXPECT_EQ(postQuiz, 0);
+        Seconds(1);
+        EXPECT_EQ(postQuiz, 1);
+        EXPECT_EQ(state.Value(), ToInt(CoreState::Status));
+        EXPECT_EQ(areas.state, UIBase::State::Hidden);
+    }
+
+    // Left before its frame came: it does not go on.
+    state = ToInt(CoreState::AreaProgression);
+    state = ToInt(CoreState::Status);
+    Seconds(1);
+    EXPECT_EQ(postQuiz, 1);
+    EXPECT_EQ(state.Value(), ToInt(CoreState::Status));
 }
 
 TEST(SplashTest, LoadsTheMainSceneThenUnloadsItself) {

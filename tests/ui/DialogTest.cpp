@@ -2,6 +2,7 @@
 // the dialog content of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "UiRig.h"
@@ -76,6 +77,43 @@ TEST_F(DialogTest, ThreeShotsNeedThreeNextsToEnd) {
     trace.clear();
     onInitDialog.Rise();
     EXPECT_EQ(trace.front(), "shot dlg_a 0");
+}
+
+// Quick taps on the last "Continuar" start the quiz once: the scene ends a dialog
+// once, and the screen's continue does nothing once the screen is going out.
+TEST_F(DialogTest, EndsOnceWhateverTheTapsAfterItsLastShot) {
+    onInitDialog.Rise();
+    for (int i = 0; i < 5; ++i) {
+        onNext.Rise();
+    }
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "onEndDialog"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "end"), 1);
+
+    UI::DialogAssets assets{&onInitDialog, &onNext, &onEndDialog, &shot, &camera};
+    auto screen = UI::BuildDialogScreen(*screens, strings, coreState, assets, nullptr);
+    int ended = 0, nexts = 0;
+    // As the game does: the end of the dialog starts the quiz and leaves the state.
+    screen.dialog->onDialogSystemEnd.AddListener([&] {
+        ++ended;
+        coreState = UI::ToInt(UI::CoreState::None);
+    });
+    onNext.Event += DelegateVoid([&] { ++nexts; });
+    Show(*screen.dialog);
+    for (int i = 0; i < 5; ++i) {
+        Tap("Dialog/Continue");
+    }
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(nexts, 3) << "the taps during the outro go nowhere";
+    EXPECT_EQ(screen.dialog->state, UI::UIBase::State::Outro);
+
+    // The next stage's dialog listens again.
+    Seconds(1);
+    Show(*screen.dialog);
+    for (int i = 0; i < 3; ++i) {
+        Tap("Dialog/Continue");
+    }
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(nexts, 6);
 }
 
 TEST_F(DialogTest, StageWithoutADialogEndsOnTheNextFrame) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/platform/Log.h"
+#include "ui/PlayScreenTexts.h"
 #include "ui/Strings.h"
 
 namespace {
@@ -26,6 +27,28 @@ TEST(Strings, BothLanguagesHaveEveryText) {
     EXPECT_EQ(en.language(), "en");
     EXPECT_EQ(en.Get("login.submit"), "Sign in");
     EXPECT_EQ(UI::Strings::Load("").Get("login.submit"), "Entrar");
+}
+
+TEST(Strings, PlayScreenTextsInBothLanguages) {
+    struct Case {
+        const char* language;
+        const char* trueLabel;
+        const char* falseLabel;
+        const char* counter;
+        const char* pictureMissing;
+    };
+    const Case cases[] = {
+        {"pt-BR", "Verdadeiro", "Falso", "Pergunta {n} de {total}", "Imagem indisponível"},
+        {"en", "True", "False", "Question {n} of {total}", "Picture unavailable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const auto texts = UI::PlayScreenTexts(UI::Strings::Load(c.language));
+        EXPECT_EQ(texts.trueLabel, c.trueLabel);
+        EXPECT_EQ(texts.falseLabel, c.falseLabel);
+        EXPECT_EQ(texts.counterFormat, c.counter);
+        EXPECT_EQ(texts.pictureMissing, c.pictureMissing);
+    }
 }
 
 TEST(Strings, FallbacksAndRefusals) {
