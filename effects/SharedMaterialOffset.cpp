@@ -1,0 +1,20 @@
+#include "effects/SharedMaterialOffset.h"
+
+#include "engine/platform/Log.h"
+#include "engine/ui/Image.h"
+
+void SharedMaterialOffset::Start() {
+    if (index != 0) {
+        engine::Log::Warning("SharedMaterialOffset: a picture has only texture slot 0, not " +
+                             std::to_string(index));
+        return;
+    }
+    target_ = rendererOffset;
+}
+
+void SharedMaterialOffset::LateUpdate() {
+    if (target_) {
+        target_->uvRect.x = offset.x;
+        target_->uvRect.y = offset.y;
+    }
+}
