@@ -10,6 +10,9 @@ void SharedMaterialOffset::Start() {
         return;
     }
     target_ = rendererOffset;
+    if (target_) {
+        target_->wrap = true;  // scrolled, the texture repeats
+    }
 }
 
 void SharedMaterialOffset::LateUpdate() {

@@ -1,7 +1,7 @@
 #pragma once
 // Scrolls the texture of a picture: its offset (which an animation may change) moves
-// the texture rectangle the picture shows. A picture has one texture, so slot 0 is the
-// only one there is.
+// the texture rectangle the picture shows, and the texture repeats. A picture has one
+// texture, so slot 0 is the only one there is.
 #include <cstdint>
 
 #include "engine/core/Component.h"

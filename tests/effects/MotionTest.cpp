@@ -14,6 +14,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Picture.h"
 #include "engine/render/World2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -25,6 +26,7 @@ using effects_test::FRAMES_PER_SECOND;
 using effects_test::Rig;
 using engine::SceneObject;
 using engine::Vector3;
+const engine::Color RED{1, 0, 0, 1}, BLUE{0, 0, 1, 1};
 
 TEST(SimpleRotateTest, TurnsInThePlaneByTheZRateAndMirroredParentsTurnItBack) {
     struct Case {
@@ -90,6 +92,34 @@ TEST(SharedMaterialOffsetTest, MovesThePictureTextureRectangleEveryFrame) {
     rig.Frames(2);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "only texture slot 0"));
     EXPECT_EQ(picture.uvRect.x, 0.25f);
+}
+
+TEST(SharedMaterialOffsetTest, TheScrolledTextureRepeats) {
+    Rig rig;
+    // Left half red, right half blue.
+    engine::render::Image stripes(4, 1, 0xFF0000FFu);
+    stripes.Set(2, 0, 0xFFFF0000u);
+    stripes.Set(3, 0, 0xFFFF0000u);
+    SceneObject& pictureObj = rig.canvasObject->CreateChild("Stripes");
+    pictureObj.AddComponent<engine::ui::UINode>().Place(0, 0, 400, 100);
+    auto& picture = pictureObj.AddComponent<engine::ui::RawImage>();
+    picture.texture = std::make_shared<engine::render::Picture>(stripes, "stripes");
+    auto& scroller =
+        rig.program.world().CreateObject("Scroller").AddComponent<SharedMaterialOffset>();
+    scroller.rendererOffset = &picture;
+    struct Case {
+        float offset;
+        engine::Color left, right;  // at a quarter and three quarters of the width
+    } cases[] = {
+        {0, RED, BLUE}, {0.5f, BLUE, RED}, {1.5f, BLUE, RED}, {-0.5f, BLUE, RED}, {2, RED, BLUE}};
+    for (const Case& c : cases) {
+        scroller.offset = {c.offset, 0};
+        rig.Frames(2);
+        const auto shot = rig.Shot();
+        // The shown canvas is scaled 1:1 on the 720-wide surface.
+        EXPECT_LE(presentation_test::ColorDistance(shot.ColorAt(85, 50), c.left), 8) << c.offset;
+        EXPECT_LE(presentation_test::ColorDistance(shot.ColorAt(330, 50), c.right), 8) << c.offset;
+    }
 }
 
 struct TiltRig : Rig {
