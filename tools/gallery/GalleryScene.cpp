@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "EffectsPage.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/SceneObject.h"
@@ -488,6 +489,13 @@ GalleryRefs BuildGallery(engine::World& world, const std::string& assetDir) {
                                 badge->SetTrigger("Pop");
                             });
     });
+
+    // Further pages cover the screen when shown (nuvdemo --page NAME).
+    SceneObject& pages = Node(page, "Pages", 0, 0, 720, 1280);
+    pages.GetComponent<ui::UINode>()->Stretch();
+    SceneObject& effects = pages.CreateChild("Effects");
+    effects.SetActive(false);
+    BuildEffectsPage(effects);
     return refs;
 }
 
