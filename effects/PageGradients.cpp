@@ -15,15 +15,14 @@ constexpr float PAGE_SPEED = 0.03f;
 VertexColorGradient PageGradient(PageTone tone) {
     switch (tone) {
         case PageTone::PrimaryTop:
-            return CornerLoops({Color::FromHex(0xDCE7FD), PAGE, Color::FromHex(0xF1F4FA),
-                                Color::FromHex(0xE8EFFD)},
-                               {Color::FromHex(0xE8EFFD), PAGE, PAGE, Color::FromHex(0xD6E3FC)});
+            return CornerLoops({Color::FromHex(0xE1EAFC), PAGE, Color::FromHex(0xF2F4F9),
+                                Color::FromHex(0xEAF0FC)},
+                               {Color::FromHex(0xEAF0FC), PAGE, PAGE, Color::FromHex(0xE1EAFC)});
         case PageTone::Plain:
             break;
     }
-    return CornerLoops(
-        {Color::FromHex(0xEDF1FA), PAGE, PAGE, Color::FromHex(0xF4F6FA)},
-        {Color::FromHex(0xF4F6FA), PAGE, Color::FromHex(0xF1F3F8), Color::FromHex(0xEBF0FA)});
+    return CornerLoops({Color::FromHex(0xEEF2FA), PAGE, PAGE, PAGE},
+                       {PAGE, PAGE, Color::FromHex(0xF2F4F9), Color::FromHex(0xEEF2FA)});
 }
 
 UIVertexColorGradient& AddPageGradient(engine::SceneObject& page, PageTone tone,
