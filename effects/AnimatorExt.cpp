@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "effects/Wiring.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 
@@ -38,6 +39,10 @@ void AnimatorExt::SetTrigger(int id) {
         1);
     *self = retry;
     retries_.push_back(std::move(retry));
+}
+
+void AnimatorExt::OnEnable() {
+    effects::Wired(animator, "AnimatorExt", "animator");
 }
 
 void AnimatorExt::OnDestroy() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/Wiring.h"
 #include "engine/core/Component.h"
 #include "framework/FrameSkipper.h"
 
@@ -23,6 +24,7 @@ public:
     void SetTrigger(int id);
 
 protected:
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "effects/BackgroundEffect.h"
 
+#include "effects/Wiring.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/World2D.h"
@@ -26,7 +27,7 @@ void BackgroundEffect::Start() {
     if (!meshFilter) {
         meshFilter = gameObject().GetComponent<engine::render::WorldMesh>();
     }
-    if (!meshFilter) {
+    if (!effects::Wired(meshFilter, "BackgroundEffect", "meshFilter")) {
         return;
     }
     // Corner 0 is the top-left one; the world's y grows downwards.

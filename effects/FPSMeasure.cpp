@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "effects/Wiring.h"
 #include "engine/core/World.h"
 #include "engine/ui/Label.h"
+
+void FPSMeasure::OnEnable() {
+    effects::Wired(text, "FPSMeasure", "text");
+}
 
 void FPSMeasure::Update() {
     ++frames;

@@ -2,6 +2,7 @@
 // Frames per second in a label, counted over each second of real time.
 #include <cstdint>
 
+#include "effects/Wiring.h"
 #include "engine/core/Component.h"
 
 namespace engine::ui {
@@ -14,6 +15,7 @@ public:
     std::int32_t frames = 0;
 
 protected:
+    void OnEnable() override;
     void Update() override;
 
 private:

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "effects/Screen.h"
+#include "effects/Wiring.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Picture.h"
 #include "engine/render/World2D.h"
@@ -23,6 +24,7 @@ std::string GeneralNumber(float value) {
 }  // namespace
 
 void DynamicRenderTexture::Start() {
+    effects::Wired(renderTextureObj, "DynamicRenderTexture", "renderTextureObj");
     if (applyOnStart) {
         Calculate(scale);
     }
@@ -44,7 +46,8 @@ void DynamicRenderTexture::Calculate(float newScale) {
 }
 
 void RenderTextureToRawImage::OnEnable() {
-    if (!renderTextureObj) {
+    effects::Wired(rawImageTarget, "RenderTextureToRawImage", "rawImageTarget");
+    if (!effects::Wired(renderTextureObj, "RenderTextureToRawImage", "renderTextureObj")) {
         return;
     }
     Apply(renderTextureObj->Value());
@@ -64,7 +67,8 @@ void RenderTextureToRawImage::Apply(const TargetPtr& target) {
 }
 
 void RenderTextureVarToCamera::OnEnable() {
-    if (!renderTextureObj) {
+    effects::Wired(cameraTarger, "RenderTextureVarToCamera", "cameraTarger");
+    if (!effects::Wired(renderTextureObj, "RenderTextureVarToCamera", "renderTextureObj")) {
         return;
     }
     Apply(renderTextureObj->Value());

@@ -2,6 +2,7 @@
 
 #include "effects/Nodes.h"
 #include "effects/Screen.h"
+#include "effects/Wiring.h"
 #include "engine/anim/Animatable.h"
 #include "engine/core/SceneObject.h"
 
@@ -22,8 +23,12 @@ void AspectChange::LateUpdate() {
     }
 }
 
+void AspectChange::OnEnable() {
+    effects::Wired(aspect, "AspectChange", "aspect");
+}
+
 void ScaleToAspect::OnEnable() {
-    if (!aspect) {
+    if (!effects::Wired(aspect, "ScaleToAspect", "aspect")) {
         return;
     }
     Apply(aspect->Value());

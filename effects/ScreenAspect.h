@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "effects/Screen.h"
+#include "effects/Wiring.h"
 #include "engine/core/Component.h"
 #include "framework/Variables.h"
 
@@ -16,6 +17,7 @@ public:
     std::function<effects::ScreenSize()> screenSize;
 
 protected:
+    void OnEnable() override;
     void LateUpdate() override;
 };
 

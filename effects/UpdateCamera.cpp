@@ -1,5 +1,6 @@
 #include "effects/UpdateCamera.h"
 
+#include "effects/Wiring.h"
 #include "engine/core/World.h"
 #include "engine/render/World2D.h"
 
@@ -14,7 +15,7 @@ engine::Routine RenderOnceAfterFrame(engine::render::Camera* cam, const engine::
 }  // namespace
 
 void UpdateCamera::Start() {
-    if (updateAfterFirstFrame && cam) {
+    if (updateAfterFirstFrame && effects::Wired(cam, "UpdateCamera", "cam")) {
         StartRoutine(RenderOnceAfterFrame(cam, &world().clock()));
     }
 }

@@ -1,9 +1,10 @@
 #include "effects/VersionToStringVar.h"
 
+#include "effects/Wiring.h"
 #include "engine/platform/ApplicationInfo.h"
 
 void VersionToStringVar::OnEnable() {
-    if (versionVar) {
+    if (effects::Wired(versionVar, "VersionToStringVar", "versionVar")) {
         versionVar->Value(engine::ApplicationVersion());
     }
 }

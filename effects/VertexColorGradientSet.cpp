@@ -1,5 +1,7 @@
 #include "effects/VertexColorGradientSet.h"
 
+#include "effects/Wiring.h"
+
 void VertexColorGradientSet::Set() {
     if (vertexColorGradientVar) {
         vertexColorGradientVar->Value(vertexColorGradient);
@@ -7,6 +9,7 @@ void VertexColorGradientSet::Set() {
 }
 
 void VertexColorGradientSet::OnEnable() {
+    effects::Wired(vertexColorGradientVar, "VertexColorGradientSet", "vertexColorGradientVar");
     if (setOnEnable) {
         Set();
     }

@@ -223,8 +223,11 @@ struct AnimatorRig : Rig {
         target->AddComponent<engine::ui::UINode>();
         animator = &target->AddComponent<engine::anim::Animator>();
         animator->SetController(controller);
-        ext = &program.world().CreateObject("Ext").AddComponent<AnimatorExt>();
+        SceneObject& extObj = program.world().CreateObject("Ext");
+        extObj.SetActive(false);
+        ext = &extObj.AddComponent<AnimatorExt>();
         ext->animator = animator;
+        extObj.SetActive(true);
         Frames(1);
     }
     engine::SceneObject* target = nullptr;

@@ -138,8 +138,10 @@ TEST(AspectChangeTest, SetsTheRatioOnceAndAgainOnlyWhenTheSizeChanges) {
     std::vector<float> seen;
     aspect.ValueSet += Delegate<float>([&](const float& v) { seen.push_back(v); });
     SceneObject& o = rig.program.world().CreateObject("Aspect");
+    o.SetActive(false);
     auto& watcher = o.AddComponent<AspectChange>();
     watcher.aspect = &aspect;
+    o.SetActive(true);
     rig.Frames(10);
     EXPECT_EQ(seen, std::vector<float>{0.5625f}) << "from the 1080 × 1920 surface";
     EXPECT_EQ(watcher.w, 1080);

@@ -7,7 +7,10 @@
 #include "effects/FPSMeasure.h"
 #include "effects/PerformanceConfigurator.h"
 #include "effects/QualitySettings.h"
+#include "effects/RenderTextures.h"
 #include "effects/ResourceUse.h"
+#include "effects/ScreenAspect.h"
+#include "effects/SharedMaterialOffset.h"
 #include "effects/VersionToStringVar.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
@@ -80,8 +83,11 @@ TEST(FPSMeasureTest, ShowsTheFramesOfEachSecondOfRealTime) {
     labelObj.AddComponent<engine::ui::UINode>().Place(0, 0, 200, 40);
     auto& label = labelObj.AddComponent<engine::ui::Label>();
     label.SetText("-");
-    auto& fps = rig.program.world().CreateObject("Meter").AddComponent<FPSMeasure>();
+    engine::SceneObject& meter = rig.program.world().CreateObject("Meter");
+    meter.SetActive(false);
+    auto& fps = meter.AddComponent<FPSMeasure>();
     fps.text = &label;
+    meter.SetActive(true);
     rig.Frames(FRAMES_PER_SECOND - 1);
     EXPECT_EQ(label.text(), "-") << "nothing before the first second";
     rig.Frames(1);
@@ -94,6 +100,25 @@ TEST(FPSMeasureTest, ShowsTheFramesOfEachSecondOfRealTime) {
     rig.Frames(FRAMES_PER_SECOND / 2);
     EXPECT_EQ(label.text(), std::to_string(FRAMES_PER_SECOND));
     EXPECT_EQ(fps.frames, 0);
+}
+
+TEST(WiringTest, ARequiredWireLeftOutIsLoggedWhenEnabled) {
+    engine::LogCapture log;
+    Rig rig;
+    engine::SceneObject& o = rig.program.world().CreateObject("Unwired");
+    o.AddComponent<RenderTextureToRawImage>();
+    o.AddComponent<AspectChange>();
+    o.AddComponent<FPSMeasure>();
+    o.AddComponent<VersionToStringVar>();
+    o.AddComponent<SharedMaterialOffset>();
+    rig.Frames(2);  // and nothing breaks on the frames that follow
+    for (const char* line : {"RenderTextureToRawImage: renderTextureObj is not wired",
+                             "RenderTextureToRawImage: rawImageTarget is not wired",
+                             "AspectChange: aspect is not wired", "FPSMeasure: text is not wired",
+                             "VersionToStringVar: versionVar is not wired",
+                             "SharedMaterialOffset: rendererOffset is not wired"}) {
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, line)) << line;
+    }
 }
 
 }  // namespace
