@@ -196,7 +196,7 @@ void BuildMotions(SceneObject& card) {
     SceneObject& band = ui::Node(card, "Stripes", X, PAD, W, 120);
     auto& picture = band.AddComponent<ui::RawImage>();
     picture.texture = std::make_shared<render::Picture>(stripes, "stripes");
-    picture.uvRect = {0, 0, 2, 1};
+    picture.uvRect = {0, 0, 4, 1};
     picture.raycastTarget = false;
     auto& scroller = band.AddComponent<SharedMaterialOffset>();
     scroller.rendererOffset = &picture;
