@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/PageGradients.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
@@ -323,7 +324,7 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     s.canvas = &root.AddComponent<ui::Canvas>();
     SceneObject& page = root.CreateChild("Page");
     page.AddComponent<ui::UINode>().Stretch();
-    Fill(page, PAGE);
+    effects::AddPageGradient(page, effects::PageTone::Plain, false);
 
     // Top bar: area name, question n of N, the timer ring.
     SceneObject& bar = Node(page, "TopBar", MARGIN, TOP_BAR_Y, WIDTH, TOP_BAR_H);

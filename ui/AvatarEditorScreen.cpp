@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "effects/PageGradients.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -378,7 +379,7 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     // The dressing page.
     SceneObject& editor = Node(page, "Editor", 0, 0, CANVAS_W, CANVAS_H);
     editor.GetComponent<ui::UINode>()->Stretch();
-    Fill(editor, PAGE).raycastTarget = true;
+    effects::AddPageGradient(editor, effects::PageTone::Plain, true);
     editor.SetActive(false);
     editor.AddComponent<FadeIn>();
     flow.editor = &editor;

@@ -31,12 +31,11 @@ SceneObject& Card(SceneObject& parent, const std::string& name, float x, float y
     return card;
 }
 
-SceneObject& Page(SceneObject& parent, const std::string& name) {
+SceneObject& Page(SceneObject& parent, const std::string& name, effects::PageTone tone) {
     SceneObject& page = parent.CreateChild(name);
     page.AddComponent<ui::UINode>().Stretch();
-    auto& bg = Fill(page, PAGE);
     // The page takes presses, so nothing under a showing screen reacts.
-    bg.raycastTarget = true;
+    effects::AddPageGradient(page, tone, true);
     page.SetActive(false);
     return page;
 }

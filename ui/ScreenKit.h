@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/PageGradients.h"
 #include "engine/anim/Animatable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -60,9 +61,10 @@ engine::ui::Label& Text(engine::SceneObject& parent, const std::string& name, fl
 // A white card with the software renderer's 2-point border.
 engine::SceneObject& Card(engine::SceneObject& parent, const std::string& name, float x, float y,
                           float w, float h);
-// A full-page screen object under the screens' root: stretched, page background,
-// inactive until its state comes.
-engine::SceneObject& Page(engine::SceneObject& parent, const std::string& name);
+// A full-page screen object under the screens' root: stretched, a soft gradient page
+// background, inactive until its state comes.
+engine::SceneObject& Page(engine::SceneObject& parent, const std::string& name,
+                          effects::PageTone tone = effects::PageTone::Plain);
 
 // A primary button, full width minus the margins, with its label.
 struct ButtonParts {

@@ -186,7 +186,7 @@ LoginScreen BuildLoginScreen(engine::SceneObject& screens, const Strings& string
     namespace ui = engine::ui;
     using namespace Kit;
     LoginScreen s;
-    engine::SceneObject& page = Page(screens, "Login");
+    engine::SceneObject& page = Page(screens, "Login", effects::PageTone::PrimaryTop);
     s.page = &page;
 
     // A friendly mark above the title.

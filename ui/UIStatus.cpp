@@ -129,7 +129,7 @@ StatusScreen BuildStatusScreen(engine::SceneObject& screens, const Strings& stri
     using namespace Kit;
     using engine::render::TextAlign;
     StatusScreen s;
-    engine::SceneObject& page = Page(screens, "Status");
+    engine::SceneObject& page = Page(screens, "Status", effects::PageTone::PrimaryTop);
     s.page = &page;
     auto& status = page.AddComponent<UIStatus>();
     status.IDState = CoreState::Status;

@@ -1,12 +1,10 @@
 #include "engine/platform/CommandLine.h"
 
+#include "engine/platform/ApplicationInfo.h"
+
 #include <unistd.h>
 
 #include <algorithm>
-
-#ifndef NUV_PROJECT_VERSION
-#define NUV_PROJECT_VERSION "0"
-#endif
 
 namespace engine {
 
@@ -98,7 +96,7 @@ std::string OptionsHelp(const std::vector<CommandLineOption>& options) {
 }
 
 std::string VersionLine(const std::string& program) {
-    return program + " " + NUV_PROJECT_VERSION;
+    return program + " " + ApplicationVersion();
 }
 
 bool StderrIsTerminal() {

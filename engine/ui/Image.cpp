@@ -29,6 +29,28 @@ void TexturedQuad(UIDrawContext& ctx, const render::Texture* t, const Rect& r, c
     ctx.batch.Quad(t, corners, uv, c);
 }
 
+// One axis of a repeating texture window: pieces of the rectangle (fractions of it) and
+// the texture span each shows, every span inside 0..1.
+struct WrapPiece {
+    float from, to;  // of the rectangle, 0..1
+    float uv0, uv1;  // of the texture
+};
+int WrapAxis(float start, float span, WrapPiece* out, int capacity) {
+    if (!(span > 0)) {
+        return 0;
+    }
+    float u = start - std::floor(start);
+    float done = 0;
+    int n = 0;
+    while (done < span && n < capacity) {
+        const float piece = std::min(1.0f - u, span - done);
+        out[n++] = {done / span, (done + piece) / span, u, u + piece};
+        done += piece;
+        u = 0;
+    }
+    return n;
+}
+
 }  // namespace
 
 void Image::DrawShape(UIDrawContext& ctx, const Rect& r, Color c, float radius) {
@@ -188,7 +210,23 @@ void RawImage::Draw(UIDrawContext& ctx, const UINode& node) {
             texture->aspect() * (uvRect.height > 0 ? uvRect.width / uvRect.height : 1.0f);
         r = FitAspect(r, aspect);
     }
-    TexturedQuad(ctx, t, r, uvRect, c);
+    if (!wrap) {
+        TexturedQuad(ctx, t, r, uvRect, c);
+        return;
+    }
+    // A window of more than a few repeats is drawn as that many; beyond it, cut short.
+    constexpr int MAX_PIECES = 16;
+    WrapPiece xs[MAX_PIECES], ys[MAX_PIECES];
+    const int nx = WrapAxis(uvRect.x, uvRect.width, xs, MAX_PIECES);
+    const int ny = WrapAxis(uvRect.y, uvRect.height, ys, MAX_PIECES);
+    for (int j = 0; j < ny; ++j) {
+        for (int i = 0; i < nx; ++i) {
+            const Rect piece{r.x + r.width * xs[i].from, r.y + r.height * ys[j].from,
+                             r.width * (xs[i].to - xs[i].from), r.height * (ys[j].to - ys[j].from)};
+            const Rect uv{xs[i].uv0, ys[j].uv0, xs[i].uv1 - xs[i].uv0, ys[j].uv1 - ys[j].uv0};
+            TexturedQuad(ctx, t, piece, uv, c);
+        }
+    }
 }
 
 void AspectRatioFitter::ApplyLayout(UINode& node, float) {

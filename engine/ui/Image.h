@@ -44,6 +44,9 @@ public:
     Rect uvRect{0, 0, 1, 1};
     // Draws the texture as large as fits inside the rectangle, centred, at its own ratio.
     bool preserveAspect = false;
+    // The texture repeats outside 0..1, so a moving uvRect scrolls it (the renderers
+    // clamp texture coordinates, so the rectangle is drawn in pieces).
+    bool wrap = false;
     void Draw(UIDrawContext& context, const UINode& node) override;
 };
 

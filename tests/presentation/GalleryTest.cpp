@@ -199,7 +199,8 @@ expect-text Gallery/Pages/Widgets/Progress/Accuracy/Percent 86
     ASSERT_TRUE(engine::render::LoadImageFile(shot, img));
     const Rect on = RectOf("Gallery/Tabs/Widgets"), off = RectOf("Gallery/Tabs/Elements");
     auto at = [&](const Rect& rc) {
-        return img.ColorAt(static_cast<int>(rc.x + 30), static_cast<int>(rc.center().y));
+        // Near the left end, clear of the centred label.
+        return img.ColorAt(static_cast<int>(rc.x + 12), static_cast<int>(rc.center().y));
     };
     EXPECT_LE(ColorDistance(at(on), Color::FromHex(0x2F6FEB)), 2);
     EXPECT_GT(ColorDistance(at(off), Color::FromHex(0x2F6FEB)), 60);

@@ -7,6 +7,7 @@
 // built switched off: its components wake, already wired, when its tab is first chosen.
 #define NUV_GALLERY_PAGES(PAGE) \
     PAGE(Widgets, "Widgets")    \
+    PAGE(Effects, "Efeitos")    \
     // end of the page list
 
 namespace engine {
