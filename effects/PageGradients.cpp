@@ -2,12 +2,13 @@
 
 #include "effects/GradientLoops.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Palette.h"
 
 namespace effects {
 
 namespace {
 using engine::Color;
-const Color PAGE = Color::FromHex(0xF4F6FA);
+using engine::ui::palette::PAGE;
 // One cycle takes 2 / speed seconds: a drift noticed over a minute, not watched.
 constexpr float PAGE_SPEED = 0.03f;
 }  // namespace

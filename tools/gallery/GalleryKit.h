@@ -3,6 +3,7 @@
 // parts every page is made of (fills that catch the pointer, captioned cards,
 // primary buttons).
 #include <string>
+#include "engine/ui/Palette.h"
 
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
@@ -16,18 +17,18 @@ class Button;
 
 namespace gallery {
 
-inline const engine::Color PAGE = engine::Color::FromHex(0xF4F6FA);
-inline const engine::Color SURFACE = engine::Color::FromHex(0xFFFFFF);
-inline const engine::Color BORDER = engine::Color::FromHex(0xE3E7EF);
-inline const engine::Color TEXT = engine::Color::FromHex(0x1E2430);
-inline const engine::Color SECONDARY = engine::Color::FromHex(0x667085);
-inline const engine::Color PRIMARY = engine::Color::FromHex(0x2F6FEB);
-inline const engine::Color PRIMARY_PRESSED = engine::Color::FromHex(0x2458BF);
-inline const engine::Color DISABLED = engine::Color::FromHex(0xB8C4DA);
-inline const engine::Color POINTS = engine::Color::FromHex(0xF5A524);
-inline const engine::Color CORRECT = engine::Color::FromHex(0x1FA463);
-inline const engine::Color WRONG = engine::Color::FromHex(0xE0453A);
-inline const engine::Color TIMEOUT = engine::Color::FromHex(0x8A94A6);
+using engine::ui::palette::BORDER;
+using engine::ui::palette::CORRECT;
+using engine::ui::palette::DISABLED;
+using engine::ui::palette::PAGE;
+using engine::ui::palette::POINTS;
+using engine::ui::palette::PRIMARY;
+using engine::ui::palette::PRIMARY_PRESSED;
+using engine::ui::palette::SECONDARY;
+using engine::ui::palette::SURFACE;
+using engine::ui::palette::TEXT;
+using engine::ui::palette::TIMEOUT;
+using engine::ui::palette::WRONG;
 
 constexpr float MARGIN = 32;
 constexpr float PAD = 24;
