@@ -82,6 +82,28 @@ ui::UINode* NodeOf(SceneObject* o) {
     return o ? o->GetComponent<ui::UINode>() : nullptr;
 }
 
+// The page a node belongs to: its ancestor just below a canvas (or its root).
+const SceneObject* PageOf(const SceneObject& o) {
+    const SceneObject* page = &o;
+    while (page->parent() && !page->parent()->GetComponent<ui::Canvas>()) {
+        page = page->parent();
+    }
+    return page;
+}
+
+// The node of another page that would take a press at `node`'s centre (a splash or
+// a pop-up still on top of it), or null when a tap would reach the node's own page.
+ui::UINode* CoveredBy(const ui::UINode& node) {
+    const Vector2 at = node.screenCenter();
+    const auto& canvases = ui::Canvas::All();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (ui::UINode* hit = (*it)->HitTest(at)) {
+            return PageOf(hit->gameObject()) == PageOf(node.gameObject()) ? nullptr : hit;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& out,
@@ -368,6 +390,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
                 [&](std::string& reason) {
                     ui::UINode* n = nullptr;
                     reason = whyNotVisible(c.args[0], n);
+                    if (reason.empty()) {
+                        if (const ui::UINode* cover = CoveredBy(*n)) {
+                            reason = "'" + c.args[0] + "' is covered by '" + cover->path() + "'";
+                        }
+                    }
                     return reason.empty();
                 },
                 seconds, why)) {

@@ -10,7 +10,8 @@
 //   shot FILE.png       write a screenshot
 //   expect-visible PATH the node exists, is active, not transparent and on the screen
 //   expect-text PATH TEXT  the node's label or field shows exactly TEXT
-//   wait-for PATH [SECONDS]  steps frames until expect-visible PATH holds (10 s by default)
+//   wait-for PATH [SECONDS]  steps frames until expect-visible PATH holds and no other
+//                       page (a splash, a pop-up) lies over its centre (10 s by default)
 //   wait-for-text PATH TEXT  steps frames until expect-text PATH TEXT holds (10 s)
 //
 // The wait-for words are for what a worker thread brings (a login, a save, a

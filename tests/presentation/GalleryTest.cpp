@@ -18,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/World2D.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
@@ -233,6 +234,17 @@ TEST_F(GalleryFixture, WaitForEndsWhenTheNodeShowsOrItsTimeIsUp) {
     const auto r = Run("wait-for Gallery/Badge\nexpect-visible Gallery/Badge\n");
     worker.join();
     EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
+
+    // Another page over it (a splash on its way out) would take the tap: not yet.
+    auto& veil = ScriptRunner::Find(program, "Gallery")->parent()->CreateChild("Veil");
+    veil.AddComponent<engine::ui::UINode>().Stretch();
+    veil.AddComponent<engine::ui::Image>();
+    const auto covered = Run("expect-visible Gallery/Title\nwait-for Gallery/Title 0.25\n");
+    EXPECT_EQ(covered.line, 2);
+    EXPECT_NE(covered.message.find("'Gallery/Title' is covered by '"), std::string::npos)
+        << covered.message;
+    veil.SetActive(false);
+    EXPECT_TRUE(Run("wait-for Gallery/Title\n").ok);
 
     // Out of time: exactly the game time named, then the failure.
     badge->SetActive(false);
