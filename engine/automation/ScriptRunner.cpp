@@ -52,14 +52,14 @@ constexpr CommandForm COMMAND_FORMS[] = {
     {"wait-for-text", 1, true},
 };
 
-// A number of seconds a script may name: not negative, at most a day.
-bool ParseSeconds(const std::string& word, double& seconds) {
+// A number of seconds or frames a script may name: not negative, at most a day.
+bool ParseAmount(const std::string& word, double& amount) {
     char* end = nullptr;
     const double v = std::strtod(word.c_str(), &end);
     if (!end || *end != '\0' || !(v >= 0) || v > 86400) {
         return false;
     }
-    seconds = v;
+    amount = v;
     return true;
 }
 
@@ -339,7 +339,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
     }
     if (c.word == "wait" || c.word == "frames") {
         double v = 0;
-        if (!ParseSeconds(c.args[0], v)) {
+        if (!ParseAmount(c.args[0], v)) {
             message = c.word + ": '" + c.args[0] + "' is not a number of " +
                       (c.word == "wait" ? "seconds" : "frames");
             return false;
@@ -381,7 +381,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
     }
     if (c.word == "wait-for") {
         double seconds = WAIT_FOR_SECONDS;
-        if (c.args.size() > 1 && (!ParseSeconds(c.args[1], seconds) || seconds <= 0)) {
+        if (c.args.size() > 1 && (!ParseAmount(c.args[1], seconds) || seconds <= 0)) {
             message = "wait-for: '" + c.args[1] + "' is not a number of seconds";
             return false;
         }
