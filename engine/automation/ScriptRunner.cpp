@@ -1,9 +1,11 @@
 #include "engine/automation/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/automation/Program.h"
 #include "engine/core/SceneObject.h"
@@ -36,17 +38,36 @@ std::string StripComment(const std::string& s) {
 
 struct CommandForm {
     const char* word;
-    int args;   // words after the command
-    bool text;  // takes the rest of the line as TEXT after its words
+    int args;          // words after the command
+    bool text;         // takes the rest of the line as TEXT after its words
+    int optional = 0;  // words that may follow the required ones
 };
 
 constexpr CommandForm COMMAND_FORMS[] = {
-    {"tap", 1, false},        {"type", 0, true},
-    {"key", 1, false},        {"drag", 2, false},
-    {"wait", 1, false},       {"frames", 1, false},
-    {"shot", 1, false},       {"expect-visible", 1, false},
-    {"expect-text", 1, true},
+    {"tap", 1, false},          {"type", 0, true},
+    {"key", 1, false},          {"drag", 2, false},
+    {"wait", 1, false},         {"frames", 1, false},
+    {"shot", 1, false},         {"expect-visible", 1, false},
+    {"expect-text", 1, true},   {"wait-for", 1, false, 1},
+    {"wait-for-text", 1, true},
 };
+
+// A number of seconds or frames a script may name: not negative, at most a day.
+bool ParseAmount(const std::string& word, double& amount) {
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (!end || *end != '\0' || !(v >= 0) || v > 86400) {
+        return false;
+    }
+    amount = v;
+    return true;
+}
+
+std::string SecondsText(double seconds) {
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
 
 std::string StripTags(const std::string& s) {
     std::vector<render::TextRun> runs = ui::ParseRichText(s, render::TextRun{});
@@ -59,6 +80,28 @@ std::string StripTags(const std::string& s) {
 
 ui::UINode* NodeOf(SceneObject* o) {
     return o ? o->GetComponent<ui::UINode>() : nullptr;
+}
+
+// The page a node belongs to: its ancestor just below a canvas (or its root).
+const SceneObject* PageOf(const SceneObject& o) {
+    const SceneObject* page = &o;
+    while (page->parent() && !page->parent()->GetComponent<ui::Canvas>()) {
+        page = page->parent();
+    }
+    return page;
+}
+
+// The node of another page that would take a press at `node`'s centre (a splash or
+// a pop-up still on top of it), or null when a tap would reach the node's own page.
+ui::UINode* CoveredBy(const ui::UINode& node) {
+    const Vector2 at = node.screenCenter();
+    const auto& canvases = ui::Canvas::All();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (ui::UINode* hit = (*it)->HitTest(at)) {
+            return PageOf(hit->gameObject()) == PageOf(node.gameObject()) ? nullptr : hit;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -105,6 +148,12 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
             }
             c.args.push_back(w);
         }
+        for (int i = 0; i < form->optional; ++i) {
+            std::string w;
+            if (words >> w) {
+                c.args.push_back(w);
+            }
+        }
         std::string rest;
         std::getline(words, rest);
         rest = Trim(rest);
@@ -116,8 +165,9 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
             c.text = rest;
         } else if (!rest.empty()) {
             error = {false, line,
-                     c.word + " takes " + std::to_string(form->args) +
-                         (form->args == 1 ? " argument" : " arguments") + ", found '" + rest + "'",
+                     c.word + " takes " + std::to_string(form->args + form->optional) +
+                         (form->args + form->optional == 1 ? " argument" : " arguments") +
+                         ", found '" + rest + "'",
                      0};
             return false;
         }
@@ -178,23 +228,50 @@ std::string ScriptRunner::Describe(const ScriptResult& r, const std::string& fil
 
 bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
     using K = render::InputEvent::Kind;
-    auto findVisible = [&](const std::string& path, ui::UINode*& node) {
+    // Why the node at `path` cannot be seen, or empty when it can.
+    auto whyNotVisible = [&](const std::string& path, ui::UINode*& node) -> std::string {
         SceneObject* o = Find(program_, path);
         if (!o) {
-            message = c.word + ": no node at path '" + path + "'";
-            return false;
+            return "no node at path '" + path + "'";
         }
         node = NodeOf(o);
         if (!node) {
-            message = c.word + ": '" + path + "' is not a UI node";
-            return false;
+            return "'" + path + "' is not a UI node";
         }
         if (!node->visible()) {
-            message = c.word + ": '" + path + "' is not visible";
-            return false;
+            return "'" + path + "' is not visible";
         }
         if (!node->onScreen()) {
-            message = c.word + ": '" + path + "' is off the screen";
+            return "'" + path + "' is off the screen";
+        }
+        return {};
+    };
+    auto findVisible = [&](const std::string& path, ui::UINode*& node) {
+        const std::string why = whyNotVisible(path, node);
+        if (!why.empty()) {
+            message = c.word + ": " + why;
+            return false;
+        }
+        return true;
+    };
+    // Whether the node at `path` shows exactly `expected`; if not, why.
+    auto showsText = [&](const std::string& path, const std::string& expected, std::string& why) {
+        SceneObject* o = Find(program_, path);
+        if (!o) {
+            why = "no node at path '" + path + "'";
+            return false;
+        }
+        std::string shown;
+        if (const auto* field = o->GetComponent<ui::InputField>()) {
+            shown = field->text();
+        } else if (const auto* label = o->GetComponent<ui::Label>()) {
+            shown = label->text();
+        } else {
+            why = "'" + path + "' has no label or text field";
+            return false;
+        }
+        if (shown != expected && StripTags(shown) != expected) {
+            why = path + ": expected \"" + expected + "\", found \"" + shown + "\"";
             return false;
         }
         return true;
@@ -261,9 +338,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
         return true;
     }
     if (c.word == "wait" || c.word == "frames") {
-        char* end = nullptr;
-        const double v = std::strtod(c.args[0].c_str(), &end);
-        if (!end || *end != '\0' || !(v >= 0) || v > 86400) {
+        double v = 0;
+        if (!ParseAmount(c.args[0], v)) {
             message = c.word + ": '" + c.args[0] + "' is not a number of " +
                       (c.word == "wait" ? "seconds" : "frames");
             return false;
@@ -293,36 +369,72 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
     }
     if (c.word == "expect-visible") {
         ui::UINode* n = nullptr;
-        if (!findVisible(c.args[0], n)) {
-            message = "expect-visible: " + message.substr(message.find(':') + 2);
+        return findVisible(c.args[0], n);
+    }
+    if (c.word == "expect-text") {
+        std::string why;
+        if (!showsText(c.args[0], c.text, why)) {
+            message = "expect-text: " + why;
             return false;
         }
         return true;
     }
-    if (c.word == "expect-text") {
-        SceneObject* o = Find(program_, c.args[0]);
-        if (!o) {
-            message = "expect-text: no node at path '" + c.args[0] + "'";
+    if (c.word == "wait-for") {
+        double seconds = WAIT_FOR_SECONDS;
+        if (c.args.size() > 1 && (!ParseAmount(c.args[1], seconds) || seconds <= 0)) {
+            message = "wait-for: '" + c.args[1] + "' is not a number of seconds";
             return false;
         }
-        std::string shown;
-        if (const auto* field = o->GetComponent<ui::InputField>()) {
-            shown = field->text();
-        } else if (const auto* label = o->GetComponent<ui::Label>()) {
-            shown = label->text();
-        } else {
-            message = "expect-text: '" + c.args[0] + "' has no label or text field";
+        std::string why;
+        if (!WaitFor(
+                [&](std::string& reason) {
+                    ui::UINode* n = nullptr;
+                    reason = whyNotVisible(c.args[0], n);
+                    if (reason.empty()) {
+                        if (const ui::UINode* cover = CoveredBy(*n)) {
+                            reason = "'" + c.args[0] + "' is covered by '" + cover->path() + "'";
+                        }
+                    }
+                    return reason.empty();
+                },
+                seconds, why)) {
+            message = "wait-for: " + why + " after " + SecondsText(seconds) + " s";
             return false;
         }
-        if (shown != c.text && StripTags(shown) != c.text) {
-            message = "expect-text " + c.args[0] + ": expected \"" + c.text + "\", found \"" +
-                      shown + "\"";
+        return true;
+    }
+    if (c.word == "wait-for-text") {
+        std::string why;
+        if (!WaitFor([&](std::string& reason) { return showsText(c.args[0], c.text, reason); },
+                     WAIT_FOR_SECONDS, why)) {
+            message = "wait-for-text: " + why + " after " + SecondsText(WAIT_FOR_SECONDS) + " s";
             return false;
         }
         return true;
     }
     message = "unknown command '" + c.word + "'";
     return false;
+}
+
+bool ScriptRunner::WaitFor(const std::function<bool(std::string&)>& holds, double seconds,
+                           std::string& message) {
+    const double start = program_.world().clock().time();
+    const auto maxFrames = std::llround(seconds * FRAMES_PER_SECOND);
+    const auto frameTime = std::chrono::microseconds(1'000'000 / FRAMES_PER_SECOND);
+    for (long long frame = 0;; ++frame) {
+        if (holds(message)) {
+            return true;
+        }
+        // Game time bounds the wait; the frame count too, as a clock may stand still.
+        if (frame >= maxFrames || program_.world().clock().time() - start >= seconds) {
+            return false;
+        }
+        // A stepped frame is quick; the worker being waited for gets the real time the
+        // frame stands for.
+        const auto frameStart = std::chrono::steady_clock::now();
+        program_.Frame();
+        std::this_thread::sleep_until(frameStart + frameTime);
+    }
 }
 
 }  // namespace engine::automation

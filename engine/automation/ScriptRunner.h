@@ -10,10 +10,18 @@
 //   shot FILE.png       write a screenshot
 //   expect-visible PATH the node exists, is active, not transparent and on the screen
 //   expect-text PATH TEXT  the node's label or field shows exactly TEXT
+//   wait-for PATH [SECONDS]  steps frames until expect-visible PATH holds and no other
+//                       page (a splash, a pop-up) lies over its centre (10 s by default)
+//   wait-for-text PATH TEXT  steps frames until expect-text PATH TEXT holds (10 s)
+//
+// The wait-for words are for what a worker thread brings (a login, a save, a
+// picture): they end as soon as the node is there, and each frame they step takes
+// at least its 1/60 s of real time, so a busy machine gets the time they name.
 //
 // A line whose first non-blank character is # is a comment, and so is anything after
 // " #" on a line with PATH, NAME or number arguments. Paths are names from a canvas
 // root ("Login/Submit") or from a scene root.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +63,14 @@ public:
 
     static constexpr int FRAMES_PER_SECOND = 60;
     static constexpr int DRAG_STEPS = 10;
+    static constexpr double WAIT_FOR_SECONDS = 10;
 
 private:
     bool Execute(const ScriptCommand& c, std::string& message);
+    // Steps frames until `holds` does, for at most `seconds` of game time and as many
+    // frames; `message` keeps the last reason it did not.
+    bool WaitFor(const std::function<bool(std::string&)>& holds, double seconds,
+                 std::string& message);
     Program& program_;
 };
 

@@ -2,11 +2,9 @@
 // DynamoDB-compatible servers, read back by our client and by boto3.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <thread>
 
 #include "LocalServers.h"
 #include "backend/Records.h"
@@ -18,6 +16,7 @@
 #include "dynamo/Utf8.h"
 #include "engine/core/MainThreadQueue.h"
 #include "gamedata/SaveBlobText.h"
+#include "tests/support/WaitFor.h"
 
 using namespace dynamo;
 using namespace NuvBackend;
@@ -81,13 +80,8 @@ protected:
         return out;
     }
     void Pump(const bool& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done && std::chrono::steady_clock::now() < until) {
-            queue_.Drain();
-            if (!done)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                       "the store's answer"));
     }
 
     LocalServer* server_ = nullptr;

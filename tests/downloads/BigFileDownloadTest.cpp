@@ -81,11 +81,13 @@ protected:
         }
     }
 
-    bool Ended(const std::shared_ptr<Info>& info) {
-        return RunUntil([&] {
-            return info->response.Value() == Response::Sucess ||
-                   info->response.Value() == Response::Error;
-        });
+    ::testing::AssertionResult Ended(const std::shared_ptr<Info>& info) {
+        return RunUntil(
+            [&] {
+                return info->response.Value() == Response::Sucess ||
+                       info->response.Value() == Response::Error;
+            },
+            "the end of " + info->url);
     }
 
     std::atomic<bool> release{false};

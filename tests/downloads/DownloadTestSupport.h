@@ -1,22 +1,21 @@
 #pragma once
 // What the download and location tests share: a world on the stepped clock in
 // which the connectivity monitor already reports a safe connection, a scratch
-// folder, and a loop that steps frames until a condition holds.
+// folder, and a wait that steps frames until a worker's result is there.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/EchoProbe.h"
 #include "framework/InternetConnectivity.h"
+#include "tests/support/WaitFor.h"
 
 namespace nuvtest {
 
@@ -50,18 +49,11 @@ protected:
         std::filesystem::remove_all(scratch, ec);
     }
 
-    // Steps frames (with a little real time for the workers) until `done` holds.
-    bool RunUntil(const std::function<bool()>& done, double realSeconds = 10) {
-        const auto until = std::chrono::steady_clock::now() +
-                           std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) {
-                return false;
-            }
-            world.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+    // Steps frames until `done` holds: the transfers' threads report on frames.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done,
+                                        const std::string& what = "the transfer") {
+        return nuvtest::StepUntil(
+            done, [this] { world.Frame(); }, what);
     }
 
     static std::string ReadFile(const std::filesystem::path& file) {

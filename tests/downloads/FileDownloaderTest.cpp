@@ -57,11 +57,13 @@ protected:
         NetworkWorldTest::TearDown();
     }
 
-    bool Ended(const std::shared_ptr<Info>& info) {
-        return RunUntil([&] {
-            return info->response.Value() == Response::Sucess ||
-                   info->response.Value() == Response::Error;
-        });
+    ::testing::AssertionResult Ended(const std::shared_ptr<Info>& info) {
+        return RunUntil(
+            [&] {
+                return info->response.Value() == Response::Sucess ||
+                       info->response.Value() == Response::Error;
+            },
+            "the end of " + info->url);
     }
 
     LocalHttpServer server{Serve};

@@ -6,6 +6,7 @@
 #include "LocalHttpServer.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/WebRequest.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -29,12 +30,10 @@ void Serve(const LocalHttpServer::Request& request, LocalHttpServer::Reply& repl
 
 class WebRequestTest : public ::testing::Test {
 protected:
-    bool Drain(const engine::WebRequest& request) {
-        for (int i = 0; i < 5000 && !request.isDone(); ++i) {
-            queue.Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return request.isDone();
+    // Drains the main-thread queue until the request's answer has been delivered.
+    ::testing::AssertionResult Drain(const engine::WebRequest& request) {
+        return nuvtest::StepUntil([&] { return request.isDone(); }, [this] { queue.Drain(); },
+                                  "the request's answer");
     }
     LocalHttpServer server{Serve};
     engine::MainThreadQueue queue;

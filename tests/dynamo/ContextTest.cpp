@@ -9,6 +9,7 @@
 #include "dynamo/Context.h"
 #include "dynamo/EmbeddedStore.h"
 #include "engine/platform/Log.h"
+#include "tests/support/WaitFor.h"
 
 using namespace dynamo;
 
@@ -31,15 +32,10 @@ protected:
         store_->CreateTable({"Other", "id", AttributeType::S});
         context_ = std::make_unique<Context>(store_, queue_, std::make_shared<Executor>(2));
     }
-    // Drains like the frame loop until `done` or a second passes.
+    // Drains like the frame loop until the callback has set `done`.
     void Pump(const bool& done) {
-        for (int i = 0; i < 1000 && !done; ++i) {
-            queue_.Drain();
-            if (!done) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        }
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                       "the callback on the main thread"));
     }
 
     engine::MainThreadQueue queue_;
@@ -194,9 +190,8 @@ TEST(Executor, JobsOfOneKeyKeepTheirOrderOthersRunBeside) {
     }
     std::atomic<bool> otherRan{false};
     executor.Run([&] { otherRan = true; }, "b");
-    while (!otherRan) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(nuvtest::WaitUntil([&] { return otherRan.load(); }, "the job of key \"b\""))
+        << "it waits behind key \"a\"";
     {
         std::lock_guard lock(mutex);
         EXPECT_TRUE(order.empty());  // "b" did not wait for "a"

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/BoundedJson.h"
@@ -21,6 +19,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Resources.h"
 #include "engine/platform/Settings.h"
+#include "tests/support/WaitFor.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -231,18 +230,12 @@ TEST(Network, LoopbackProbeAnswersAndReachabilityCountsLoopbackOnlyForLoopback) 
     EXPECT_TRUE(engine::NetworkReachable("127.0.0.1"));
 
     auto probe = engine::EchoProbe::Start("127.0.0.1", 2.0);
-    for (int i = 0; i < 300 && !probe->IsDone(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(probe->IsDone());
+    ASSERT_TRUE(nuvtest::WaitUntil([&] { return probe->IsDone(); }, "the loopback probe"));
     EXPECT_TRUE(probe->Answered());
     EXPECT_GE(probe->RoundTripMs(), 0);
 
     auto bad = engine::EchoProbe::Start("not-an-address", 1.0);
-    for (int i = 0; i < 300 && !bad->IsDone(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(bad->IsDone());
+    EXPECT_TRUE(nuvtest::WaitUntil([&] { return bad->IsDone(); }, "the probe of a bad address"));
     EXPECT_FALSE(bad->Answered());
 }
 

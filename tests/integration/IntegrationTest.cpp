@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "../dynamo/StoreConformance.h"
 #include "LocalServers.h"
@@ -21,6 +20,7 @@
 #include "dynamo/JsonCodec.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "tests/support/WaitFor.h"
 
 using namespace dynamo;
 using namespace NuvBackend;
@@ -144,14 +144,8 @@ protected:
         return out;
     }
     void Pump(const bool& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done && std::chrono::steady_clock::now() < until) {
-            queue_.Drain();
-            if (!done) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        }
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                       "the server's answer"));
     }
 
     LocalServer* server_ = nullptr;
@@ -569,12 +563,13 @@ TEST(ServiceOverServer, LoginSaveAndStatisticsOnMoto) {
     engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
     Aws aws(world.CreateObject("Backend"), Client(server.url));
     auto settle = [&](const std::function<bool()>& done) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            aws.DynamoContext().executor()->WaitIdle();
-            world.Frame();
-        }
-        return done();
+        return nuvtest::StepUntil(
+            done,
+            [&] {
+                aws.DynamoContext().executor()->WaitIdle();
+                world.Frame();
+            },
+            "the server's answer");
     };
     std::shared_ptr<NuvPlayer> player;
     bool answered = false;

@@ -3,12 +3,10 @@
 // pictures of a prepared quiz fetched from moto_server's S3.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <set>
-#include <thread>
 
 #include "../downloads/DownloadTestSupport.h"
 #include "../integration/LocalServers.h"
@@ -20,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "quiz/QuestionsSorter.h"
+#include "tests/support/WaitFor.h"
 #include "webassets/QuizWebAssets.h"
 
 using namespace pipelinetest;
@@ -109,16 +108,16 @@ protected:
         repository->isSafe = [] { return true; };
         repo.SetActive(true);
     }
-    // Steps the clock; each frame first lets the servers answer (real time).
-    bool RunUntil(const std::function<bool()>& done, double seconds) {
-        for (int frame = 0; frame < seconds * 10; ++frame) {
-            if (done())
-                return true;
-            auto executor = shell->aws->DynamoContext().executor();
-            executor->WaitIdle();
-            world.Frame();
-        }
-        return done();
+    // Steps the clock; each frame first lets the servers answer.
+    ::testing::AssertionResult RunUntil(const std::function<bool()>& done,
+                                        const std::string& what) {
+        return nuvtest::StepUntil(
+            done,
+            [this] {
+                shell->aws->DynamoContext().executor()->WaitIdle();
+                world.Frame();
+            },
+            what);
     }
 };
 
@@ -130,7 +129,7 @@ TEST_P(Road, RepositoryLoadsTheSeededTables) {
     Connect(*server);
     int raised = 0;
     repository->OnAllQuestionsResourcesLoaded.AddListener([&raised] { ++raised; });
-    ASSERT_TRUE(RunUntil([&] { return raised > 0; }, 60)) << "the tables did not all arrive";
+    ASSERT_TRUE(RunUntil([&] { return raised > 0; }, "the tables"));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(repository->QuestionThemes().size(), 9u);
     EXPECT_EQ(repository->QuestionAreas().size(), 10u);
@@ -187,15 +186,13 @@ TEST(Pictures, PreloadFetchesFromTheBucketAndLeavesMissingOnesNotReady) {
     EXPECT_FALSE(assets.QuestionAssetsReady(*image));
 
     assets.Preload({image, cards});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until &&
-           !(assets.QuestionAssetsReady(*image) && assets.downloads.size() == 3 &&
-             std::all_of(assets.downloads.begin(), assets.downloads.end(),
-                         [](const auto& d) { return d->finished; }))) {
-        world.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(assets.QuestionAssetsReady(*image));
+    ASSERT_TRUE(nuvtest::StepUntil(
+        [&] {
+            return assets.QuestionAssetsReady(*image) && assets.downloads.size() == 3 &&
+                   std::all_of(assets.downloads.begin(), assets.downloads.end(),
+                               [](const auto& d) { return d->finished; });
+        },
+        [&] { world.Frame(); }, "the question's downloads"));
     const std::string local = assets.GetImagePath(*image->ImageUri)->Value();
     EXPECT_EQ(std::filesystem::file_size(local),
               std::filesystem::file_size(pictures / "q_cliente_procura.png"));

@@ -2,18 +2,23 @@
 // rectangles, pixel probes, taps, typing, dragging, screenshots, and script failures.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "GalleryScene.h"
 #include "Headless.h"
 #include "engine/anim/Animator.h"
 #include "engine/automation/Program.h"
 #include "engine/automation/ScriptRunner.h"
+#include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/render/World2D.h"
 #include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
@@ -229,6 +234,12 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
         {"type abc\n", 1, "no text field has the focus"},
         {"shot picture.jpg\n", 1, "must end in .png"},
         {"tap Gallery/Pages/Elements/Buttons/Play extra\n", 1, "takes 1 argument"},
+        {"frames 1\nwait-for Gallery/Nowhere 0.25\n", 2,
+         "wait-for: no node at path 'Gallery/Nowhere' after 0.25 s"},
+        {"wait-for Gallery/Title soon\n", 1, "'soon' is not a number of seconds"},
+        {"wait-for Gallery/Title 0\n", 1, "'0' is not a number of seconds"},
+        {"wait-for Gallery/Title 1 2\n", 1, "takes 2 arguments"},
+        {"wait-for-text Gallery/Pages/Elements/Counter\n", 1, "needs a text"},
     };
     for (const auto& c : cases) {
         const auto r = Run(c.script);
@@ -244,6 +255,63 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
     ScriptRunner::Find(program, "Gallery/Pages/Elements/Badge")->SetActive(false);
     EXPECT_FALSE(Run("expect-visible Gallery/Pages/Elements/Badge\n").ok);
     EXPECT_EQ(ScriptRunner::Describe(Run("frames x\n"), "s.txt").rfind("s.txt:1: ", 0), 0u);
+}
+
+// wait-for: at once when the node is there, as soon as a worker thread has brought it
+// (each waiting frame gives the worker real time), and a failure naming the path once
+// the game time it names has passed.
+TEST_F(GalleryFixture, WaitForEndsWhenTheNodeShowsOrItsTimeIsUp) {
+    auto& clock = program.world().clock();
+    double start = clock.time();
+    ASSERT_TRUE(Run("wait-for Gallery/Title\ntap Gallery/Pages/Elements/Buttons/Play\n"
+                    "wait-for-text Gallery/Pages/Elements/Counter Toques: 1\n")
+                    .ok);
+    EXPECT_LT(clock.time() - start, 1.0) << "nothing was missing, so nothing was waited for";
+
+    // The badge comes back when a worker thread says so, like a login's answer.
+    auto* badge = ScriptRunner::Find(program, "Gallery/Pages/Elements/Badge");
+    badge->SetActive(false);
+    std::atomic<bool> answered{false};
+    struct ShowWhenAnswered : engine::Component {
+        std::atomic<bool>* answered = nullptr;
+        engine::SceneObject* target = nullptr;
+        void Update() override {
+            if (*answered) {
+                target->SetActive(true);
+            }
+        }
+    };
+    auto& watcher = program.world().CreateObject("Watcher").AddComponent<ShowWhenAnswered>();
+    watcher.answered = &answered;
+    watcher.target = badge;
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        answered = true;
+    });
+    const auto r =
+        Run("wait-for Gallery/Pages/Elements/Badge\nexpect-visible Gallery/Pages/Elements/Badge\n");
+    worker.join();
+    EXPECT_TRUE(r.ok) << r.line << ": " << r.message;
+
+    // Another page over it (a splash on its way out) would take the tap: not yet.
+    auto& veil = ScriptRunner::Find(program, "Gallery")->parent()->CreateChild("Veil");
+    veil.AddComponent<engine::ui::UINode>().Stretch();
+    veil.AddComponent<engine::ui::Image>();
+    const auto covered = Run("expect-visible Gallery/Title\nwait-for Gallery/Title 0.25\n");
+    EXPECT_EQ(covered.line, 2);
+    EXPECT_NE(covered.message.find("'Gallery/Title' is covered by '"), std::string::npos)
+        << covered.message;
+    veil.SetActive(false);
+    EXPECT_TRUE(Run("wait-for Gallery/Title\n").ok);
+
+    // Out of time: exactly the game time named, then the failure.
+    badge->SetActive(false);
+    answered = false;
+    start = clock.time();
+    const auto late = Run("wait-for Gallery/Pages/Elements/Badge 0.5\n");
+    EXPECT_FALSE(late.ok);
+    EXPECT_EQ(late.message, "wait-for: 'Gallery/Pages/Elements/Badge' is not visible after 0.5 s");
+    EXPECT_NEAR(clock.time() - start, 0.5 + 1.0 / 60, 1e-6) << "the run's first frame, then 0.5 s";
 }
 
 TEST(GalleryProgram, CommandLineAndScriptFileExitCodes) {

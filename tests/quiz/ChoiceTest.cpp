@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "QuizRig.h"
 #include "engine/platform/Log.h"
@@ -217,11 +215,8 @@ protected:
 
     // Runs frames until the worker has handed its picture over.
     void Settle() {
-        for (int i = 0;
-             i < 400 && (rig.image->PendingLoads() > 0 || !rig.world.mainThread().Empty()); ++i) {
-            rig.Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(rig.FramesAfterPicture(
+            [this] { return rig.image->PendingLoads() == 0 && rig.world.mainThread().Empty(); }));
         rig.Frame();
     }
 };

@@ -132,11 +132,7 @@ TEST(Playthrough, DemoQuizToTheEnd) {
     EXPECT_EQ(rig.objectiveViews[1].Look(), "Right");  // revealed
     waitForNext(im1);
     waitForPlay();
-    for (int i = 0; i < 100 && !rig.picture.shown; ++i) {
-        rig.Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(rig.picture.shown);
+    ASSERT_TRUE(rig.FramesAfterPicture([&] { return rig.picture.shown != nullptr; }));
     EXPECT_EQ(rig.imageViews[0].label, "Caixa");
     rig.image->buttons[0]->Press();  // right
     waitForNext(tf2);

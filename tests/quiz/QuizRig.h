@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "quiz/QuizAssets.h"
 #include "quiz/QuizViews.h"
 #include "quiz/Timmer.h"
+#include "tests/support/WaitFor.h"
 
 namespace quiztest {
 
@@ -229,6 +231,18 @@ public:
         world.RunFrames(static_cast<std::uint64_t>(duration / STEP + 0.5));
     }
     void Frame() { world.Frame(); }
+    // Frames until `done`, but none while the picture worker decodes: the question's
+    // clock runs only once the worker has handed its result over.
+    ::testing::AssertionResult FramesAfterPicture(const std::function<bool()>& done) {
+        return nuvtest::StepUntil(
+            done,
+            [this] {
+                if (image->PendingLoads() == 0) {
+                    Frame();
+                }
+            },
+            "the question's picture");
+    }
 
     void Start(QuestionSequence main, std::shared_ptr<QuestionSequence> extras = nullptr) {
         mainList = std::make_shared<QuestionSequence>(std::move(main));

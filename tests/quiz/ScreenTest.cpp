@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/automation/Program.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/UINode.h"
 #include "framework/Invoker.h"
 #include "quiz/ChoiceScreens.h"
+#include "tests/support/WaitFor.h"
 #include "webassets/QuizWebAssets.h"
 
 namespace {
@@ -93,6 +95,18 @@ protected:
 
     // Game frames without drawing: the screen is drawn when it is captured.
     void Frames(int n) { program->world().RunFrames(static_cast<std::uint64_t>(n)); }
+    // Frames until `done`, but none while the picture worker decodes: the question's
+    // clock runs only once the worker has handed its result over.
+    ::testing::AssertionResult FramesAfterPicture(const std::function<bool()>& done) {
+        return nuvtest::StepUntil(
+            done,
+            [this] {
+                if (screen.imageObjective->PendingLoads() == 0) {
+                    program->world().Frame();
+                }
+            },
+            "the question's picture");
+    }
     void Start(QuestionSequence questions) {
         questionListInit.SetLists(std::make_shared<QuestionSequence>(std::move(questions)),
                                   nullptr);
@@ -251,11 +265,7 @@ TEST_F(Screen, ImageObjectiveQuestion) {
     q->CorrectAnswer = 3;
     assets.CreateList({q});
     Start({q});
-    for (int i = 0; i < 200 && !screen.picture->showing(); ++i) {
-        program->world().Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(screen.picture->showing());
+    ASSERT_TRUE(FramesAfterPicture([&] { return screen.picture->showing(); }));
     EXPECT_FALSE(screen.picture->emptyLabel->gameObject().activeInHierarchy());
     Frames(1);
     Capture("quiz_image_objective");
@@ -294,9 +304,8 @@ TEST_F(Screen, PictureThatIsNotAPictureLeavesAnEmptyFrame) {
     q->CorrectAnswer = 1;
     assets.CreateList({q});
     Start({q});
-    for (int i = 0; i < 100 && screen.imageObjective->PendingLoads() > 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(nuvtest::WaitUntil([&] { return screen.imageObjective->PendingLoads() == 0; },
+                                   "the picture's worker"));
     Frames(2);
     Capture("quiz_image_objective_broken");
     EXPECT_FALSE(screen.picture->showing());
@@ -388,11 +397,7 @@ TEST_F(Screen, DemoPictureQuestionFromTheContent) {
     q->CorrectAnswer = 3;
     assets.CreateList({q});
     Start({q});
-    for (int i = 0; i < 200 && !screen.picture->showing(); ++i) {
-        program->world().Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(screen.picture->showing());
+    ASSERT_TRUE(FramesAfterPicture([&] { return screen.picture->showing(); }));
     Capture("quiz_demo_picture_question");
     ExpectButtons(screen.imageLooks, 4);
     for (auto* look : screen.imageLooks) {

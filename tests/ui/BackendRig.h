@@ -11,6 +11,7 @@
 #include "backend/Tables.h"
 #include "dynamo/EmbeddedStore.h"
 #include "dynamo/JsonCodec.h"
+#include "tests/support/WaitFor.h"
 
 // The demo players of the content, in a store whose reads can be held back.
 class DemoStore final : public dynamo::Store {
@@ -29,9 +30,9 @@ public:
     }
     std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key,
                                         bool consistent) override {
+        reads.Raise();
         {
             std::unique_lock lock(mutex);
-            ++gets;
             released.wait(lock, [this] { return !hold; });
         }
         return inner.GetItem(table, key, consistent);
@@ -56,18 +57,16 @@ public:
         }
         released.notify_all();
     }
-    int Gets() {
-        std::lock_guard lock(mutex);
-        return gets;
-    }
+    int Gets() const { return reads.Count(); }
 
     dynamo::EmbeddedStore inner;
+    // Raised as each read reaches the store (held or not), on the worker's thread.
+    nuvtest::WorkerSignal reads;
 
 private:
     std::mutex mutex;
     std::condition_variable released;
     bool hold = false;
-    int gets = 0;
 };
 
 class BackendRig : public ScreensRig {

@@ -169,6 +169,9 @@ TEST_F(LoginTest, OneAttemptInFlightAndOnlyTheFirstSuccessCounts) {
     login->OnClickSubmit();  // pressed twice
     Frames(2);
     EXPECT_TRUE(login->attemptInFlight());
+    // The clock runs on only once the worker holds the first read, so the attempts
+    // below are counted against a read that is really unanswered.
+    ASSERT_TRUE(store->reads.WaitFor(1, "the first login read at the store"));
     Seconds(10.5);
     EXPECT_EQ(store->Gets(), 1) << "no second attempt while one is unanswered";
     EXPECT_EQ(noAnswer, 2);
@@ -215,16 +218,15 @@ TEST_F(LoginTest, AutomationScriptByPath) {
         "tap Login/Registration\n"
         "type 20872\n"
         "tap Login/Submit\n"
-        "wait 2\n"
-        "expect-text Login/Message " +
+        "wait-for-text Login/Message " +
         strings.Get("login.fail") +
         "\n"
         "tap Login/Registration\n"
         "key Backspace\n"
         "type 1\n"
-        "tap Login/Submit\n"
-        "wait 2\n");
+        "tap Login/Submit\n");
     EXPECT_TRUE(result.ok) << engine::automation::ScriptRunner::Describe(result, "login");
+    Frames(3);  // the second answer, delivered once the store read has finished
     EXPECT_EQ(logins, 1);
     ASSERT_TRUE(playerObj.Value());
     EXPECT_EQ(playerObj.Value()->Name, "Bruno Henrique Lima");
