@@ -41,7 +41,7 @@ engine::Routine Splash::Boot() {
     if (progression) {
         progression->Value(0);
     }
-    co_await engine::WaitSeconds{WAIT_BEFORE_LOAD};
+    co_await engine::WaitSeconds{waitBeforeLoad};
     subscription_ = world().OnSceneLoaded([this](engine::Scene& scene) { OnSceneLoaded(scene); });
     operation_ = world().LoadSceneAsync(sceneToLoad);
 }
@@ -60,6 +60,7 @@ void Splash::OnSceneLoaded(engine::Scene& scene) {
         world().RemoveSceneLoaded(subscription_);
         subscription_ = 0;
     }
+    world().SetActiveScene(scene);
     OnSceneLoad.Invoke();
     if (animator) {
         animator->SetTrigger("Hide");
@@ -98,7 +99,8 @@ void ProgressFill::OnProgress(const float& value) {
 }
 
 SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatVar& progress,
-                         const std::string& sceneToLoad, const std::string& currentScene) {
+                         const std::string& sceneToLoad, const std::string& currentScene,
+                         float waitBeforeLoad) {
     namespace ui = engine::ui;
     using namespace UI::Kit;
     using engine::render::TextAlign;
@@ -134,9 +136,9 @@ SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatV
     controller->AddParameter("Hide", engine::anim::ParameterType::Trigger);
     auto& shown = controller->AddState("Shown", 0.0f);
     shown.alpha = 1.0f;
-    auto& hidden = controller->AddState("Hidden", 0.5f);
+    auto& hidden = controller->AddState("Hidden", Splash::FADE_OUT);
     hidden.alpha = 0.0f;
-    hidden.ease = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    hidden.ease = engine::AnimationCurve::EaseIn(0, 0, 1, 1);
     controller->SetEntryState("Shown");
     controller->AddTransition("Shown", "Hidden").WhenTrigger("Hide");
     auto& animator = page.AddComponent<engine::anim::Animator>();
@@ -147,6 +149,7 @@ SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatV
     s.splash->sceneToLoad = sceneToLoad;
     s.splash->currentScene = currentScene;
     s.splash->progression = &progress;
+    s.splash->waitBeforeLoad = waitBeforeLoad;
     root.SetActive(true);
     return s;
 }

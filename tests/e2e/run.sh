@@ -29,6 +29,8 @@ keep=${E2E_ARTIFACTS:-$work/artifacts}
 rm -rf "$keep"
 export NUV_DATA_DIR="$work/data"
 export SDL_VIDEODRIVER=dummy
+# No splash time: the scripts begin at the login.
+export NUV_SPLASH_WAIT=0
 
 # run NAME SCRIPT: the game on SCRIPT, its screenshots in NAME/, its log NAME.log.
 run() {

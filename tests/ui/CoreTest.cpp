@@ -169,23 +169,30 @@ TEST_F(CoreFixture, HiddenScreensKeepListeningAndTheNewScreenDrawsOnTop) {
     EXPECT_EQ(&login->gameObject(), core->gameObject().children().back().get());
 }
 
-TEST_F(CoreFixture, ScreensFadeInEasingOutAndOutEasingIn) {
+TEST_F(CoreFixture, ScreensFadeOutInTheFirstHalfAndInInTheSecond) {
     MakeCore();
     auto& node = login->gameObject().AddComponent<engine::ui::UINode>();
     world.Frame();  // Login's intro starts (0.5 s)
     EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f);
     Seconds(0.2);
-    EXPECT_NEAR(node.groupAlpha, 1 - 0.6f * 0.6f, 0.01f) << "ease-out: quick at first";
-    Seconds(0.4);
+    EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f) << "nothing shows while the outgoing screen fades";
+    Seconds(0.2);
+    EXPECT_NEAR(node.groupAlpha, 1 - 0.4f * 0.4f, 0.01f) << "ease-out: quick at first";
+    Seconds(0.2);
     EXPECT_FLOAT_EQ(node.groupAlpha, 1.0f);
     state = ToInt(CoreState::Status);
-    Seconds(0.2);
+    Seconds(0.1);
     EXPECT_NEAR(node.groupAlpha, 1 - 0.4f * 0.4f, 0.01f) << "ease-in: slow at first";
     // Back before the outro ends: the intro goes on from the opacity reached.
     state = ToInt(CoreState::Login);
     EXPECT_NEAR(node.groupAlpha, 0.84f, 0.02f);
     Seconds(0.5);
     EXPECT_FLOAT_EQ(node.groupAlpha, 1.0f);
+    // Away again: gone within half the outro, long before the outro's end.
+    state = ToInt(CoreState::Status);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f);
+    EXPECT_EQ(login->state, UIBase::State::Outro);
 }
 
 TEST_F(CoreFixture, LoginAndAvatarRules) {
