@@ -76,8 +76,10 @@ GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile
                                            configFile.has_value(), environment);
     const double wait = settings.GetNumber("splashWait", DEFAULT_SPLASH_WAIT);
     if (!std::isfinite(wait) || wait < 0 || wait > MAX_SPLASH_WAIT) {
-        throw engine::SettingsError(file.string() + ": splashWait (NUV_SPLASH_WAIT) must be " +
-                                    "a number of seconds from 0 to 60");
+        throw engine::SettingsError(
+            "splashWait (NUV_SPLASH_WAIT) must be a number of seconds "
+            "from 0 to " +
+            std::to_string(static_cast<int>(MAX_SPLASH_WAIT)) + ", not " + std::to_string(wait));
     }
     return {std::move(settings), file};
 }

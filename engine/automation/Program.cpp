@@ -71,8 +71,7 @@ std::string StartProblem(const ProgramOptions& options, const std::string& progr
         if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
             return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): "
                    "run it as '" +
-                   program + " --headless', or under a virtual display: 'xvfb-run " + program +
-                   "'";
+                   program + " --headless', or under a virtual display: 'xvfb-run " + program + "'";
         }
     }
     return {};
