@@ -11,6 +11,7 @@
 #include "engine/ui/UINode.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
+#include "ui/UIBase.h"
 
 Splash::Splash() {
     RegisterOperation("Unload", [this] { Unload(); });
@@ -70,6 +71,18 @@ void Splash::OnSceneLoaded(engine::Scene& scene) {
 
 void Splash::Unload() {
     world().UnloadSceneAsync(currentScene);
+}
+
+void Splash::OnEnable() {
+    if (page) {
+        UI::UIBase::AddCoveringPage(*page);
+    }
+}
+
+void Splash::OnDisable() {
+    if (page) {
+        UI::UIBase::RemoveCoveringPage(*page);
+    }
 }
 
 void Splash::OnDestroy() {
@@ -146,10 +159,14 @@ SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatV
 
     s.splash = &root.AddComponent<Splash>();
     s.splash->animator = &animator;
+    s.splash->page = page.GetComponent<ui::UINode>();
     s.splash->sceneToLoad = sceneToLoad;
     s.splash->currentScene = currentScene;
     s.splash->progression = &progress;
     s.splash->waitBeforeLoad = waitBeforeLoad;
+    // No splash time, no splash: the game loads at once and its first screen comes in
+    // with nothing to wait for (automated runs).
+    page.SetActive(waitBeforeLoad > 0);
     root.SetActive(true);
     return s;
 }

@@ -16,6 +16,9 @@
 namespace engine::anim {
 class Animator;
 }
+namespace engine::ui {
+class UINode;
+}
 
 class Splash : public engine::Component {
 public:
@@ -28,6 +31,8 @@ public:
     float waitBeforeLoad = WAIT_BEFORE_LOAD;
 
     engine::anim::Animator* animator = nullptr;
+    // The page the splash shows; screens coming in wait for it to fade.
+    engine::ui::UINode* page = nullptr;
     std::string sceneToLoad;
     std::string currentScene;
     FloatVar* progression = nullptr;
@@ -41,6 +46,8 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

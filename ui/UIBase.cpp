@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -9,15 +10,41 @@
 
 namespace UI {
 
+namespace {
+// Every screen that follows a core state, to know whether a change has an outgoing
+// screen to wait for.
+std::vector<const UIBase*>& Screens() {
+    static std::vector<const UIBase*> screens;
+    return screens;
+}
+std::vector<const engine::ui::UINode*>& CoveringPages() {
+    static std::vector<const engine::ui::UINode*> pages;
+    return pages;
+}
+}  // namespace
+
+void UIBase::AddCoveringPage(const engine::ui::UINode& page) {
+    CoveringPages().push_back(&page);
+}
+
+void UIBase::RemoveCoveringPage(const engine::ui::UINode& page) {
+    std::erase(CoveringPages(), &page);
+}
+
 UIBase::UIBase() {
     RegisterOperation(FUNC_SHOW, [this] { Show(); });
     RegisterOperation(FUNC_HIDE, [this] { Hide(); });
+}
+
+UIBase::~UIBase() {
+    std::erase(Screens(), this);
 }
 
 void UIBase::Init() {
     if (coreState && !subscribed_) {
         coreState->ValueChange += Delegate<std::int32_t>::Bind<&UIBase::SetState>(this);
         subscribed_ = true;
+        Screens().push_back(this);
     }
 }
 
@@ -25,7 +52,23 @@ void UIBase::OnDestroy() {
     if (coreState && subscribed_) {
         coreState->ValueChange -= Delegate<std::int32_t>::Bind<&UIBase::SetState>(this);
         subscribed_ = false;
+        std::erase(Screens(), this);
     }
+}
+
+bool UIBase::OtherScreenOnView() const {
+    for (const UIBase* other : Screens()) {
+        if (other != this && other->coreState == coreState && other->fade &&
+            other->gameObject().activeInHierarchy() && other->currentAlpha() > 0) {
+            return true;
+        }
+    }
+    for (const auto* page : CoveringPages()) {
+        if (page->visible()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void UIBase::SetState(const std::int32_t& newCoreState) {
@@ -51,6 +94,10 @@ void UIBase::Intro() {
     const float from = state == State::Outro ? currentAlpha() : 0.0f;
     stepStart_ = world().clock().time();
     state = State::Intro;
+    if (from == 0 && !OtherScreenOnView()) {
+        // Nothing to wait for: the fade-in starts now.
+        stepStart_ -= 0.5 * timeAnimIntro;
+    }
     ContinueFrom(from);
     if (auto* node = gameObject().GetComponent<engine::ui::UINode>()) {
         node->SetAsLastSibling();

@@ -39,12 +39,18 @@ public:
     // The screen fades on its own node: out (ease-in) within the first half of the
     // outro time, in (ease-out) over the second half of the intro time. A change of
     // screens starts both at once, so the outgoing screen is gone before the incoming
-    // one shows and two screens are never legible together. Off for screens whose
-    // look animates otherwise.
+    // one shows and two screens are never legible together. With no other screen of
+    // the same core state on view (the first screen), the fade-in starts at once. Off for screens
+    // whose look animates otherwise.
     bool fade = true;
     // Off: a hidden screen stays active at opacity 0 (neither drawn nor hit), for a
     // page whose components must keep running while it is away (the quiz).
     bool deactivateWhenHidden = true;
+
+    // A page outside the state machine that a screen's intro waits for like an
+    // outgoing screen while it shows (the boot splash, fading out over the game).
+    static void AddCoveringPage(const engine::ui::UINode& page);
+    static void RemoveCoveringPage(const engine::ui::UINode& page);
 
     // The screen's opacity `elapsed` seconds into its intro or outro.
     static float IntroAlpha(double elapsed, float duration);
@@ -53,6 +59,7 @@ public:
     float currentAlpha() const;
 
     UIBase();
+    ~UIBase() override;
     void Init() override;
     void SetState(const std::int32_t& newCoreState);
 
@@ -68,6 +75,8 @@ private:
     void ApplyFade();
     // Moves the start of the step just begun so that its curve goes on from `alpha`.
     void ContinueFrom(float alpha);
+    // Another screen of the same core state shows something now.
+    bool OtherScreenOnView() const;
 
     bool subscribed_ = false;
     double stepStart_ = 0;

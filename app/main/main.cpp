@@ -4,6 +4,9 @@
 // touched.
 #include <cstdio>
 #include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +35,12 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Big pictures come and go (a dialog's backdrop, a question's picture, the
+    // buffers they are decoded through): their memory goes back to the system when
+    // freed, instead of staying in the heap for the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     auto options = engine::automation::ParseCommandLine(argc, argv);
     std::optional<std::string> configFile;
     for (std::size_t i = 0; options.error.empty() && i < options.rest.size(); ++i) {

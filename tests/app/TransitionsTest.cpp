@@ -72,7 +72,9 @@ protected:
         options.headless = true;
         program = std::make_unique<engine::automation::Program>(options);
         ASSERT_TRUE(program->ok());
-        scene.Boot(*program, settings, *gameContent, content, app::SplashWait(settings));
+    }
+    void Boot(double splashWait) {
+        scene.Boot(*program, settings, *gameContent, content, splashWait);
     }
     void TearDown() override {
         scene.Shutdown();
@@ -139,8 +141,20 @@ protected:
     std::string shown;
 };
 
+TEST_F(GameTransitions, TheSplashGoesBeforeTheLoginShows) {
+    Boot(0.5);
+    Frames(3);
+    EXPECT_NE(shown.find("Page"), std::string::npos) << "the splash shows first: " << shown;
+    Seconds(0.4);
+    EXPECT_EQ(program->world().GetScene(app::MainScene::MAIN_SCENE), nullptr)
+        << "the splash time is not over";
+    Seconds(1.5);
+    EXPECT_NE(shown.find("Login"), std::string::npos) << shown;
+}
+
 TEST_F(GameTransitions, BootHandsOverToTheLoginAndScreensNeverOverlap) {
     engine::LogCapture log;
+    Boot(app::SplashWait(settings));
     Frames(3);
     EXPECT_NE(program->world().GetScene(app::MainScene::BOOT_SCENE), nullptr);
     Seconds(1);
