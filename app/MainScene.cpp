@@ -236,8 +236,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         const std::string backdropFile = engine::render::FindContentFile(dialogs.backdrop);
         onInitDialog.Event += DelegateVoid([back, backdropFile] {
             if (!back->sprite && !backdropFile.empty()) {
-                back->sprite = engine::render::Picture::Load(backdropFile);
-                back->sprite->ReleasePixelsAfterUpload();
+                back->sprite = engine::render::Picture::LoadWhenDrawn(backdropFile);
             }
         });
         onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The game's own figures, measured on a built nuvquiz (use a Release build):
 
-  first frame  process start to the first frame that shows something (the splash),
-               headless, on a data folder whose table store is already there
-               (median of N runs)
+  first frame  process start to the first frame that shows something (the splash,
+               with its own time of 2 s), headless, on a data folder whose table
+               store is already there (median of N runs)
   cold start   process start to the first frame in which the login takes input,
                headless, with no splash time (NUV_SPLASH_WAIT=0), on the same
                folder (median of N runs; the very first start, which also fills the
@@ -51,24 +51,25 @@ MAX_FRAMES = 120
 SHUFFLE_SEED = "7"
 
 
-def game_env(data):
+def game_env(data, splash_wait="0"):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("AWS_") and not k.startswith("NUV_")}
     # The embedded store and no outside service: every address is a closed local port.
     closed = "http://127.0.0.1:9"
     env.update({"NUV_DATA_DIR": str(data), "NUV_CONTENT_DIR": str(ROOT / "content"),
                 "SDL_VIDEODRIVER": "dummy", "NUV_PROBE_ADDRESS": "127.0.0.1",
-                "NUV_SHUFFLE_SEED": SHUFFLE_SEED, "NUV_SPLASH_WAIT": "0",
+                "NUV_SHUFFLE_SEED": SHUFFLE_SEED, "NUV_SPLASH_WAIT": splash_wait,
                 "NUV_GEOCODER_ADDRESS": closed, "NUV_PUBLIC_IP_ADDRESS": closed,
                 "NUV_IP_GEOLOCATION_ADDRESS": closed, "NUV_PICTURE_BASE_URL": closed + "/"})
     return env
 
 
-def time_to_ready(game, script, data, must_hold=True):
+def time_to_ready(game, script, data, must_hold=True, splash_wait="0"):
     """Seconds from starting the process to the script's "held" line (None when
     the login was not ready)."""
     started = time.perf_counter()
-    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data), cwd=data.parent,
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)],
+                            env=game_env(data, splash_wait), cwd=data.parent,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
     ready = None
@@ -85,12 +86,13 @@ def time_to_ready(game, script, data, must_hold=True):
     return ready
 
 
-def fewest_frames(game, template, script, data):
+def fewest_frames(game, template, script, data, splash_wait="0"):
     """The fewest frames after which the script's expectations hold, and the time of
     that start (the stepped clock makes the frame the same every run)."""
     for frames in range(MAX_FRAMES + 1):
         script.write_text(template.format(frames=frames))
-        took = time_to_ready(game, script, data, must_hold=frames == MAX_FRAMES)
+        took = time_to_ready(game, script, data, must_hold=frames == MAX_FRAMES,
+                             splash_wait=splash_wait)
         if took is not None:
             return frames, took
     raise AssertionError("unreachable")
@@ -165,8 +167,10 @@ def main():
             first = time_to_ready(game, ready, data) * 1000
         starts = sorted(time_to_ready(game, ready, data) * 1000 for _ in range(args.runs))
         splash = work / "splash_shown.script"
-        splash_frames, _ = fewest_frames(game, SPLASH_SHOWN, splash, data)
-        shown = sorted(time_to_ready(game, splash, data) * 1000 for _ in range(args.runs))
+        # The splash shows only when it has a time: the game's own, 2 s.
+        splash_frames, _ = fewest_frames(game, SPLASH_SHOWN, splash, data, splash_wait="2")
+        shown = sorted(time_to_ready(game, splash, data, splash_wait="2") * 1000
+                       for _ in range(args.runs))
         quiz_data = work / "quiz-data"
         time_to_ready(game, ready, quiz_data)  # the store, so the quiz run measures play
         # Screenshots are the script's, not the game's: their buffers stay out.
