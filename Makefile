@@ -8,7 +8,7 @@ SANITIZE  ?= OFF
 BUILD_TYPE ?= RelWithDebInfo
 
 DEB_PACKAGES := cmake g++ make pkg-config \
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev \
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev \
   libcurl4-openssl-dev libssl-dev libsqlite3-dev nlohmann-json3-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core dpkg-dev clang-format
 

@@ -1,5 +1,7 @@
 #include "app/GameSettings.h"
 
+#include <cmath>
+
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/TlsTrust.h"
 #include "framework/InternetConnectivity.h"
@@ -9,6 +11,10 @@
 namespace app {
 
 using engine::SettingType;
+
+namespace {
+constexpr double MAX_SPLASH_WAIT = 60;
+}
 
 const std::vector<engine::SettingDef>& GameSettingsSchema() {
     static const std::vector<engine::SettingDef> schema = {
@@ -43,8 +49,14 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "contact e-mail sent to the reverse geocoder"},
         {"shuffleSeed", "NUV_SHUFFLE_SEED", SettingType::Integer, false, std::nullopt,
          "a fixed seed for the question order (repeatable automated runs)"},
+        {"splashWait", "NUV_SPLASH_WAIT", SettingType::Number, false, "2",
+         "seconds the splash shows before the game loads (automated runs use 0)"},
     };
     return schema;
+}
+
+double SplashWait(const engine::Settings& settings) {
+    return settings.GetNumber("splashWait", DEFAULT_SPLASH_WAIT);
 }
 
 std::filesystem::path DefaultSettingsFile(const std::filesystem::path& dataFolder) {
@@ -62,6 +74,13 @@ GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile
         configFile ? std::filesystem::path(*configFile) : DefaultSettingsFile(dataFolder);
     auto settings = engine::Settings::Load(GameSettingsSchema(), file.string(),
                                            configFile.has_value(), environment);
+    const double wait = settings.GetNumber("splashWait", DEFAULT_SPLASH_WAIT);
+    if (!std::isfinite(wait) || wait < 0 || wait > MAX_SPLASH_WAIT) {
+        throw engine::SettingsError(
+            "splashWait (NUV_SPLASH_WAIT) must be a number of seconds "
+            "from 0 to " +
+            std::to_string(static_cast<int>(MAX_SPLASH_WAIT)) + ", not " + std::to_string(wait));
+    }
     return {std::move(settings), file};
 }
 

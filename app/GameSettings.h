@@ -12,6 +12,10 @@ namespace app {
 
 const std::vector<engine::SettingDef>& GameSettingsSchema();
 
+// Seconds the splash shows before the game loads.
+inline constexpr double DEFAULT_SPLASH_WAIT = 2.0;
+double SplashWait(const engine::Settings& settings);
+
 // The settings file: --config FILE when given (it must then exist), else
 // nuvquiz.json beside the data folder (optional).
 std::filesystem::path DefaultSettingsFile(const std::filesystem::path& dataFolder);
@@ -22,7 +26,7 @@ struct GameSettingsResult {
 };
 
 // Throws engine::SettingsError with a message naming the file, the key and what was
-// expected.
+// expected (also for a value out of its range).
 GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile,
                                     const engine::Settings::Environment& environment);
 

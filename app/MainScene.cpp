@@ -1,6 +1,9 @@
 #include "app/MainScene.h"
 
+#include <stdexcept>
+
 #include "app/AreaThemeWiring.h"
+#include "ui/Splash.h"
 
 #include "ui/UIAvatarSelector.h"
 
@@ -11,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Compose.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UINode.h"
@@ -19,6 +23,7 @@
 #include "quiz/ResultUI.h"
 #include "ui/PassThroughScreen.h"
 #include "ui/PlayScreenTexts.h"
+#include "ui/ScreenKit.h"
 #include "ui/UIChoicePopUp.h"
 
 namespace app {
@@ -57,6 +62,25 @@ void MainScene::Shutdown() {
         shell = nullptr;
     }
     UI::UIChoicePopUp::ResetShared();
+}
+
+void MainScene::Boot(engine::automation::Program& program, const engine::Settings& settings,
+                     const GameData::GameContent& loaded, const std::filesystem::path& folder,
+                     double splashWait) {
+    engine::World& world = program.world();
+    // The builders run inside frames of the program, which outlives neither this
+    // scene nor the content it was given.
+    world.RegisterScene(MAIN_SCENE, [this, &program, &settings, &loaded, folder](engine::Scene&) {
+        if (!Build(program, settings, loaded, folder)) {
+            throw std::runtime_error(error);
+        }
+    });
+    strings = UI::Strings::Load(settings.GetString("language", UI::Strings::DEFAULT_LANGUAGE));
+    world.RegisterScene(BOOT_SCENE, [this, splashWait](engine::Scene& boot) {
+        BuildSplash(boot, strings, loadProgress, MAIN_SCENE, BOOT_SCENE,
+                    static_cast<float>(splashWait));
+    });
+    world.LoadSceneAsync(BOOT_SCENE);
 }
 
 bool MainScene::Build(engine::automation::Program& program, const engine::Settings& settings,
@@ -227,8 +251,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         const std::string backdropFile = engine::render::FindContentFile(dialogs.backdrop);
         onInitDialog.Event += DelegateVoid([back, backdropFile] {
             if (!back->sprite && !backdropFile.empty()) {
-                back->sprite = engine::render::Picture::Load(backdropFile);
-                back->sprite->ReleasePixelsAfterUpload();
+                back->sprite = engine::render::Picture::LoadWhenDrawn(backdropFile);
             }
         });
         onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });
@@ -256,8 +279,22 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // The play screen's top bar names the area being played, a campaign's included.
     BuildAreaTheme(world, {&area, &areaName, &areaPrimaryColor, &areaSecondaryColor, &onNewTheme},
                    {play.areaName});
-    // The screens draw over the play screen, which shows while they are all away.
+    // The screens draw over the play screen, which shows only while they are all away
+    // (the core state None), fading like a screen so its top bar never shows through
+    // another screen. Its quiz keeps running while it is away.
     screens.GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
+    if (auto* page = play.root->Find("Page")) {
+        auto& follower = page->AddComponent<UI::UIBase>();
+        follower.IDState = CoreState::None;
+        follower.coreState = &coreState;
+        follower.deactivateWhenHidden = false;
+        follower.Init();
+    }
+    // Under every page, so what shows between two screens is the page colour.
+    auto& backdrop = world.CreateObject("Backdrop");
+    backdrop.AddComponent<engine::ui::Canvas>().sortOrder = play.canvas->sortOrder - 10;
+    backdrop.AddComponent<engine::ui::UINode>().Stretch();
+    engine::ui::Fill(backdrop, UI::Kit::PAGE).raycastTarget = false;
 
     BuildActions(world);
     BuildProgress(world);

@@ -56,6 +56,17 @@ public:
     MainScene& operator=(const MainScene&) = delete;
     ~MainScene();
 
+    static constexpr const char* BOOT_SCENE = "Boot";
+    static constexpr const char* MAIN_SCENE = "Main";
+
+    // The game's start on `program`: the boot scene's splash shows for `splashWait`
+    // seconds, loads the main scene (Build) additively with its progress on the bar,
+    // and goes. A main scene that cannot be built fails the frame that loads it with
+    // a std::runtime_error carrying `error`.
+    void Boot(engine::automation::Program& program, const engine::Settings& settings,
+              const GameData::GameContent& content, const std::filesystem::path& contentFolder,
+              double splashWait);
+
     // False (with the reason in `error`) when the content cannot be used.
     bool Build(engine::automation::Program& program, const engine::Settings& settings,
                const GameData::GameContent& content, const std::filesystem::path& contentFolder);
@@ -89,6 +100,7 @@ private:
     UI::Strings strings = UI::Strings::Load("pt-BR");
 
     IntVar coreState;
+    FloatVar loadProgress;
     LevelVar level;
     AreaVar area, clean;
     // The current area's theme, published by its AreaTheme.

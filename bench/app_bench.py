@@ -1,20 +1,24 @@
 #!/usr/bin/env python3
 """The game's own figures, measured on a built nuvquiz (use a Release build):
 
+  first frame  process start to the first frame that shows something (the splash,
+               with its own time of 2 s), headless, on a data folder whose table
+               store is already there (median of N runs)
   cold start   process start to the first frame in which the login takes input,
-               headless, on a data folder whose table store is already there
-               (median of N runs; the very first start, which also fills the store
-               with the demo tables, is shown beside it)
+               headless, with no splash time (NUV_SPLASH_WAIT=0), on the same
+               folder (median of N runs; the very first start, which also fills the
+               store with the demo tables, is shown beside it)
   memory       peak resident memory of the process while a script plays the first
                stage's quiz (the e2e demo script, without its screenshots)
   binary size  the nuvquiz program stripped of its symbols
 
     python3 bench/app_bench.py build-release/bin/nuvquiz [--runs N] [--json]
 
-The start is timed to the line the script runner prints once its commands held:
-the script waits for the login's fields right after the first frame, so the line
-comes in the first frame in which the login takes input. Nothing is asserted;
-the figures are printed with their targets.
+Both starts are timed to the line the script runner prints once its commands
+held: the script steps the fewest frames after which the splash (or the login's
+fields) is on the screen, so the line comes in that very frame. Memory is in MB
+of 10^6 bytes throughout. Nothing is asserted; the figures are printed with their
+targets.
 """
 import argparse
 import json
@@ -29,12 +33,15 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-TARGETS = {"cold start": (150.0, "ms"), "memory": (60.0, "MB"), "binary size": (6.0, "MB")}
+TARGETS = {"first frame": (150.0, "ms"), "cold start": (150.0, "ms"), "memory": (60.0, "MB"),
+           "binary size": (6.0, "MB")}
 
 # Ready for input: both login fields and the button are on the screen (what a tap
 # needs), FRAMES frames after the script runner's first, layout frame.
 LOGIN_READY = "frames {frames}\nexpect-visible Login/Cpf\nexpect-visible Login/Registration\n" \
               "expect-visible Login/Submit\n"
+# The splash on the screen: the first thing the game shows.
+SPLASH_SHOWN = "frames {frames}\nexpect-visible Splash/Page\n"
 HELD = b"commands held"
 MAX_FRAMES = 120
 
@@ -44,24 +51,25 @@ MAX_FRAMES = 120
 SHUFFLE_SEED = "7"
 
 
-def game_env(data):
+def game_env(data, splash_wait="0"):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("AWS_") and not k.startswith("NUV_")}
     # The embedded store and no outside service: every address is a closed local port.
     closed = "http://127.0.0.1:9"
     env.update({"NUV_DATA_DIR": str(data), "NUV_CONTENT_DIR": str(ROOT / "content"),
                 "SDL_VIDEODRIVER": "dummy", "NUV_PROBE_ADDRESS": "127.0.0.1",
-                "NUV_SHUFFLE_SEED": SHUFFLE_SEED,
+                "NUV_SHUFFLE_SEED": SHUFFLE_SEED, "NUV_SPLASH_WAIT": splash_wait,
                 "NUV_GEOCODER_ADDRESS": closed, "NUV_PUBLIC_IP_ADDRESS": closed,
                 "NUV_IP_GEOLOCATION_ADDRESS": closed, "NUV_PICTURE_BASE_URL": closed + "/"})
     return env
 
 
-def time_to_ready(game, script, data, must_hold=True):
+def time_to_ready(game, script, data, must_hold=True, splash_wait="0"):
     """Seconds from starting the process to the script's "held" line (None when
     the login was not ready)."""
     started = time.perf_counter()
-    proc = subprocess.Popen([game, "--headless", "--script", str(script)], env=game_env(data), cwd=data.parent,
+    proc = subprocess.Popen([game, "--headless", "--script", str(script)],
+                            env=game_env(data, splash_wait), cwd=data.parent,
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE)
     ready = None
@@ -76,6 +84,18 @@ def time_to_ready(game, script, data, must_hold=True):
     if rc != 0 or ready is None:
         sys.exit(f"app_bench: the login did not come up (exit {rc}):\n{output.decode(errors='replace')}")
     return ready
+
+
+def fewest_frames(game, template, script, data, splash_wait="0"):
+    """The fewest frames after which the script's expectations hold, and the time of
+    that start (the stepped clock makes the frame the same every run)."""
+    for frames in range(MAX_FRAMES + 1):
+        script.write_text(template.format(frames=frames))
+        took = time_to_ready(game, script, data, must_hold=frames == MAX_FRAMES,
+                             splash_wait=splash_wait)
+        if took is not None:
+            return frames, took
+    raise AssertionError("unreachable")
 
 
 def status_kb(pid, names):
@@ -139,18 +159,18 @@ def main():
     try:
         ready = work / "login_ready.script"
         data = work / "data"
-        # The stepped clock makes the frame the login is ready in the same every run.
-        for frames in range(MAX_FRAMES + 1):
-            ready.write_text(LOGIN_READY.format(frames=frames))
-            first = time_to_ready(game, ready, data, must_hold=frames == MAX_FRAMES)
-            if first is not None:
-                break
+        frames, first = fewest_frames(game, LOGIN_READY, ready, data)
         first *= 1000  # the first start fills the store
         if frames > 0:
             # Timed again on a new folder, so the first start is a first start.
             shutil.rmtree(data)
             first = time_to_ready(game, ready, data) * 1000
         starts = sorted(time_to_ready(game, ready, data) * 1000 for _ in range(args.runs))
+        splash = work / "splash_shown.script"
+        # The splash shows only when it has a time: the game's own, 2 s.
+        splash_frames, _ = fewest_frames(game, SPLASH_SHOWN, splash, data, splash_wait="2")
+        shown = sorted(time_to_ready(game, splash, data, splash_wait="2") * 1000
+                       for _ in range(args.runs))
         quiz_data = work / "quiz-data"
         time_to_ready(game, ready, quiz_data)  # the store, so the quiz run measures play
         # Screenshots are the script's, not the game's: their buffers stay out.
@@ -166,6 +186,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     figures = {
+        "first frame": statistics.median(shown),
         "cold start": statistics.median(starts),
         "memory": memory,
         "binary size": size / 1e6,
@@ -175,8 +196,9 @@ def main():
         target, unit = TARGETS[name]
         mark = "within" if value <= target else "OVER"
         print(f"  {name:12} {value:8.1f} {unit}   target {target:g} {unit}  ({mark})")
-    print(f"  the login takes input after frame {frames + 1} (the script runner's layout"
-          f" frame and {frames} more)")
+    print(f"  the splash shows in frame {splash_frames + 1} and the login takes input after frame"
+          f" {frames + 1} (the script runner's layout frame and {frames} more)")
+    print(f"  first frame over {args.runs} runs: min {shown[0]:.1f} ms, max {shown[-1]:.1f} ms")
     print(f"  cold start over {args.runs} runs: min {starts[0]:.1f} ms, max {starts[-1]:.1f} ms;"
           f" first start (filling the store) {first:.1f} ms")
     print(f"  memory: peak {memory:.1f} MB playing the quiz (at most {anon / 1e6:.1f} MB"
@@ -184,7 +206,8 @@ def main():
           f" {at_login:.1f} MB up to the login")
     print(f"  binary size: {size} bytes stripped")
     if args.json:
-        print(json.dumps({"coldStartMs": figures["cold start"], "coldStartMinMs": starts[0],
+        print(json.dumps({"firstFrameMs": figures["first frame"], "splashFrame": splash_frames + 1,
+                          "coldStartMs": figures["cold start"], "coldStartMinMs": starts[0],
                           "coldStartMaxMs": starts[-1], "firstStartMs": first, "readyAfterFrame": frames + 1,
                           "peakRssBytes": int(memory * 1e6),
                           "loginPeakRssBytes": int(at_login * 1e6), "strippedBytes": size}))

@@ -6,7 +6,9 @@ peak can be matched to the screen it happened on.
   python3 bench/rss_timeline.py build-release/bin/nuvquiz SCRIPT [--data DIR]
 
 The data folder is fresh unless given (the demo tables are imported on the first
-start). Set NUV_SHUFFLE_SEED=7 for the demo scripts' question order.
+start). Set NUV_SHUFFLE_SEED=7 for the demo scripts' question order. The splash
+time is 0 unless NUV_SPLASH_WAIT says otherwise. Memory is in MB of 10^6 bytes, as
+in app_bench.py.
 """
 import argparse
 import os
@@ -31,6 +33,7 @@ def main():
         data = os.path.join(scratch, "data")
     here = os.path.dirname(os.path.abspath(__file__))
     env = dict(os.environ, NUV_DATA_DIR=data, SDL_VIDEODRIVER="dummy")
+    env.setdefault("NUV_SPLASH_WAIT", "0")
     env.setdefault("NUV_CONTENT_DIR", os.path.join(os.path.dirname(here), "content"))
     proc = subprocess.Popen([a.game, "--headless", "--script", a.script], env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
@@ -48,7 +51,7 @@ def main():
             with open(f"/proc/{proc.pid}/status") as f:
                 for line in f:
                     if line.startswith("VmRSS"):
-                        samples.append((time.time() - start, int(line.split()[1]) / 1024))
+                        samples.append((time.time() - start, int(line.split()[1]) * 1024 / 1e6))
         except OSError:
             pass
         time.sleep(0.02)

@@ -178,8 +178,9 @@ std::shared_ptr<DecodedPicture> RenderPictureDecoder::Decode(
     if (!engine::render::DecodeImage(bytes, image, "question picture") || image.Empty()) {
         return nullptr;
     }
-    return std::make_shared<RenderDecodedPicture>(
-        std::make_shared<engine::render::Picture>(std::move(image), "question picture"));
+    auto shown = std::make_shared<engine::render::Picture>(std::move(image), "question picture");
+    shown->ReleasePixelsAfterUpload();  // only drawn: held once, in its texture
+    return std::make_shared<RenderDecodedPicture>(std::move(shown));
 }
 
 void PictureFrame::ShowPicture(const std::shared_ptr<DecodedPicture>& picture) {

@@ -248,6 +248,7 @@ void AvatarView::Build(const GameData::AvatarContent& content, const std::string
                 o.AddComponent<engine::ui::UINode>().Place(0, 0, width, height);
                 auto& image = o.AddComponent<engine::ui::Image>();
                 image.sprite = engine::render::Picture::Load(contentDir + "/" + found->second);
+                image.sprite->ReleasePixelsAfterUpload();  // only drawn: held once
                 image.raycastTarget = false;
                 parts.push_back({g, i, &image});
             }
@@ -262,6 +263,7 @@ void AvatarView::Build(const GameData::AvatarContent& content, const std::string
                                            : character->parts[0][0].begin()->second;
             image.sprite = engine::render::Picture::Load(
                 contentDir + "/" + folder.substr(0, folder.rfind('/')) + "/face.png");
+            image.sprite->ReleasePixelsAfterUpload();
             image.raycastTarget = false;
             parts.push_back({static_cast<std::size_t>(-1), 0, &image});
         }

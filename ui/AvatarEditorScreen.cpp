@@ -293,6 +293,8 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
         auto& p = (*pictures)[path];
         if (!p && !path.empty()) {
             p = render::Picture::Load(contentDir + "/" + path);
+            // Only drawn: held once, in its texture.
+            p->ReleasePixelsAfterUpload();
         }
         return p;
     };

@@ -11,6 +11,7 @@
 #include "engine/ui/UINode.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
+#include "ui/UIBase.h"
 
 Splash::Splash() {
     RegisterOperation("Unload", [this] { Unload(); });
@@ -41,7 +42,7 @@ engine::Routine Splash::Boot() {
     if (progression) {
         progression->Value(0);
     }
-    co_await engine::WaitSeconds{WAIT_BEFORE_LOAD};
+    co_await engine::WaitSeconds{waitBeforeLoad};
     subscription_ = world().OnSceneLoaded([this](engine::Scene& scene) { OnSceneLoaded(scene); });
     operation_ = world().LoadSceneAsync(sceneToLoad);
 }
@@ -60,6 +61,7 @@ void Splash::OnSceneLoaded(engine::Scene& scene) {
         world().RemoveSceneLoaded(subscription_);
         subscription_ = 0;
     }
+    world().SetActiveScene(scene);
     OnSceneLoad.Invoke();
     if (animator) {
         animator->SetTrigger("Hide");
@@ -69,6 +71,18 @@ void Splash::OnSceneLoaded(engine::Scene& scene) {
 
 void Splash::Unload() {
     world().UnloadSceneAsync(currentScene);
+}
+
+void Splash::OnEnable() {
+    if (page) {
+        UI::UIBase::AddCoveringPage(*page);
+    }
+}
+
+void Splash::OnDisable() {
+    if (page) {
+        UI::UIBase::RemoveCoveringPage(*page);
+    }
 }
 
 void Splash::OnDestroy() {
@@ -98,7 +112,8 @@ void ProgressFill::OnProgress(const float& value) {
 }
 
 SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatVar& progress,
-                         const std::string& sceneToLoad, const std::string& currentScene) {
+                         const std::string& sceneToLoad, const std::string& currentScene,
+                         float waitBeforeLoad) {
     namespace ui = engine::ui;
     using namespace UI::Kit;
     using engine::render::TextAlign;
@@ -134,9 +149,9 @@ SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatV
     controller->AddParameter("Hide", engine::anim::ParameterType::Trigger);
     auto& shown = controller->AddState("Shown", 0.0f);
     shown.alpha = 1.0f;
-    auto& hidden = controller->AddState("Hidden", 0.5f);
+    auto& hidden = controller->AddState("Hidden", Splash::FADE_OUT);
     hidden.alpha = 0.0f;
-    hidden.ease = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
+    hidden.ease = engine::AnimationCurve::EaseIn(0, 0, 1, 1);
     controller->SetEntryState("Shown");
     controller->AddTransition("Shown", "Hidden").WhenTrigger("Hide");
     auto& animator = page.AddComponent<engine::anim::Animator>();
@@ -144,9 +159,14 @@ SplashScreen BuildSplash(engine::Scene& boot, const UI::Strings& strings, FloatV
 
     s.splash = &root.AddComponent<Splash>();
     s.splash->animator = &animator;
+    s.splash->page = page.GetComponent<ui::UINode>();
     s.splash->sceneToLoad = sceneToLoad;
     s.splash->currentScene = currentScene;
     s.splash->progression = &progress;
+    s.splash->waitBeforeLoad = waitBeforeLoad;
+    // No splash time, no splash: the game loads at once and its first screen comes in
+    // with nothing to wait for (automated runs).
+    page.SetActive(waitBeforeLoad > 0);
     root.SetActive(true);
     return s;
 }

@@ -1,6 +1,12 @@
-// nuvquiz: the game. Opens at the login, in a window, or with --headless and
-// --script FILE for automated runs; --config FILE names the settings file.
+// nuvquiz: the game. Opens at the login after its splash, in a window, or with
+// --headless and --script FILE for automated runs; --config FILE names the settings
+// file. Whatever keeps it from starting exits 2 with one line, before the store is
+// touched.
 #include <cstdio>
+#include <exception>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +25,23 @@
 
 namespace {
 
-int Fail(const std::string& message, int code = 1) {
+// The exit code of a start that could not happen, as the README promises.
+constexpr int CANNOT_START = 2;
+
+int Fail(const std::string& message) {
     std::fprintf(stderr, "nuvquiz: %s\n", message.c_str());
-    return code;
+    return CANNOT_START;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Big pictures come and go (a dialog's backdrop, a question's picture, the
+    // buffers they are decoded through): their memory goes back to the system when
+    // freed, instead of staying in the heap for the rest of the run.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     auto options = engine::automation::ParseCommandLine(argc, argv);
     std::optional<std::string> configFile;
     for (std::size_t i = 0; options.error.empty() && i < options.rest.size(); ++i) {
@@ -42,14 +57,18 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::fprintf(stderr, "nuvquiz: %s\nOptions:\n%s  --config FILE     the settings file\n",
                      options.error.c_str(), engine::automation::CommandLineHelp().c_str());
-        return 2;
+        return CANNOT_START;
+    }
+    if (const auto problem = engine::automation::StartProblem(options, "nuvquiz");
+        !problem.empty()) {
+        return Fail(problem);
     }
 
     app::GameSettingsResult loaded;
     try {
         loaded = app::LoadGameSettings(configFile, engine::Settings::ProcessEnvironment());
     } catch (const std::exception& e) {
-        return Fail(e.what(), 2);
+        return Fail(e.what());
     }
     const engine::Settings& settings = loaded.settings;
     app::ApplyGameSettings(settings);
@@ -74,7 +93,7 @@ int main(int argc, char** argv) {
     try {
         connection = NuvBackend::AwsConnectionFromSettings(settings);
     } catch (const engine::SettingsError& e) {
-        return Fail(e.what(), 2);
+        return Fail(e.what());
     }
     if (!connection.caBundle.empty()) {
         engine::TlsTrust::SetCAFile(connection.caBundle);
@@ -101,13 +120,17 @@ int main(int argc, char** argv) {
     options.title = "NuvQuiz";
     engine::automation::Program program(options);
     if (!program.ok()) {
-        return 2;
+        return CANNOT_START;
     }
-    if (!scene.Build(program, settings, *content.content, contentFolder)) {
+    scene.Boot(program, settings, *content.content, contentFolder, app::SplashWait(settings));
+    int code = 0;
+    try {
+        code = program.Run();
+    } catch (const std::exception& e) {
+        // The main scene could not be built from the content.
         scene.Shutdown();
-        return Fail(scene.error);
+        return Fail(e.what());
     }
-    const int code = program.Run();
     scene.Shutdown();
     engine::Preferences::Shared().SaveIfDirty();
     return code;

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/automation/ScriptRunner.h"
@@ -51,6 +53,28 @@ std::string CommandLineHelp() {
            "second)\n"
            "  --script FILE     run an automation script; the exit code is 0 when every line held\n"
            "  --size WxH        window size in points (headless: surface pixels)\n";
+}
+
+std::string StartProblem(const ProgramOptions& options, const std::string& program) {
+    if (!options.script.empty()) {
+        std::ifstream file(options.script, std::ios::binary);
+        std::error_code ec;
+        if (!file || std::filesystem::is_directory(options.script, ec)) {
+            return "cannot read the script file " + options.script;
+        }
+    }
+    if (!options.headless) {
+        const auto set = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value && *value;
+        };
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+            return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): "
+                   "run it as '" +
+                   program + " --headless', or under a virtual display: 'xvfb-run " + program + "'";
+        }
+    }
+    return {};
 }
 
 Program::Program(ProgramOptions options) : options_(std::move(options)) {

@@ -35,6 +35,13 @@ struct ProgramOptions {
 ProgramOptions ParseCommandLine(int argc, const char* const* argv);
 std::string CommandLineHelp();
 
+// Why a program with these options cannot start, in one line (empty when it can):
+// a window needs a display (DISPLAY or WAYLAND_DISPLAY, or an SDL_VIDEODRIVER chosen
+// by hand), and a script must be a readable file. `program` names the command in
+// the advice. Checked before the program touches anything, so a start that cannot
+// work changes nothing.
+std::string StartProblem(const ProgramOptions& options, const std::string& program);
+
 class Program {
 public:
     explicit Program(ProgramOptions options);

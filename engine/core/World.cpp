@@ -31,6 +31,7 @@ World::World(std::unique_ptr<TimeSource> time)
 
 World::~World() {
     destroyingAll_ = true;
+    active_ = nullptr;
     onError_ = [](std::exception_ptr) {};
     while (!scenes_.empty()) {
         auto scene = std::move(scenes_.back());
@@ -82,8 +83,22 @@ std::vector<Scene*> World::scenes() const {
 }
 
 SceneObject& World::CreateObject(std::string name) {
-    Scene& target = scenes_.empty() ? *persistent_ : *scenes_.front();
-    return target.CreateObject(std::move(name));
+    if (building_) {
+        return building_->CreateObject(std::move(name));
+    }
+    Scene* target = activeScene();
+    return (target ? *target : *persistent_).CreateObject(std::move(name));
+}
+
+void World::SetActiveScene(Scene& scene) {
+    active_ = &scene;
+}
+
+Scene* World::activeScene() const {
+    if (active_) {
+        return active_;
+    }
+    return scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
 SceneObject* World::FindObject(std::string_view path) const {
@@ -217,6 +232,9 @@ void World::AdvanceSceneOps() {
             if (it != scenes_.end()) {
                 auto scene = std::move(*it);
                 scenes_.erase(it);
+                if (active_ == scene.get()) {
+                    active_ = nullptr;
+                }
                 DestroyScene(std::move(scene));
             }
             op->progress_ = 1;
@@ -233,11 +251,15 @@ void World::AdvanceSceneOps() {
         }
         scenes_.push_back(std::make_unique<Scene>(*this, op->scene_));
         Scene& scene = *scenes_.back();
+        Scene* const outer = building_;
+        building_ = &scene;
         try {
             builder->second(scene);
         } catch (...) {
+            building_ = outer;
             Fail(std::current_exception());
         }
+        building_ = outer;
         auto handlers = sceneLoaded_;
         for (auto& [id, handler] : handlers) {
             try {

@@ -57,9 +57,14 @@ public:
     Scene* GetScene(std::string_view name) const;
     // Objects kept alive across scene changes live here.
     Scene& persistentScene() { return *persistent_; }
-    // Root objects created outside a scene load go to the first loaded scene, or
-    // the persistent one when none is loaded.
+    // Root objects go to the scene being built while its builder runs, else to the
+    // active scene, else to the first loaded scene, or the persistent one when none
+    // is loaded.
     SceneObject& CreateObject(std::string name);
+    // The scene that later objects made outside a scene load belong to (a scene that
+    // takes over from a boot scene sets itself here before the boot scene goes).
+    void SetActiveScene(Scene& scene);
+    Scene* activeScene() const;
     // Finds an object by a path of names from a root ("Login/Submit"), in every scene.
     SceneObject* FindObject(std::string_view path) const;
     std::vector<Scene*> scenes() const;
@@ -125,6 +130,8 @@ private:
     std::unique_ptr<Scene> persistentOwned_;
     Scene* persistent_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    Scene* building_ = nullptr;
     std::unordered_map<std::string, std::function<void(Scene&)>> builders_;
     std::vector<std::shared_ptr<AsyncOperation>> sceneOps_;
     std::vector<std::pair<std::uint64_t, SceneLoaded>> sceneLoaded_;

@@ -28,6 +28,10 @@ public:
     static std::shared_ptr<Picture> Load(const std::string& path);
     static std::shared_ptr<Picture> Decode(const std::vector<std::uint8_t>& bytes,
                                            const std::string& name);
+    // For a large PNG that is only drawn: reads just its size now, and decodes it
+    // straight into its texture on the first draw, so its pixels are never held
+    // twice (and not at all before it shows). Anything else loads as Load does.
+    static std::shared_ptr<Picture> LoadWhenDrawn(const std::string& path);
 
     int width() const override { return image_.width; }
     int height() const override { return image_.height; }
@@ -52,6 +56,7 @@ private:
     bool placeholder_ = false;
     bool releaseAfterUpload_ = false;
     bool released_ = false;
+    std::string decodeOnDraw_;  // the PNG file decoded into the texture on first draw
     std::uint64_t version_ = 1;
     std::uint64_t uploadedVersion_ = 0;
     std::uint64_t rendererId_ = 0;

@@ -3,6 +3,7 @@
 // (hardware renderer, software fallback) and a headless software surface. Everything
 // is drawn as textured, vertex-coloured triangles in output pixels, y down.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ public:
 
     virtual std::shared_ptr<Texture> CreateTexture(const Image& image) = 0;
     virtual void UpdateTexture(Texture& texture, const Image& image) = 0;
+    // A texture whose RGBA pixels (one 0xAABBGGRR word each, rows `pitch` bytes apart)
+    // `fill` writes in place, so a large picture can be decoded straight into it; null
+    // when `fill` fails. By default through an image that is then copied.
+    using TextureFill = std::function<bool(std::uint32_t* pixels, int pitch)>;
+    virtual std::shared_ptr<Texture> CreateFilledTexture(int width, int height,
+                                                         const TextureFill& fill);
     // A texture that can be drawn into (a render target).
     virtual std::shared_ptr<Texture> CreateTargetTexture(int width, int height) = 0;
     // Where the next draws go: a target texture, or the output when null.

@@ -14,6 +14,15 @@ Renderer::Renderer() {
     id_ = next++;
 }
 
+std::shared_ptr<Texture> Renderer::CreateFilledTexture(int width, int height,
+                                                       const TextureFill& fill) {
+    Image image(width, height);
+    if (!fill(image.pixels.data(), width * 4)) {
+        return nullptr;
+    }
+    return CreateTexture(image);
+}
+
 namespace {
 
 // Owns the SDL objects; textures keep it alive so that none outlives its renderer.
@@ -103,6 +112,34 @@ public:
         auto texture = std::make_shared<SdlTexture>(device_, t, image.width, image.height, false);
         UpdateTexture(*texture, image);
         return texture;
+    }
+
+    std::shared_ptr<Texture> CreateFilledTexture(int width, int height,
+                                                 const TextureFill& fill) override {
+        if (!headless_) {
+            // Window back ends keep a second copy of a streaming texture's pixels.
+            return Renderer::CreateFilledTexture(width, height, fill);
+        }
+        // The software renderer's streaming texture is its own pixels: the picture
+        // is written there and held once.
+        SDL_Texture* t =
+            SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32,
+                              SDL_TEXTUREACCESS_STREAMING, std::max(width, 1), std::max(height, 1));
+        if (!t) {
+            Log::Error(std::string("Texture could not be created: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        auto texture = std::make_shared<SdlTexture>(device_, t, width, height, false);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+            Log::Error(std::string("Texture could not be written: ") + SDL_GetError());
+            return nullptr;
+        }
+        const bool ok = fill(static_cast<std::uint32_t*>(pixels), pitch);
+        SDL_UnlockTexture(t);
+        return ok ? texture : nullptr;
     }
 
     void UpdateTexture(Texture& texture, const Image& image) override {

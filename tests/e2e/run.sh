@@ -54,6 +54,8 @@ if [ -n "${E2E_CONTENT_OVERLAY:-}" ]; then
     export NUV_CONTENT_DIR="$work/content"
 fi
 export SDL_VIDEODRIVER=dummy
+# No splash time: the scripts begin at the login.
+export NUV_SPLASH_WAIT=0
 
 # run NAME SCRIPT: the game on SCRIPT, its screenshots in NAME/, its log NAME.log.
 run() {

@@ -271,7 +271,7 @@ def main():
             "AWS_ACCESS_KEY_ID": ACCESS_KEY, "AWS_SECRET_ACCESS_KEY": SECRET_KEY,
             "AWS_REGION": REGION, "AWS_ENDPOINT_URL_DYNAMODB": url,
             "NUV_CONTENT_DIR": str(content), "SDL_VIDEODRIVER": "dummy",
-            "NUV_PROBE_ADDRESS": "127.0.0.1",
+            "NUV_PROBE_ADDRESS": "127.0.0.1", "NUV_SPLASH_WAIT": "0",
             "NUV_PUBLIC_IP_ADDRESS": fake.url, "NUV_IP_GEOLOCATION_ADDRESS": fake.url,
             "NUV_GEOCODER_ADDRESS": fake.url, "NUV_PICTURE_BASE_URL": picture_link,
         })

@@ -116,6 +116,40 @@ TEST(WorldScenes, AdditiveAsyncLoadUnloadAndKeepAlive) {
     EXPECT_NE(world.FindObject("Stays"), nullptr);
 }
 
+// A boot scene loads the main scene: what the main scene's builder makes, and what
+// is made after the main scene took over, must not go with the boot scene.
+TEST(WorldScenes, ObjectsGoToTheSceneBeingBuiltThenToTheActiveScene) {
+    World world(Stepped());
+    world.RegisterScene("Boot", [](engine::Scene& scene) { scene.CreateObject("Splash"); });
+    world.RegisterScene("Main", [&](engine::Scene&) { world.CreateObject("Screens"); });
+    world.LoadSceneAsync("Boot");
+    world.RunFrames(2);
+    world.LoadSceneAsync("Main");
+    world.RunFrames(2);
+    engine::Scene* boot = world.GetScene("Boot");
+    engine::Scene* main = world.GetScene("Main");
+    ASSERT_NE(boot, nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_NE(main->Find("Screens"), nullptr);
+    EXPECT_EQ(boot->Find("Screens"), nullptr);
+    // Before the main scene takes over, the first loaded scene gets new objects.
+    EXPECT_EQ(world.activeScene(), boot);
+    world.SetActiveScene(*main);
+    world.CreateObject("Later");
+    EXPECT_NE(main->Find("Later"), nullptr);
+    world.UnloadSceneAsync("Boot");
+    world.RunFrames(2);
+    EXPECT_EQ(world.GetScene("Boot"), nullptr);
+    EXPECT_NE(world.FindObject("Later"), nullptr);
+    EXPECT_NE(world.FindObject("Screens"), nullptr);
+    // The active scene unloaded: new objects go to the first loaded scene again.
+    world.UnloadSceneAsync("Main");
+    world.RunFrames(2);
+    EXPECT_EQ(world.activeScene(), nullptr);
+    world.CreateObject("Kept");
+    EXPECT_NE(world.persistentScene().Find("Kept"), nullptr);
+}
+
 TEST(WorldScenes, UnknownSceneFailsThroughErrorHandler) {
     World world(Stepped());
     std::string failure;

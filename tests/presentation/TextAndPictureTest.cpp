@@ -173,6 +173,48 @@ TEST(Pictures, ReleasedPixelsLiveOnInTheTexture) {
     EXPECT_NE(picture.GetTexture(*other), nullptr);
 }
 
+// A large picture read only when drawn: its size is known at once, its pixels go
+// straight into the texture and draw exactly as the same file read whole; a file
+// that is no PNG falls back to the whole read (a placeholder when it is broken).
+TEST(Pictures, DecodedStraightIntoTheTextureOnTheFirstDraw) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("nuv-when-drawn-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    Image img(5, 3, engine::render::PackRgba(Color::White()));
+    img.Set(0, 0, engine::render::PackRgba(Color{1, 0, 0, 1}));
+    img.Set(4, 2, engine::render::PackRgba(Color{0, 0.5f, 1, 0.5f}));
+    img.Set(2, 1, engine::render::PackRgba(Color{0, 0, 0, 0}));
+    const std::string file = (folder / "picture.png").string();
+    ASSERT_TRUE(engine::render::SavePng(img, file));
+
+    auto lazy = engine::render::Picture::LoadWhenDrawn(file);
+    EXPECT_EQ(lazy->width(), 5);
+    EXPECT_EQ(lazy->height(), 3);
+    EXPECT_TRUE(lazy->image().pixels.empty()) << "nothing decoded before the draw";
+    auto whole = engine::render::Picture::Load(file);
+    const auto drawn = [](engine::render::Picture& picture) {
+        auto renderer = engine::render::CreateHeadlessRenderer(8, 8);
+        renderer->Clear(Color{0.2f, 0.3f, 0.4f, 1});
+        auto* texture = picture.GetTexture(*renderer);
+        EXPECT_NE(texture, nullptr);
+        if (texture) {
+            renderer->DrawTexture(*texture, {0, 0, 5, 3}, {1, 2, 5, 3}, Color::White());
+        }
+        Image out;
+        EXPECT_TRUE(renderer->ReadPixels(out));
+        return out.pixels;
+    };
+    EXPECT_EQ(drawn(*lazy), drawn(*whole));
+    EXPECT_FALSE(lazy->placeholder());
+
+    LogCapture log;
+    std::ofstream(folder / "broken.png") << "not a picture";
+    EXPECT_TRUE(
+        engine::render::Picture::LoadWhenDrawn((folder / "broken.png").string())->placeholder());
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Pictures, ShapesAreSmoothAtTheirEdges) {
     const Image ring = engine::render::RingMask(64, 8);
     EXPECT_EQ(ring.ColorAt(32, 32).a, 0.0f);  // hole

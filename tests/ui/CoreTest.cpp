@@ -170,23 +170,34 @@ TEST_F(CoreFixture, HiddenScreensKeepListeningAndTheNewScreenDrawsOnTop) {
     EXPECT_EQ(&login->gameObject(), core->gameObject().children().back().get());
 }
 
-TEST_F(CoreFixture, ScreensFadeInEasingOutAndOutEasingIn) {
+TEST_F(CoreFixture, TheOutgoingScreenFadesOutBeforeTheIncomingFadesIn) {
     MakeCore();
     auto& node = login->gameObject().AddComponent<engine::ui::UINode>();
-    world.Frame();  // Login's intro starts (0.5 s)
-    EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f);
+    auto& next = status->gameObject().AddComponent<engine::ui::UINode>();
+    world.Frame();  // Login's intro starts (0.5 s), with no screen to wait for
+    Seconds(0.1);
+    EXPECT_NEAR(node.groupAlpha, 1 - 0.6f * 0.6f, 0.01f) << "the first screen fades in at once";
     Seconds(0.2);
-    EXPECT_NEAR(node.groupAlpha, 1 - 0.6f * 0.6f, 0.01f) << "ease-out: quick at first";
-    Seconds(0.4);
     EXPECT_FLOAT_EQ(node.groupAlpha, 1.0f);
+    Seconds(0.3);
     state = ToInt(CoreState::Status);
-    Seconds(0.2);
+    Seconds(0.1);
     EXPECT_NEAR(node.groupAlpha, 1 - 0.4f * 0.4f, 0.01f) << "ease-in: slow at first";
+    EXPECT_FLOAT_EQ(next.groupAlpha, 0.0f) << "nothing shows while the outgoing screen fades";
+    Seconds(0.2);
+    EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f);
+    EXPECT_NEAR(next.groupAlpha, 1 - 0.8f * 0.8f, 0.01f) << "ease-out: quick at first";
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(next.groupAlpha, 1.0f);
+    EXPECT_FALSE(login->gameObject().activeSelf());
     // Back before the outro ends: the intro goes on from the opacity reached.
     state = ToInt(CoreState::Login);
-    EXPECT_NEAR(node.groupAlpha, 0.84f, 0.02f);
+    Seconds(0.1);
+    state = ToInt(CoreState::Status);
+    EXPECT_NEAR(next.groupAlpha, 0.84f, 0.02f);
     Seconds(0.5);
-    EXPECT_FLOAT_EQ(node.groupAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(next.groupAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(node.groupAlpha, 0.0f);
 }
 
 TEST_F(CoreFixture, LoginAndAvatarRules) {

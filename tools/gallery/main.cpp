@@ -12,6 +12,11 @@ int main(int argc, char** argv) {
                      engine::automation::CommandLineHelp().c_str());
         return 2;
     }
+    if (const auto problem = engine::automation::StartProblem(options, "nuvdemo");
+        !problem.empty()) {
+        std::fprintf(stderr, "nuvdemo: %s\n", problem.c_str());
+        return 2;
+    }
     options.title = "NuvQuiz — galeria";
     engine::automation::Program program(options);
     if (!program.ok()) {
