@@ -43,6 +43,8 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "contact e-mail sent to the reverse geocoder"},
         {"shuffleSeed", "NUV_SHUFFLE_SEED", SettingType::Integer, false, std::nullopt,
          "a fixed seed for the question order (repeatable automated runs)"},
+        {"outboxLimit", "NUV_OUTBOX_LIMIT", SettingType::Integer, false, "5000",
+         "most records kept unsent in the outbox; past it the oldest time records go"},
     };
     return schema;
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "backend/Guid.h"
+#include "backend/Outbox.h"
 #include "backend/Tables.h"
 #include "dynamo/EmbeddedStore.h"
 #include "engine/core/SceneObject.h"
@@ -24,6 +25,9 @@ public:
         Fail();
     }
     void PutItem(const std::string&, const dynamo::Item&) override { Fail(); }
+    bool PutItemIfNewer(const std::string&, const dynamo::Item&, const std::string&) override {
+        Fail();
+    }
     dynamo::ScanPage Scan(const dynamo::ScanRequest&) override { Fail(); }
     void CreateTable(const dynamo::TableSpec&) override { Fail(); }
     void DeleteTable(const std::string&) override { Fail(); }
@@ -74,6 +78,14 @@ AwsConnection AwsConnectionFromSettings(const engine::Settings& settings) {
     connection.dynamo.secretAccessKey = settings.GetString("secretAccessKey");
     connection.dynamo.sessionToken = settings.GetString("sessionToken");
     connection.storePath = settings.GetString("storePath");
+    if (settings.Has("outboxLimit")) {
+        const std::int64_t limit = settings.GetInt("outboxLimit");
+        if (limit < 1) {
+            engine::Log::Warning("outboxLimit " + std::to_string(limit) +
+                                 " keeps nothing; the outbox keeps at least 1 record");
+        }
+        connection.outboxLimit = static_cast<std::size_t>(std::max<std::int64_t>(limit, 1));
+    }
     return connection;
 }
 
@@ -137,6 +149,16 @@ void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
                 callback(std::make_shared<NuvPlayer>(std::move(*r.value)));
                 return;
             }
+            if (unsentPlayer) {
+                if (auto newer = unsentPlayer(*r.value)) {
+                    // The last run's save had not reached the store: it is on its way
+                    // and newer, so play goes on from it.
+                    engine::Log::Info("The player's unsent save (version " +
+                                      std::to_string(newer->SaveVersion) +
+                                      ") is newer than the stored record; play goes on from it");
+                    *r.value = std::move(*newer);
+                }
+            }
             _Player = std::make_shared<NuvPlayer>(*r.value);
             callback(_Player);
         });
@@ -163,11 +185,35 @@ void Aws::GetPlayerAsync(const std::string& cpf, PlayerCallback callback) {
 }
 
 void Aws::SavePlayer(SaveCallback callback) {
-    context_->Save(*_Player, [callback = std::move(callback)](dynamo::Done r) {
-        if (callback) {
-            callback(r);
-        }
-    });
+    // A new version with every whole save, written only over an older one, so a
+    // slow save never overwrites the newer one that overtook it.
+    _Player->SaveVersion = Outbox::NextVersion(_Player->SaveVersion);
+    const auto& schema = NuvPlayer::Schema();
+    dynamo::Item item;
+    std::string order;
+    try {
+        item = schema.ToItem(*_Player);
+        order = dynamo::Context::OrderKey(schema.tableName(), schema.KeyOf(*_Player));
+    } catch (const dynamo::Error& e) {
+        dynamo::Done failed;
+        failed.error = e;
+        mainThread_.Post([callback, failed] {
+            if (callback) {
+                callback(failed);
+            }
+        });
+        return;
+    }
+    context_->PutItemIfNewer(
+        schema.tableName(), std::move(item), Outbox::VERSION_ATTRIBUTE,
+        [callback = std::move(callback)](dynamo::Result<bool> r) {
+            dynamo::Done done;
+            done.error = r.error;  // a newer record already there is done too
+            if (callback) {
+                callback(done);
+            }
+        },
+        std::move(order));
 }
 
 void Aws::UpdatePlayer(SaveCallback callback) {
@@ -222,12 +268,13 @@ void Aws::SaveUnlockedAreaAsync(const std::string& areaId, SaveCallback callback
     SavePlayer(std::move(callback));
 }
 
-void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
-                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
-                          const std::string& city, std::int32_t score, std::int64_t timestamp,
-                          SaveCallback callback) {
+std::optional<NuvAnswer> Aws::NewAnswer(const std::string& qType, const std::string& qId,
+                                        std::int32_t qLevel, const std::string& qDifficulty,
+                                        bool isCorrect, const std::string& state,
+                                        const std::string& city, std::int32_t score,
+                                        std::int64_t timestamp) const {
     if (!_Player) {
-        return;
+        return std::nullopt;
     }
     NuvAnswer answer;
     answer.Id = NewGuid();
@@ -242,17 +289,13 @@ void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std:
     answer.QuestionDifficulty = qDifficulty;
     answer.IsCorrect = isCorrect;
     answer.Score = score;
-    context_->Save(answer, [callback = std::move(callback)](dynamo::Done r) {
-        if (callback) {
-            callback(r);
-        }
-    });
+    return answer;
 }
 
-void Aws::SaveActivityAsync(const std::string& action, const std::string& details,
-                            SaveCallback callback) {
+std::optional<NuvActivity> Aws::NewActivity(const std::string& action,
+                                            const std::string& details) const {
     if (!_Player || action.empty() || details.empty()) {
-        return;
+        return std::nullopt;
     }
     NuvActivity activity;
     activity.Id = NewGuid();
@@ -261,17 +304,13 @@ void Aws::SaveActivityAsync(const std::string& action, const std::string& detail
     activity.Timestamp = UnixTimestamp();
     activity.Action = action;
     activity.Details = details;
-    context_->Save(activity, [callback = std::move(callback)](dynamo::Done r) {
-        if (callback) {
-            callback(r);
-        }
-    });
+    return activity;
 }
 
-void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
-                        const std::string& city, SaveCallback callback) {
+std::optional<NuvTime> Aws::NewTime(std::int64_t timespan, bool isActive, const std::string& state,
+                                    const std::string& city) const {
     if (!_Player || state.empty() || city.empty()) {
-        return;
+        return std::nullopt;
     }
     NuvTime time;
     time.Id = NewGuid();
@@ -282,7 +321,45 @@ void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string&
     time.Timespan = timespan;
     time.IsActive = isActive;
     time.Branch = _Player->Branch;
-    context_->Save(time, [callback = std::move(callback)](dynamo::Done r) {
+    return time;
+}
+
+void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
+                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
+                          const std::string& city, std::int32_t score, std::int64_t timestamp,
+                          SaveCallback callback) {
+    auto answer =
+        NewAnswer(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score, timestamp);
+    if (!answer) {
+        return;
+    }
+    context_->Save(*answer, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::SaveActivityAsync(const std::string& action, const std::string& details,
+                            SaveCallback callback) {
+    auto activity = NewActivity(action, details);
+    if (!activity) {
+        return;
+    }
+    context_->Save(*activity, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                        const std::string& city, SaveCallback callback) {
+    auto time = NewTime(timespan, isActive, state, city);
+    if (!time) {
+        return;
+    }
+    context_->Save(*time, [callback = std::move(callback)](dynamo::Done r) {
         if (callback) {
             callback(r);
         }

@@ -30,11 +30,14 @@ struct AwsConnection {
     bool useDynamoDB = false;
     dynamo::HttpDynamoConfig dynamo;
     std::string storePath;  // empty: "tables.db" in the persistent data folder
+    // Most records the outbox keeps unsent ("outboxLimit").
+    std::size_t outboxLimit = 5000;
 };
 
 // The connection from the game's settings: "endpoint" (a DynamoDB-compatible
 // server; absent means the embedded store), "region", "accessKeyId",
-// "secretAccessKey", and, when the schema has them, "sessionToken" and "storePath".
+// "secretAccessKey", and, when the schema has them, "sessionToken", "storePath" and
+// "outboxLimit".
 AwsConnection AwsConnectionFromSettings(const engine::Settings& settings);
 
 class Aws {
@@ -117,6 +120,21 @@ public:
                            SaveCallback callback);
     void SaveLevelAsync(std::int32_t level, SaveCallback callback);
     void SaveUnlockedAreaAsync(const std::string& areaId, SaveCallback callback);
+
+    // The records the event operations save, with a new id; nothing without a
+    // logged-in player (or, for activities and time, without the texts they need).
+    std::optional<NuvAnswer> NewAnswer(const std::string& qType, const std::string& qId,
+                                       std::int32_t qLevel, const std::string& qDifficulty,
+                                       bool isCorrect, const std::string& state,
+                                       const std::string& city, std::int32_t score,
+                                       std::int64_t timestamp) const;
+    std::optional<NuvActivity> NewActivity(const std::string& action,
+                                           const std::string& details) const;
+    std::optional<NuvTime> NewTime(std::int64_t timespan, bool isActive, const std::string& state,
+                                   const std::string& city) const;
+    // An unsent save of the player newer than the record the login loaded (the
+    // outbox's), which the login then goes on from.
+    std::function<std::optional<NuvPlayer>(const NuvPlayer& stored)> unsentPlayer;
 
     // Event records.
     void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,

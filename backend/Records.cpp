@@ -31,7 +31,8 @@ const RecordSchema<NuvPlayer>& NuvPlayer::Schema() {
             .Field("AreasUnlocked", &NuvPlayer::AreasUnlocked, FieldKind::StringSet)
             .Field("Active", &NuvPlayer::Active)
             .Field("Gender", &NuvPlayer::Gender)
-            .Field("Birth", &NuvPlayer::Birth);
+            .Field("Birth", &NuvPlayer::Birth)
+            .Field("SaveVersion", &NuvPlayer::SaveVersion);
     return schema;
 }
 

@@ -41,6 +41,9 @@ public:
     bool Active = false;
     Text Gender;
     Text Birth;
+    // Grows with every save of the whole record; the store keeps an older one from
+    // overwriting a newer one.
+    std::int64_t SaveVersion = 0;
 
     static const dynamo::RecordSchema<NuvPlayer>& Schema();
 };

@@ -32,6 +32,12 @@ public:
         Check(table, failPuts);
         inner.PutItem(table, item);
     }
+    bool PutItemIfNewer(const std::string& table, const dynamo::Item& item,
+                        const std::string& versionAttribute) override {
+        ++puts;
+        Check(table, failPuts);
+        return inner.PutItemIfNewer(table, item, versionAttribute);
+    }
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         ++scans;
         Check(request.table, failScans);
