@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <set>
 
 #include "backend/AWSShell.h"
@@ -31,12 +32,20 @@ public:
         ++puts;
         Check(table, failPuts);
         inner.PutItem(table, item);
+        Stored(item);
     }
     bool PutItemIfNewer(const std::string& table, const dynamo::Item& item,
                         const std::string& versionAttribute) override {
         ++puts;
         Check(table, failPuts);
-        return inner.PutItemIfNewer(table, item, versionAttribute);
+        const bool written = inner.PutItemIfNewer(table, item, versionAttribute);
+        Stored(item);
+        return written;
+    }
+    // The Id of every item saved, in the order the saves happened.
+    std::vector<std::string> StoredIds() {
+        std::lock_guard lock(orderMutex_);
+        return storedIds_;
     }
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         ++scans;
@@ -55,6 +64,14 @@ public:
     std::set<std::string> failGets, failPuts, failScans;  // guarded by the test: set before use
 
 private:
+    void Stored(const dynamo::Item& item) {
+        std::lock_guard lock(orderMutex_);
+        auto id = item.find("Id");
+        storedIds_.push_back(id == item.end() ? std::string() : id->second.Scalar());
+    }
+    std::mutex orderMutex_;
+    std::vector<std::string> storedIds_;
+
     static void Check(const std::string& table, const std::set<std::string>& failing) {
         if (failing.count(table)) {
             throw dynamo::Error(dynamo::ErrorKind::Service, "InternalServerError",
@@ -65,7 +82,9 @@ private:
 
 class BackendFixture : public testing::Test {
 protected:
-    BackendFixture() : store(std::make_shared<TestStore>()) {
+    // With an outbox under the queues when one is given.
+    explicit BackendFixture(std::shared_ptr<NuvBackend::Outbox> outbox = nullptr)
+        : store(std::make_shared<TestStore>()) {
         engine::World::SetCurrent(&world);
         auto& object = world.CreateObject("Backend");
         object.SetActive(false);
@@ -85,6 +104,7 @@ protected:
             q->isSafe = [this] { return safe; };
         }
         shell->store = store;
+        shell->outbox = std::move(outbox);
         shell->awsObj = &awsObj;
         shell->awsShellObj = &awsShellObj;
         shell->nuvPlayer = &playerObj;

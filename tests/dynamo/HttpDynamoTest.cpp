@@ -95,8 +95,10 @@ TEST(HttpDynamo, AConditionalPutSendsTheVersionConditionAndReadsTheCheckFailureA
         {"written", {Answer(200, "{}")}, true, 1},
         {"already as new: done, never retried", {Answer(400, FAILED_CHECK)}, false, 1},
         {"a 5xx is retried, then written", {Answer(500, "{}"), Answer(200, "{}")}, true, 2},
-        {"a retry that finds its own first write", {Answer(503, ""), Answer(400, FAILED_CHECK)},
-         false, 2},
+        {"a retry that finds its own first write",
+         {Answer(503, ""), Answer(400, FAILED_CHECK)},
+         false,
+         2},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -115,9 +117,9 @@ TEST(HttpDynamo, AConditionalPutSendsTheVersionConditionAndReadsTheCheckFailureA
 
     // Other failures stay failures.
     Fixture f;
-    f.transport->answers = {Answer(
-        400, R"({"__type":"com.amazonaws.dynamodb.v20120810#ResourceNotFoundException",)"
-             R"("message":"Requested resource not found"})")};
+    f.transport->answers = {
+        Answer(400, R"({"__type":"com.amazonaws.dynamodb.v20120810#ResourceNotFoundException",)"
+                    R"("message":"Requested resource not found"})")};
     try {
         f.dynamo->PutItemIfNewer("NUV_Players", snapshot, "SaveVersion");
         FAIL() << "a missing table is not a newer item";

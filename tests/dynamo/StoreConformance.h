@@ -123,8 +123,10 @@ TEST_P(StoreConformance, AConditionalPutWritesOnlyOverAnOlderVersion) {
         bool written;
         const char* after;
     };
-    const Step steps[] = {{"9", "first", true, "first"},   {"10", "newer", true, "newer"},
-                          {"9", "older", false, "newer"},  {"10", "equal", false, "newer"},
+    const Step steps[] = {{"9", "first", true, "first"},
+                          {"10", "newer", true, "newer"},
+                          {"9", "older", false, "newer"},
+                          {"10", "equal", false, "newer"},
                           {"1700000000001", "ms", true, "ms"}};
     for (const Step& step : steps) {
         EXPECT_EQ(store_->PutItemIfNewer(table, snapshot(step.version, step.text), "SaveVersion"),
