@@ -34,8 +34,11 @@ Outbox::Outbox(std::shared_ptr<dynamo::OutboxJournal> journal, std::size_t limit
         restored_.push_back(std::move(record));
     }
     if (!restored_.empty()) {
-        engine::Log::Info("Outbox: " + std::to_string(restored_.size()) +
-                          " records of an earlier run are sent again");
+        const std::size_t n = restored_.size();
+        engine::Log::Info(
+            "Outbox: " + std::to_string(n) +
+            (n == 1 ? " record of an earlier run is" : " records of an earlier run are") +
+            " sent again");
     }
 }
 
