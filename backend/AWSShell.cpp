@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "backend/Guid.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "framework/FrameSkipper.h"
@@ -217,7 +218,19 @@ void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
 }
 
 void AWSShell::SaveStats(std::vector<float> list) {
-    Enqueue(playerQueue, std::make_shared<SaveStatsCall>(std::move(list), Player(), aws));
+    QueueRestored();
+    auto player = Player();
+    auto call = std::make_shared<SaveStatsCall>(list, player, aws);
+    if (outbox && aws && player) {
+        try {
+            call->durable = Durable{outbox, outbox->CommitStats("Player", NuvBackend::NewGuid(),
+                                                                player->Cpf.value_or(""), list)};
+        } catch (const dynamo::Error& e) {
+            engine::Log::Error(std::string("Outbox: could not commit the stats record: ") +
+                               e.what() + "; it is sent without the journal");
+        }
+    }
+    Enqueue(playerQueue, std::move(call));
 }
 
 void AWSShell::GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvStats>> geralStats) {
@@ -432,7 +445,11 @@ void AWSShell::SaveStatsCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveStats(nuvPlayer, list);
+    if (durable) {
+        durable.Send(*aws, nullptr);
+    } else {
+        aws->SaveStats(nuvPlayer, list);
+    }
     // The statistics save does not call back: the queue moves on two frames later.
     FrameSkipper::Skip([this, self = shared_from_this()] { onComplete(); }, 2);
 }

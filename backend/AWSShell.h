@@ -128,6 +128,7 @@ public:
         std::shared_ptr<NuvBackend::NuvPlayer> nuvPlayer;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvBackend::NuvPlayer> player,
                       std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;

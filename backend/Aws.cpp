@@ -393,13 +393,30 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
     if (!player || !stats) {
         return;
     }
-    RunStatJob([this, player, stats = std::move(*stats)](std::function<void()> finished) {
+    SaveStats(std::move(player), std::move(*stats), NewGuid(), nullptr);
+}
+
+void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::vector<float> stats,
+                    const std::string& contributionId, SaveCallback done) {
+    if (!player) {
+        return;
+    }
+    RunStatJob([this, player, stats = std::move(stats), contributionId,
+                done](std::function<void()> next) {
+        auto finished = [done, next](const dynamo::Done& r) {
+            if (done) {
+                done(r);
+            }
+            next();
+        };
         context_->Load<NuvStats>(
             dynamo::AttributeValue::String(player->Cpf.value_or("")),
-            [this, stats, finished](dynamo::Result<std::optional<NuvStats>> r) {
+            [this, stats, contributionId, finished](dynamo::Result<std::optional<NuvStats>> r) {
                 if (!r.ok()) {
                     engine::Log::Error("[SaveStats] " + std::string(r.error->what()));
-                    finished();
+                    dynamo::Done failed;
+                    failed.error = r.error;
+                    finished(failed);
                     return;
                 }
                 if (r.value) {
@@ -410,9 +427,9 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
                         const float own = i < r.value->values.size() ? r.value->values[i] : 0.0f;
                         d[i] = stats[i] - own;
                     }
-                    UpdateStat("General", std::move(d), 0, finished);
+                    UpdateStat("General", std::move(d), 0, contributionId, 1, finished);
                 } else {
-                    UpdateStat("General", stats, 1, finished);
+                    UpdateStat("General", stats, 1, contributionId, 1, finished);
                 }
             });
     });
@@ -441,14 +458,17 @@ void Aws::NextStatJob() {
 }
 
 void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
-                     std::function<void()> finished) {
+                     const std::string& contributionId, int attempt,
+                     std::function<void(const dynamo::Done&)> finished) {
     context_->Load<NuvStats>(
         dynamo::AttributeValue::String(statName),
-        [this, statName, stats = std::move(stats), count,
+        [this, statName, stats = std::move(stats), count, contributionId, attempt,
          finished](dynamo::Result<std::optional<NuvStats>> r) {
             if (!r.ok()) {
                 engine::Log::Error("Save stats Load Error: " + std::string(r.error->what()));
-                finished();
+                dynamo::Done failed;
+                failed.error = r.error;
+                finished(failed);
                 return;
             }
             NuvStats entry;
@@ -460,6 +480,14 @@ void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std:
                 entry.values.assign(stats.size(), 0.0f);
                 added = 1;
             }
+            if (!entry.Applied) {
+                entry.Applied.emplace();
+            }
+            auto& applied = *entry.Applied;
+            if (std::find(applied.begin(), applied.end(), contributionId) != applied.end()) {
+                finished(dynamo::Done{});  // an earlier send of it got there
+                return;
+            }
             if (entry.values.size() < stats.size()) {
                 entry.values.resize(stats.size(), 0.0f);
             }
@@ -467,13 +495,60 @@ void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std:
                 entry.values[i] += stats[i];
             }
             entry.count += added;
-            context_->Save(entry, [finished](dynamo::Done saved) {
-                if (!saved.ok()) {
-                    engine::Log::Error("Save stats save Error: dynamo::Error: " +
-                                       std::string(saved.error->what()));
-                }
-                finished();
-            });
+            applied.push_back(contributionId);
+            if (applied.size() > APPLIED_KEPT) {
+                applied.erase(
+                    applied.begin(),
+                    applied.begin() + static_cast<std::ptrdiff_t>(applied.size() - APPLIED_KEPT));
+            }
+            // Written only over the entry read: another device that saved in between
+            // makes this one read again and add to what that one left.
+            entry.SaveVersion += 1;
+            const auto& schema = NuvStats::Schema();
+            dynamo::Item item;
+            try {
+                item = schema.ToItem(entry);
+            } catch (const dynamo::Error& e) {
+                engine::Log::Error(std::string("Save stats save Error: dynamo::Error: ") +
+                                   e.what());
+                dynamo::Done failed;
+                failed.error = e;
+                finished(failed);
+                return;
+            }
+            context_->PutItemIfNewer(
+                schema.tableName(), std::move(item), Outbox::VERSION_ATTRIBUTE,
+                [this, alive = alive_, statName, stats, count, contributionId, attempt,
+                 finished](dynamo::Result<bool> saved) {
+                    if (!*alive) {
+                        return;
+                    }
+                    if (!saved.ok()) {
+                        engine::Log::Error("Save stats save Error: dynamo::Error: " +
+                                           std::string(saved.error->what()));
+                        dynamo::Done failed;
+                        failed.error = saved.error;
+                        finished(failed);
+                        return;
+                    }
+                    if (saved.value) {
+                        finished(dynamo::Done{});
+                        return;
+                    }
+                    constexpr int MOST_ATTEMPTS = 8;
+                    if (attempt < MOST_ATTEMPTS) {
+                        UpdateStat(statName, stats, count, contributionId, attempt + 1, finished);
+                        return;
+                    }
+                    const std::string why = "the entry changed under " +
+                                            std::to_string(MOST_ATTEMPTS) + " saves in a row";
+                    engine::Log::Error("Save stats save Error: dynamo::Error: " + why);
+                    dynamo::Done failed;
+                    failed.error = dynamo::Error(dynamo::ErrorKind::Service,
+                                                 "ConditionalCheckFailedException", why);
+                    finished(failed);
+                },
+                dynamo::Context::OrderKey(schema.tableName(), schema.KeyOf(entry)));
         });
 }
 

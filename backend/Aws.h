@@ -151,6 +151,12 @@ public:
                   std::function<void(std::shared_ptr<NuvStats>)> callback,
                   std::function<void()> onNoEntry = {});
     void SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats);
+    // The same contribution under an id of the caller's: it counts once however
+    // often it is sent; `done` says whether "General" has it.
+    void SaveStats(std::shared_ptr<NuvPlayer> player, std::vector<float> stats,
+                   const std::string& contributionId, SaveCallback done);
+    // How many contribution ids "General" remembers.
+    static constexpr std::size_t APPLIED_KEPT = 64;
 
     // Rank records.
     void LoadRank(const std::string& rank_subGroup,
@@ -180,7 +186,8 @@ private:
             });
     }
     void UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
-                    std::function<void()> finished);
+                    const std::string& contributionId, int attempt,
+                    std::function<void(const dynamo::Done&)> finished);
     // Statistics updates read, change and save whole entries; two at once would
     // lose one's contribution, so they run one after the other.
     void RunStatJob(std::function<void(std::function<void()>)> job);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backend/Aws.h"
+#include "dynamo/Number.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "gamedata/PlayerSave.h"
@@ -14,7 +15,7 @@ namespace NuvBackend {
 
 namespace {
 // The kinds the limit may drop, first to last; answers and saves are never dropped.
-const char* const DROPPABLE[] = {Outbox::TIME, Outbox::ACTIVITY};
+const char* const DROPPABLE[] = {Outbox::TIME, Outbox::ACTIVITY, Outbox::STATS};
 constexpr float LONGEST_WAIT = 60.0f;
 
 dynamo::Item KeyItem(const dynamo::JournalEntry& entry) {
@@ -78,6 +79,19 @@ Outbox::RecordPtr Outbox::CommitItem(const std::string& lane, const std::string&
     waiting_[record->entry.seq] = record;
     EnforceLimit();
     return record;
+}
+
+Outbox::RecordPtr Outbox::CommitStats(const std::string& lane, const std::string& contributionId,
+                                      const std::string& cpf, const std::vector<float>& values) {
+    std::vector<dynamo::AttributeValue> list;
+    list.reserve(values.size());
+    for (const float v : values) {
+        list.push_back(dynamo::AttributeValue::Number(dynamo::FormatNumber(v)));
+    }
+    dynamo::Item item{{"Id", dynamo::AttributeValue::String(contributionId)},
+                      {"Cpf", dynamo::AttributeValue::String(cpf)},
+                      {"values", dynamo::AttributeValue::ListOf(std::move(list))}};
+    return CommitItem(lane, STATS, NuvStats::Schema().tableName(), contributionId, std::move(item));
 }
 
 Outbox::RecordPtr Outbox::CommitPlayer(const std::string& lane, NuvPlayer& player) {
@@ -181,6 +195,10 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
         }
         return;
     }
+    if (record->entry.kind == STATS) {
+        SendStats(record, aws, std::move(done));
+        return;
+    }
     auto& context = aws.DynamoContext();
     dynamo::JournalEntry entry = record->entry;
     std::string order = dynamo::Context::OrderKey(entry.table, KeyItem(entry));
@@ -228,6 +246,48 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
             });
         },
         std::move(order));
+}
+
+void Outbox::SendStats(const RecordPtr& record, Aws& aws,
+                       std::function<void(const dynamo::Done&)> done) {
+    // Not a put of its own: a contribution that "General" adds up, once per id.
+    const dynamo::JournalEntry entry = record->entry;
+    auto player = std::make_shared<NuvPlayer>();
+    std::vector<float> values;
+    try {
+        player->Cpf = entry.item.at("Cpf").Scalar();
+        for (const auto& v : entry.item.at("values").AsList()) {
+            values.push_back(static_cast<float>(dynamo::ParseDouble(v.Scalar()).value_or(0.0)));
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error("Outbox: the stats record " + entry.key + " is unreadable (" + e.what() +
+                           "); it is dropped");
+        journal_->Remove(entry.seq);
+        record->dropped = true;
+        waiting_.erase(entry.seq);
+        if (done) {
+            done(dynamo::Done{});
+        }
+        return;
+    }
+    auto executor = aws.DynamoContext().executor();
+    aws.SaveStats(player, std::move(values), entry.key,
+                  [this, alive = alive_, record, entry, executor, journal = journal_,
+                   done](const dynamo::Done& r) {
+                      if (!*alive) {
+                          return;
+                      }
+                      if (r.ok()) {
+                          executor->Run([journal, seq = entry.seq] { journal->Remove(seq); });
+                      }
+                      dynamo::Result<bool> result;
+                      result.error = r.error;
+                      result.value = r.ok();
+                      Answered(record, entry, result);
+                      if (done) {
+                          done(r);
+                      }
+                  });
 }
 
 void Outbox::Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,

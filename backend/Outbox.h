@@ -10,8 +10,9 @@
 // a newer save replacing the unsent older one, and a conditional put with a
 // growing version (SaveVersion), so an older snapshot never overwrites a newer one.
 //
-// Past the row limit the oldest time records are dropped first (then activities),
-// with a warning; answers and the player's save are never dropped.
+// Past the row limit the oldest time records are dropped first (then activities,
+// then statistics contributions), with a warning; answers and the player's save
+// are never dropped.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ public:
     static constexpr const char* ACTIVITY = "activity";
     static constexpr const char* TIME = "time";
     static constexpr const char* PLAYER = "player";
+    static constexpr const char* STATS = "stats";
 
     // One record on its way, shared by every call that sends it.
     struct Record {
@@ -73,6 +75,9 @@ public:
     // Commits the player's whole record as its newest snapshot; gives the player
     // the snapshot's new SaveVersion.
     RecordPtr CommitPlayer(const std::string& lane, NuvPlayer& player);
+    // Commits a contribution to the "General" statistics under its own id.
+    RecordPtr CommitStats(const std::string& lane, const std::string& contributionId,
+                          const std::string& cpf, const std::vector<float>& values);
     // The next version of a whole player record: above `current` and, so that
     // saves of two devices order by time, not below the clock in milliseconds.
     static std::int64_t NextVersion(std::int64_t current);
@@ -99,6 +104,8 @@ public:
     static std::string SaveDigest(const std::string& preferences);
 
 private:
+    void SendStats(const RecordPtr& record, Aws& aws,
+                   std::function<void(const dynamo::Done&)> done);
     void Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,
                   const dynamo::Result<bool>& result);
     void EnforceLimit();

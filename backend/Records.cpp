@@ -55,7 +55,9 @@ const RecordSchema<NuvStats>& NuvStats::Schema() {
         RecordSchema<NuvStats>("NuvBackend.NuvStats", "NUV_Stats", "id")
             .Field("id", &NuvStats::id)
             .Field("values", &NuvStats::values, FieldKind::NumberList)
-            .Field("count", &NuvStats::count);
+            .Field("count", &NuvStats::count)
+            .Field("SaveVersion", &NuvStats::SaveVersion)
+            .Field("Applied", &NuvStats::Applied, FieldKind::StringList);
     return schema;
 }
 

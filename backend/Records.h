@@ -70,6 +70,11 @@ public:
     Text id;
     std::vector<float> values;
     std::int32_t count = 0;
+    // Grows with every save: a save goes through only over the entry it read, so
+    // two devices adding at once never lose one's contribution.
+    std::int64_t SaveVersion = 0;
+    // The ids of the last contributions added, so one sent twice counts once.
+    std::optional<std::vector<std::string>> Applied;
 
     static const dynamo::RecordSchema<NuvStats>& Schema();
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -38,8 +39,12 @@ public:
                         const std::string& versionAttribute) override {
         ++puts;
         Check(table, failPuts);
+        if (beforeConditionalPut) {
+            beforeConditionalPut(table);
+        }
         const bool written = inner.PutItemIfNewer(table, item, versionAttribute);
         Stored(item);
+        Check(table, answerLost);
         return written;
     }
     // The Id of every item saved, in the order the saves happened.
@@ -62,6 +67,10 @@ public:
     dynamo::EmbeddedStore inner;
     std::atomic<int> gets{0}, puts{0}, scans{0};
     std::set<std::string> failGets, failPuts, failScans;  // guarded by the test: set before use
+    // Conditional saves that are written but whose answer is lost on the way back.
+    std::set<std::string> answerLost;
+    // Runs on the worker just before a conditional save (another device writing).
+    std::function<void(const std::string& table)> beforeConditionalPut;
 
 private:
     void Stored(const dynamo::Item& item) {

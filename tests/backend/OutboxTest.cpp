@@ -45,6 +45,11 @@ protected:
                                "Campinas", 10, 1700000000);
     }
 
+    NuvBackend::NuvStats General() {
+        auto item = Stored("NUV_Stats", "id", "General");
+        return item ? NuvBackend::NuvStats::Schema().FromItem(*item) : NuvBackend::NuvStats{};
+    }
+
     std::shared_ptr<Outbox> outbox;
 };
 
@@ -154,6 +159,34 @@ TEST_F(OutboxTest, ThePlayerTravelsAsItsNewestSnapshotAndNeverOverwritesANewerOn
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Player save already stored"));
     EXPECT_FALSE(
         log.Contains(LogLevel::Info, "Player save written: " + Outbox::SaveDigest(Blob(3))));
+}
+
+TEST_F(OutboxTest, AStatisticsContributionIsSentUntilGeneralHasItAndCountsOnce) {
+    ASSERT_TRUE(Login("111", "r"));
+    playerObj.Value(aws->_Player);
+    // The server fails outright for a while: the contribution stays in the journal.
+    store->failPuts = {"NUV_Stats"};
+    shell->SaveStats({4, 2});
+    EXPECT_EQ(outbox->journal()->Pending().at(0).kind, "stats");
+    Seconds(10);
+    EXPECT_EQ(outbox->Count(), 1u);
+    EXPECT_FALSE(Stored("NUV_Stats", "id", "General"));
+    // Then a write lands but its answer is lost: still waiting, already counted.
+    store->failPuts.clear();
+    store->answerLost = {"NUV_Stats"};
+    for (int frame = 0; frame < 1200 && !Stored("NUV_Stats", "id", "General"); ++frame) {
+        Frame();
+    }
+    Frame();
+    EXPECT_EQ(outbox->Count(), 1u);
+    EXPECT_EQ(General().count, 1);
+    // The next send finds it in "General" and adds nothing.
+    store->answerLost.clear();
+    Seconds(70);
+    EXPECT_EQ(outbox->Count(), 0u);
+    const auto general = General();
+    EXPECT_EQ(general.count, 1);
+    EXPECT_EQ(general.values, (std::vector<float>{4, 2}));
 }
 
 class SmallOutboxTest : public OutboxTest {
