@@ -52,7 +52,7 @@ std::shared_ptr<Outbox> Outbox::Open(std::size_t limit) {
         engine::DataFolder::Ensure();
         const auto path = (engine::DataFolder::Path() / "outbox.db").string();
         return std::make_shared<Outbox>(std::make_shared<dynamo::OutboxJournal>(path), limit);
-    } catch (const dynamo::Error& e) {
+    } catch (const std::exception& e) {
         engine::Log::Error(std::string("Could not open the outbox journal: ") + e.what() +
                            "; records are sent without it and an exit loses the unsent ones");
         return nullptr;

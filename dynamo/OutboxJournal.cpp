@@ -3,6 +3,7 @@
 #include "dynamo/Error.h"
 #include "dynamo/JsonCodec.h"
 #include "dynamo/SqliteStatement.h"
+#include "engine/platform/Log.h"
 
 namespace dynamo {
 
@@ -176,8 +177,21 @@ std::vector<JournalEntry> OutboxJournal::Pending() {
     const std::string sql = std::string("SELECT ") + COLUMNS + " FROM outbox ORDER BY seq";
     SqliteStatement s(db_, sql.c_str());
     std::vector<JournalEntry> entries;
+    std::vector<std::int64_t> unreadable;
     while (s.Step()) {
-        entries.push_back(Read(s));
+        try {
+            entries.push_back(Read(s));
+        } catch (const Error& e) {
+            // One damaged row must not keep every other record from being sent.
+            unreadable.push_back(s.Int(0));
+            engine::Log::Warning("Outbox journal row " + std::to_string(s.Int(0)) +
+                                 " is unreadable (" + e.what() + ") and is removed");
+        }
+    }
+    for (const std::int64_t seq : unreadable) {
+        SqliteStatement remove(db_, "DELETE FROM outbox WHERE seq = ?");
+        remove.BindInt(1, seq);
+        remove.Step();
     }
     return entries;
 }
