@@ -204,7 +204,7 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
     std::string order = dynamo::Context::OrderKey(entry.table, KeyItem(entry));
     context.executor()->Run(
         [this, store = context.store(), journal = journal_, entry, record,
-         queue = &context.mainThread(), alive = alive_, done = std::move(done)]() {
+         queue = &context.mainThread(), alive = alive_, done = std::move(done)]() mutable {
             auto result = std::make_shared<dynamo::Result<bool>>();
             try {
                 if (entry.kind == PLAYER) {
@@ -233,17 +233,20 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
                                       SaveDigest(prefs->second.Scalar()));
                 }
             }
-            queue->Post([this, alive, record, entry, result, done] {
-                if (!*alive) {
-                    return;
-                }
-                Answered(record, entry, *result);
-                if (done) {
-                    dynamo::Done answer;
-                    answer.error = result->error;
-                    done(answer);
-                }
-            });
+            // `done` may hold the last hold on the service and its workers: it goes to
+            // the main thread and is never released on this worker.
+            queue->Post(
+                [this, alive, record = std::move(record), entry, result, done = std::move(done)] {
+                    if (!*alive) {
+                        return;
+                    }
+                    Answered(record, entry, *result);
+                    if (done) {
+                        dynamo::Done answer;
+                        answer.error = result->error;
+                        done(answer);
+                    }
+                });
         },
         std::move(order));
 }
@@ -270,15 +273,18 @@ void Outbox::SendStats(const RecordPtr& record, Aws& aws,
         }
         return;
     }
-    auto executor = aws.DynamoContext().executor();
     aws.SaveStats(player, std::move(values), entry.key,
-                  [this, alive = alive_, record, entry, executor, journal = journal_,
-                   done](const dynamo::Done& r) {
+                  [this, alive = alive_, record, entry, done](const dynamo::Done& r) {
                       if (!*alive) {
                           return;
                       }
                       if (r.ok()) {
-                          executor->Run([journal, seq = entry.seq] { journal->Remove(seq); });
+                          try {
+                              journal_->Remove(entry.seq);
+                          } catch (const dynamo::Error& e) {
+                              // Sent again at the next start, and counted once then too.
+                              engine::Log::Warning(std::string("Outbox: ") + e.what());
+                          }
                       }
                       dynamo::Result<bool> result;
                       result.error = r.error;
