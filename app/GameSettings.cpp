@@ -51,6 +51,8 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "a fixed seed for the question order (repeatable automated runs)"},
         {"splashWait", "NUV_SPLASH_WAIT", SettingType::Number, false, "2",
          "seconds the splash shows before the game loads (automated runs use 0)"},
+        {"outboxLimit", "NUV_OUTBOX_LIMIT", SettingType::Integer, false, "5000",
+         "most records kept unsent in the outbox; past it the oldest time records go"},
     };
     return schema;
 }
@@ -72,15 +74,14 @@ GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile
     }
     const std::filesystem::path file =
         configFile ? std::filesystem::path(*configFile) : DefaultSettingsFile(dataFolder);
+    // Numbers the game cannot use are settings errors naming the file or variable.
+    static const std::vector<engine::SettingBounds> bounds = {
+        {"splashWait", 0, MAX_SPLASH_WAIT},
+        {"outboxLimit", 1, 10'000'000},
+        {"shuffleSeed", 0, 9'007'199'254'740'991.0},
+    };
     auto settings = engine::Settings::Load(GameSettingsSchema(), file.string(),
-                                           configFile.has_value(), environment);
-    const double wait = settings.GetNumber("splashWait", DEFAULT_SPLASH_WAIT);
-    if (!std::isfinite(wait) || wait < 0 || wait > MAX_SPLASH_WAIT) {
-        throw engine::SettingsError(
-            "splashWait (NUV_SPLASH_WAIT) must be a number of seconds "
-            "from 0 to " +
-            std::to_string(static_cast<int>(MAX_SPLASH_WAIT)) + ", not " + std::to_string(wait));
-    }
+                                           configFile.has_value(), environment, bounds);
     return {std::move(settings), file};
 }
 

@@ -1,6 +1,9 @@
 #include "backend/AWSShell.h"
 
+#include <chrono>
+
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Guid.h"
 #include "engine/platform/Log.h"
 #include "framework/FrameSkipper.h"
 
@@ -17,6 +20,17 @@ std::string Message(const dynamo::Done& result) {
 void AWSShell::Awake() {
     aws = store ? std::make_shared<Aws>(gameObject(), store)
                 : std::make_shared<Aws>(gameObject(), connection);
+    if (!outbox && !store) {
+        outbox = NuvBackend::Outbox::Open(connection.outboxLimit);
+    }
+    if (outbox) {
+        outbox->resend = [this](const NuvBackend::Outbox::RecordPtr& record, float delay) {
+            StartRoutine(ResendLater(record, delay));
+        };
+        aws->unsentPlayer = [journal = outbox](const NuvPlayer& stored) {
+            return journal->UnsentPlayer(stored);
+        };
+    }
     if (awsObj) {
         awsObj->Value(aws);
     }
@@ -24,6 +38,74 @@ void AWSShell::Awake() {
         // Null first, so subscribers see a new value even when it held this facade.
         awsShellObj->Value(nullptr);
         awsShellObj->Value(std::shared_ptr<AWSShell>(std::shared_ptr<void>(), this));
+    }
+}
+
+void AWSShell::Start() {
+    QueueRestored();
+}
+
+void AWSShell::OnDestroy() {
+    if (!outbox || !aws) {
+        return;
+    }
+    // What has not reached the store yet is sent once more now; what is still not
+    // confirmed after a moment stays in the journal for the next start.
+    for (const auto& record : outbox->Waiting()) {
+        outbox->Send(record, *aws, nullptr);
+    }
+    aws->DynamoContext().executor()->WaitIdleFor(std::chrono::seconds(3));
+}
+
+void AWSShell::QueueRestored() {
+    if (restoredQueued_ || !outbox) {
+        return;
+    }
+    restoredQueued_ = true;
+    for (const auto& record : outbox->TakeRestored()) {
+        Enqueue(QueueFor(record->entry.lane),
+                std::make_shared<ResendCall>(Durable{outbox, record}, aws));
+    }
+}
+
+AWSWebQueue* AWSShell::QueueFor(const std::string& lane) const {
+    if (lane == "Activity") {
+        return activityQueue;
+    }
+    if (lane == "Time") {
+        return timeQueue;
+    }
+    if (lane == "Response") {
+        return responseQueue;
+    }
+    return playerQueue;
+}
+
+engine::Routine AWSShell::ResendLater(NuvBackend::Outbox::RecordPtr record, float delay) {
+    co_await engine::WaitSeconds{delay};
+    record->resendWaiting = false;
+    Enqueue(QueueFor(record->entry.lane),
+            std::make_shared<ResendCall>(Durable{outbox, record}, aws));
+}
+
+template <dynamo::MappedRecord T>
+AWSShell::Durable AWSShell::Commit(const char* lane, const char* kind, const T& record) {
+    try {
+        return Durable{outbox, outbox->Commit(lane, kind, record)};
+    } catch (const dynamo::Error& e) {
+        engine::Log::Error(std::string("Outbox: could not commit the ") + kind +
+                           " record: " + e.what() + "; it is sent without the journal");
+        return {};
+    }
+}
+
+AWSShell::Durable AWSShell::CommitPlayer(const char* lane) {
+    try {
+        return Durable{outbox, outbox->CommitPlayer(lane, *aws->_Player)};
+    } catch (const dynamo::Error& e) {
+        engine::Log::Error(std::string("Outbox: could not commit the player record: ") + e.what() +
+                           "; it is sent without the journal");
+        return {};
     }
 }
 
@@ -45,33 +127,75 @@ std::shared_ptr<NuvPlayer> AWSShell::Player() const {
 
 // ---- facade operations ----
 
+// Each save builds its record now and commits it to the outbox before the call
+// is queued; the call then sends that record. Without a player (or the texts a
+// record needs) nothing is committed and the service drops the call, as before.
+
 void AWSShell::SaveActivityAsync(const std::string& action, const std::string& details) {
-    Enqueue(activityQueue, std::make_shared<SaveActivityAsynCall>(action, details, aws));
+    QueueRestored();
+    auto call = std::make_shared<SaveActivityAsynCall>(action, details, aws);
+    if (outbox && aws) {
+        if (auto record = aws->NewActivity(action, details)) {
+            call->durable = Commit("Activity", NuvBackend::Outbox::ACTIVITY, *record);
+        }
+    }
+    Enqueue(activityQueue, std::move(call));
 }
 
 void AWSShell::SaveLastSeenAsync(const std::string& state, const std::string& city,
                                  DelegateGeneric<bool> onResult) {
-    Enqueue(activityQueue,
-            std::make_shared<SaveLastSeenAsyncCall>(state, city, std::move(onResult), aws));
+    QueueRestored();
+    auto call = std::make_shared<SaveLastSeenAsyncCall>(state, city, std::move(onResult), aws);
+    if (outbox && aws && aws->_Player && !state.empty() && !city.empty()) {
+        aws->_Player->LastSeen = Aws::UnixTimestamp();
+        aws->_Player->State = state;
+        aws->_Player->City = city;
+        call->durable = CommitPlayer("Activity");
+    }
+    Enqueue(activityQueue, std::move(call));
 }
 
 void AWSShell::SavePreferencesAsync(const std::string& preferences) {
-    Enqueue(playerQueue, std::make_shared<SavePreferencesAsyncCall>(preferences, aws));
+    QueueRestored();
+    auto call = std::make_shared<SavePreferencesAsyncCall>(preferences, aws);
+    if (outbox && aws && aws->_Player && !preferences.empty()) {
+        aws->_Player->Preferences = preferences;
+        call->durable = CommitPlayer("Player");
+    }
+    if (!preferences.empty()) {
+        // "written" follows when the store confirms it.
+        engine::Log::Info("Player save queued: " + NuvBackend::Outbox::SaveDigest(preferences));
+    }
+    Enqueue(playerQueue, std::move(call));
 }
 
 void AWSShell::SaveLevelAsync(std::int32_t level) {
-    Enqueue(activityQueue, std::make_shared<SaveLevelAsyncCall>(level, aws));
+    QueueRestored();
+    auto call = std::make_shared<SaveLevelAsyncCall>(level, aws);
+    if (outbox && aws && aws->_Player) {
+        aws->_Player->Level = level;
+        call->durable = CommitPlayer("Activity");
+    }
+    Enqueue(activityQueue, std::move(call));
 }
 
 void AWSShell::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
                              const std::string& city) {
-    Enqueue(timeQueue, std::make_shared<SaveTimeAsyncCall>(timespan, isActive, state, city, aws));
+    QueueRestored();
+    auto call = std::make_shared<SaveTimeAsyncCall>(timespan, isActive, state, city, aws);
+    if (outbox && aws) {
+        if (auto record = aws->NewTime(timespan, isActive, state, city)) {
+            call->durable = Commit("Time", NuvBackend::Outbox::TIME, *record);
+        }
+    }
+    Enqueue(timeQueue, std::move(call));
 }
 
 void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
                                std::int32_t qLevel, const std::string& qDifficulty, bool isCorrect,
                                const std::string& state, const std::string& city,
                                std::int32_t score, std::int64_t timestamp) {
+    QueueRestored();
     auto call = std::make_shared<SaveAnswerAsyncCall>();
     call->tries = 1;
     call->qType = qType;
@@ -84,11 +208,30 @@ void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
     call->score = score;
     call->timestamp = timestamp;
     call->aws = aws;
+    if (outbox && aws) {
+        if (auto record = aws->NewAnswer(qType, qId, qLevel, qDifficulty, isCorrect, state, city,
+                                         score, timestamp)) {
+            call->durable = Commit("Response", NuvBackend::Outbox::ANSWER, *record);
+        }
+    }
     Enqueue(responseQueue, std::move(call));
 }
 
 void AWSShell::SaveStats(std::vector<float> list) {
-    Enqueue(playerQueue, std::make_shared<SaveStatsCall>(std::move(list), Player(), aws));
+    QueueRestored();
+    auto player = Player();
+    auto call = std::make_shared<SaveStatsCall>(list, player, aws);
+    if (outbox && aws && player) {
+        try {
+            call->durable =
+                Durable{outbox, outbox->CommitStats("Player", engine::Guid::NewRandom().ToString(),
+                                                    player->Cpf.value_or(""), list)};
+        } catch (const dynamo::Error& e) {
+            engine::Log::Error(std::string("Outbox: could not commit the stats record: ") +
+                               e.what() + "; it is sent without the journal");
+        }
+    }
+    Enqueue(playerQueue, std::move(call));
 }
 
 void AWSShell::GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvStats>> geralStats) {
@@ -130,13 +273,17 @@ void AWSShell::SaveActivityAsynCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveActivityAsync(
-        action, details, [this, self = shared_from_this()](const dynamo::Done& r) {
-            if (!r.ok()) {
-                engine::Log::Error("Could not send Event: " + action + " .Error: " + Message(r));
-            }
-            onComplete();
-        });
+    auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
+        if (!r.ok()) {
+            engine::Log::Error("Could not send Event: " + action + " .Error: " + Message(r));
+        }
+        onComplete();
+    };
+    if (durable) {
+        durable.Send(*aws, handle);
+    } else {
+        aws->SaveActivityAsync(action, details, handle);
+    }
 }
 
 AWSShell::SaveLastSeenAsyncCall::SaveLastSeenAsyncCall(std::string s, std::string c,
@@ -155,14 +302,19 @@ void AWSShell::SaveLastSeenAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveLastSeenAsync(state, city, [this, self = shared_from_this()](const dynamo::Done& r) {
+    auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
         if (!r.ok()) {
             engine::Log::Error("Could not send Last Seen to : " + state + "/" + city +
                                " .Error: " + Message(r));
         }
         onComplete();
         onResult(r.ok());
-    });
+    };
+    if (durable) {
+        durable.Send(*aws, handle);
+    } else {
+        aws->SaveLastSeenAsync(state, city, handle);
+    }
 }
 
 AWSShell::SavePreferencesAsyncCall::SavePreferencesAsyncCall(std::string p,
@@ -178,13 +330,21 @@ void AWSShell::SavePreferencesAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SavePreferencesAsync(
-        preferences, [this, self = shared_from_this()](const dynamo::Done& r) {
-            if (!r.ok()) {
-                engine::Log::Error("Could not send Player Preferences .Error: " + Message(r));
-            }
-            onComplete();
-        });
+    auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
+        if (!r.ok()) {
+            engine::Log::Error("Could not send Player Preferences .Error: " + Message(r));
+        } else if (!durable) {
+            // The outbox says this itself for the records it sends.
+            engine::Log::Info("Player save written: " +
+                              NuvBackend::Outbox::SaveDigest(preferences));
+        }
+        onComplete();
+    };
+    if (durable) {
+        durable.Send(*aws, handle);
+    } else {
+        aws->SavePreferencesAsync(preferences, handle);
+    }
 }
 
 AWSShell::SaveLevelAsyncCall::SaveLevelAsyncCall(std::int32_t l, std::shared_ptr<Aws> service)
@@ -198,13 +358,18 @@ void AWSShell::SaveLevelAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveLevelAsync(level, [this, self = shared_from_this()](const dynamo::Done& r) {
+    auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
         if (!r.ok()) {
             engine::Log::Error("Could not send New Max Level: " + std::to_string(level) +
                                " .Error: " + Message(r));
         }
         onComplete();
-    });
+    };
+    if (durable) {
+        durable.Send(*aws, handle);
+    } else {
+        aws->SaveLevelAsync(level, handle);
+    }
 }
 
 AWSShell::SaveTimeAsyncCall::SaveTimeAsyncCall(std::int64_t span, bool active, std::string s,
@@ -223,13 +388,17 @@ void AWSShell::SaveTimeAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveTimeAsync(
-        timespan, isActive, state, city, [this, self = shared_from_this()](const dynamo::Done& r) {
-            if (!r.ok()) {
-                engine::Log::Error("Could not send time activity .Error: " + Message(r));
-            }
-            onComplete();
-        });
+    auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
+        if (!r.ok()) {
+            engine::Log::Error("Could not send time activity .Error: " + Message(r));
+        }
+        onComplete();
+    };
+    if (durable) {
+        durable.Send(*aws, handle);
+    } else {
+        aws->SaveTimeAsync(timespan, isActive, state, city, handle);
+    }
 }
 
 void AWSShell::SaveAnswerAsyncCall::Call(DelegateVoid complete) {
@@ -238,14 +407,33 @@ void AWSShell::SaveAnswerAsyncCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveAnswerAsync(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score, timestamp,
-                         [this, self = shared_from_this()](const dynamo::Done& r) {
-                             if (!r.ok()) {
-                                 engine::Log::Error("Could not send answer to question: " + qId +
-                                                    " .Error: " + Message(r));
-                             }
-                             onComplete();
-                         });
+    auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
+        if (!r.ok()) {
+            engine::Log::Error("Could not send answer to question: " + qId +
+                               " .Error: " + Message(r));
+        }
+        onComplete();
+    };
+    if (durable) {
+        durable.Send(*aws, handle);
+    } else {
+        aws->SaveAnswerAsync(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score,
+                             timestamp, handle);
+    }
+}
+
+AWSShell::ResendCall::ResendCall(Durable d, std::shared_ptr<Aws> service)
+    : durable(std::move(d)), aws(std::move(service)) {
+    tries = 1;  // a failure is sent again by the outbox, after its delay
+}
+
+void AWSShell::ResendCall::Call(DelegateVoid complete) {
+    onComplete = complete;
+    if (!aws || !durable) {
+        onComplete();
+        return;
+    }
+    durable.Send(*aws, [this, self = shared_from_this()](const dynamo::Done&) { onComplete(); });
 }
 
 AWSShell::SaveStatsCall::SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvPlayer> player,
@@ -258,7 +446,11 @@ void AWSShell::SaveStatsCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->SaveStats(nuvPlayer, list);
+    if (durable) {
+        durable.Send(*aws, nullptr);
+    } else {
+        aws->SaveStats(nuvPlayer, list);
+    }
     // The statistics save does not call back: the queue moves on two frames later.
     FrameSkipper::Skip([this, self = shared_from_this()] { onComplete(); }, 2);
 }

@@ -16,7 +16,9 @@
 #include "backend/AWSWebQueue.h"
 #include "backend/Aws.h"
 #include "backend/BackendVariables.h"
+#include "backend/Outbox.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 class AWSShell : public engine::Component {
 public:
@@ -40,6 +42,20 @@ public:
     NuvBackend::AwsConnection connection;
     // A store of the caller's instead (tests).
     std::shared_ptr<dynamo::Store> store;
+    // The journal under the queues: opened in the data folder by Awake when the
+    // service goes to the configured connection; a test that wants one sets it.
+    std::shared_ptr<NuvBackend::Outbox> outbox;
+
+    // The outbox record a call sends, when it was committed; without one the call
+    // asks the service to build and save the record, as before.
+    struct Durable {
+        std::shared_ptr<NuvBackend::Outbox> outbox;
+        NuvBackend::Outbox::RecordPtr record;
+        explicit operator bool() const { return outbox && record; }
+        void Send(Aws& service, std::function<void(const dynamo::Done&)> done) const {
+            outbox->Send(record, service, std::move(done));
+        }
+    };
 
     // ---- call objects ----
     class SaveActivityAsynCall : public AWSWebQueue::BaseCall {
@@ -47,6 +63,7 @@ public:
         std::string action, details;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SaveActivityAsynCall(std::string a, std::string d, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
@@ -56,6 +73,7 @@ public:
         DelegateGeneric<bool> onResult;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SaveLastSeenAsyncCall(std::string s, std::string c, DelegateGeneric<bool> result,
                               std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
@@ -65,6 +83,7 @@ public:
         std::string preferences;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SavePreferencesAsyncCall(std::string p, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
@@ -73,6 +92,7 @@ public:
         std::int32_t level = 0;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SaveLevelAsyncCall(std::int32_t l, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
@@ -83,6 +103,7 @@ public:
         std::string state, city;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SaveTimeAsyncCall(std::int64_t span, bool active, std::string s, std::string c,
                           std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
@@ -98,6 +119,7 @@ public:
         std::shared_ptr<Aws> aws;
         std::int32_t score = 0;
         DelegateVoid onComplete;
+        Durable durable;
         void Call(DelegateVoid complete) override;
     };
     class SaveStatsCall : public AWSWebQueue::BaseCall {
@@ -106,6 +128,7 @@ public:
         std::shared_ptr<NuvBackend::NuvPlayer> nuvPlayer;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+        Durable durable;
         SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvBackend::NuvPlayer> player,
                       std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
@@ -157,6 +180,15 @@ public:
         DelegateVoid onComplete;
         GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> load, std::string c,
                       std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    // A record of the outbox sent again: after a failure, or at the next start.
+    class ResendCall : public AWSWebQueue::BaseCall {
+    public:
+        Durable durable;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        ResendCall(Durable d, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     template <class T>
@@ -265,8 +297,20 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
+    // Sends what is still waiting and gives the sends under way a moment to end.
+    void OnDestroy() override;
 
 private:
+    // The records an earlier run left unsent go on their queues before any new one.
+    void QueueRestored();
+    template <dynamo::MappedRecord T>
+    Durable Commit(const char* lane, const char* kind, const T& record);
+    Durable CommitPlayer(const char* lane);
+    AWSWebQueue* QueueFor(const std::string& lane) const;
+    engine::Routine ResendLater(NuvBackend::Outbox::RecordPtr record, float delay);
+    bool restoredQueued_ = false;
+
     static void Enqueue(AWSWebQueue* queue, std::shared_ptr<AWSWebQueue::BaseCall> call);
     static void Enqueue(AWSWebFifo* queue, std::shared_ptr<AWSWebFifo::BaseCall> call);
     std::shared_ptr<NuvBackend::NuvPlayer> Player() const;

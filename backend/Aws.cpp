@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "backend/Outbox.h"
 #include "backend/Tables.h"
 #include "dynamo/EmbeddedStore.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +26,9 @@ public:
         Fail();
     }
     void PutItem(const std::string&, const dynamo::Item&) override { Fail(); }
+    bool PutItemIfNewer(const std::string&, const dynamo::Item&, const std::string&) override {
+        Fail();
+    }
     dynamo::ScanPage Scan(const dynamo::ScanRequest&) override { Fail(); }
     void CreateTable(const dynamo::TableSpec&) override { Fail(); }
     void DeleteTable(const std::string&) override { Fail(); }
@@ -92,6 +96,11 @@ AwsConnection AwsConnectionFromSettings(const engine::Settings& settings,
     connection.caBundle = aws.caBundle;
     connection.credentialsSource = aws.credentialsSource;
     connection.storePath = settings.GetString("storePath");
+    if (settings.Has("outboxLimit")) {
+        // The game's settings bound it from 1; a schema without bounds still keeps one.
+        connection.outboxLimit =
+            static_cast<std::size_t>(std::max<std::int64_t>(settings.GetInt("outboxLimit"), 1));
+    }
     return connection;
 }
 
@@ -159,6 +168,16 @@ void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
                 callback(std::make_shared<NuvPlayer>(std::move(*r.value)));
                 return;
             }
+            if (unsentPlayer) {
+                if (auto newer = unsentPlayer(*r.value)) {
+                    // The last run's save had not reached the store: it is on its way
+                    // and newer, so play goes on from it.
+                    engine::Log::Info("The player's unsent save (version " +
+                                      std::to_string(newer->SaveVersion) +
+                                      ") is newer than the stored record; play goes on from it");
+                    *r.value = std::move(*newer);
+                }
+            }
             _Player = std::make_shared<NuvPlayer>(*r.value);
             callback(_Player);
         });
@@ -185,11 +204,35 @@ void Aws::GetPlayerAsync(const std::string& cpf, PlayerCallback callback) {
 }
 
 void Aws::SavePlayer(SaveCallback callback) {
-    context_->Save(*_Player, [callback = std::move(callback)](dynamo::Done r) {
-        if (callback) {
-            callback(r);
-        }
-    });
+    // A new version with every whole save, written only over an older one, so a
+    // slow save never overwrites the newer one that overtook it.
+    _Player->SaveVersion = Outbox::NextVersion(_Player->SaveVersion);
+    const auto& schema = NuvPlayer::Schema();
+    dynamo::Item item;
+    std::string order;
+    try {
+        item = schema.ToItem(*_Player);
+        order = dynamo::Context::OrderKey(schema.tableName(), schema.KeyOf(*_Player));
+    } catch (const dynamo::Error& e) {
+        dynamo::Done failed;
+        failed.error = e;
+        mainThread_.Post([callback, failed] {
+            if (callback) {
+                callback(failed);
+            }
+        });
+        return;
+    }
+    context_->PutItemIfNewer(
+        schema.tableName(), std::move(item), Outbox::VERSION_ATTRIBUTE,
+        [callback = std::move(callback)](dynamo::Result<bool> r) {
+            dynamo::Done done;
+            done.error = r.error;  // a newer record already there is done too
+            if (callback) {
+                callback(done);
+            }
+        },
+        std::move(order));
 }
 
 void Aws::UpdatePlayer(SaveCallback callback) {
@@ -244,12 +287,13 @@ void Aws::SaveUnlockedAreaAsync(const std::string& areaId, SaveCallback callback
     SavePlayer(std::move(callback));
 }
 
-void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
-                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
-                          const std::string& city, std::int32_t score, std::int64_t timestamp,
-                          SaveCallback callback) {
+std::optional<NuvAnswer> Aws::NewAnswer(const std::string& qType, const std::string& qId,
+                                        std::int32_t qLevel, const std::string& qDifficulty,
+                                        bool isCorrect, const std::string& state,
+                                        const std::string& city, std::int32_t score,
+                                        std::int64_t timestamp) const {
     if (!_Player) {
-        return;
+        return std::nullopt;
     }
     NuvAnswer answer;
     answer.Id = engine::Guid::NewRandom().ToString();
@@ -264,17 +308,13 @@ void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std:
     answer.QuestionDifficulty = qDifficulty;
     answer.IsCorrect = isCorrect;
     answer.Score = score;
-    context_->Save(answer, [callback = std::move(callback)](dynamo::Done r) {
-        if (callback) {
-            callback(r);
-        }
-    });
+    return answer;
 }
 
-void Aws::SaveActivityAsync(const std::string& action, const std::string& details,
-                            SaveCallback callback) {
+std::optional<NuvActivity> Aws::NewActivity(const std::string& action,
+                                            const std::string& details) const {
     if (!_Player || action.empty() || details.empty()) {
-        return;
+        return std::nullopt;
     }
     NuvActivity activity;
     activity.Id = engine::Guid::NewRandom().ToString();
@@ -283,17 +323,13 @@ void Aws::SaveActivityAsync(const std::string& action, const std::string& detail
     activity.Timestamp = UnixTimestamp();
     activity.Action = action;
     activity.Details = details;
-    context_->Save(activity, [callback = std::move(callback)](dynamo::Done r) {
-        if (callback) {
-            callback(r);
-        }
-    });
+    return activity;
 }
 
-void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
-                        const std::string& city, SaveCallback callback) {
+std::optional<NuvTime> Aws::NewTime(std::int64_t timespan, bool isActive, const std::string& state,
+                                    const std::string& city) const {
     if (!_Player || state.empty() || city.empty()) {
-        return;
+        return std::nullopt;
     }
     NuvTime time;
     time.Id = engine::Guid::NewRandom().ToString();
@@ -304,7 +340,45 @@ void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string&
     time.Timespan = timespan;
     time.IsActive = isActive;
     time.Branch = _Player->Branch;
-    context_->Save(time, [callback = std::move(callback)](dynamo::Done r) {
+    return time;
+}
+
+void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
+                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
+                          const std::string& city, std::int32_t score, std::int64_t timestamp,
+                          SaveCallback callback) {
+    auto answer =
+        NewAnswer(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score, timestamp);
+    if (!answer) {
+        return;
+    }
+    context_->Save(*answer, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::SaveActivityAsync(const std::string& action, const std::string& details,
+                            SaveCallback callback) {
+    auto activity = NewActivity(action, details);
+    if (!activity) {
+        return;
+    }
+    context_->Save(*activity, [callback = std::move(callback)](dynamo::Done r) {
+        if (callback) {
+            callback(r);
+        }
+    });
+}
+
+void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string& state,
+                        const std::string& city, SaveCallback callback) {
+    auto time = NewTime(timespan, isActive, state, city);
+    if (!time) {
+        return;
+    }
+    context_->Save(*time, [callback = std::move(callback)](dynamo::Done r) {
         if (callback) {
             callback(r);
         }
@@ -338,13 +412,30 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
     if (!player || !stats) {
         return;
     }
-    RunStatJob([this, player, stats = std::move(*stats)](std::function<void()> finished) {
+    SaveStats(std::move(player), std::move(*stats), engine::Guid::NewRandom().ToString(), nullptr);
+}
+
+void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::vector<float> stats,
+                    const std::string& contributionId, SaveCallback done) {
+    if (!player) {
+        return;
+    }
+    RunStatJob([this, player, stats = std::move(stats), contributionId,
+                done](std::function<void()> next) {
+        auto finished = [done, next](const dynamo::Done& r) {
+            if (done) {
+                done(r);
+            }
+            next();
+        };
         context_->Load<NuvStats>(
             dynamo::AttributeValue::String(player->Cpf.value_or("")),
-            [this, stats, finished](dynamo::Result<std::optional<NuvStats>> r) {
+            [this, stats, contributionId, finished](dynamo::Result<std::optional<NuvStats>> r) {
                 if (!r.ok()) {
                     engine::Log::Error("[SaveStats] " + std::string(r.error->what()));
-                    finished();
+                    dynamo::Done failed;
+                    failed.error = r.error;
+                    finished(failed);
                     return;
                 }
                 if (r.value) {
@@ -355,9 +446,9 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
                         const float own = i < r.value->values.size() ? r.value->values[i] : 0.0f;
                         d[i] = stats[i] - own;
                     }
-                    UpdateStat("General", std::move(d), 0, finished);
+                    UpdateStat("General", std::move(d), 0, contributionId, 1, finished);
                 } else {
-                    UpdateStat("General", stats, 1, finished);
+                    UpdateStat("General", stats, 1, contributionId, 1, finished);
                 }
             });
     });
@@ -386,14 +477,17 @@ void Aws::NextStatJob() {
 }
 
 void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
-                     std::function<void()> finished) {
+                     const std::string& contributionId, int attempt,
+                     std::function<void(const dynamo::Done&)> finished) {
     context_->Load<NuvStats>(
         dynamo::AttributeValue::String(statName),
-        [this, statName, stats = std::move(stats), count,
+        [this, statName, stats = std::move(stats), count, contributionId, attempt,
          finished](dynamo::Result<std::optional<NuvStats>> r) {
             if (!r.ok()) {
                 engine::Log::Error("Save stats Load Error: " + std::string(r.error->what()));
-                finished();
+                dynamo::Done failed;
+                failed.error = r.error;
+                finished(failed);
                 return;
             }
             NuvStats entry;
@@ -405,6 +499,14 @@ void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std:
                 entry.values.assign(stats.size(), 0.0f);
                 added = 1;
             }
+            if (!entry.Applied) {
+                entry.Applied.emplace();
+            }
+            auto& applied = *entry.Applied;
+            if (std::find(applied.begin(), applied.end(), contributionId) != applied.end()) {
+                finished(dynamo::Done{});  // an earlier send of it got there
+                return;
+            }
             if (entry.values.size() < stats.size()) {
                 entry.values.resize(stats.size(), 0.0f);
             }
@@ -412,13 +514,60 @@ void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std:
                 entry.values[i] += stats[i];
             }
             entry.count += added;
-            context_->Save(entry, [finished](dynamo::Done saved) {
-                if (!saved.ok()) {
-                    engine::Log::Error("Save stats save Error: dynamo::Error: " +
-                                       std::string(saved.error->what()));
-                }
-                finished();
-            });
+            applied.push_back(contributionId);
+            if (applied.size() > APPLIED_KEPT) {
+                applied.erase(
+                    applied.begin(),
+                    applied.begin() + static_cast<std::ptrdiff_t>(applied.size() - APPLIED_KEPT));
+            }
+            // Written only over the entry read: another device that saved in between
+            // makes this one read again and add to what that one left.
+            entry.SaveVersion += 1;
+            const auto& schema = NuvStats::Schema();
+            dynamo::Item item;
+            try {
+                item = schema.ToItem(entry);
+            } catch (const dynamo::Error& e) {
+                engine::Log::Error(std::string("Save stats save Error: dynamo::Error: ") +
+                                   e.what());
+                dynamo::Done failed;
+                failed.error = e;
+                finished(failed);
+                return;
+            }
+            context_->PutItemIfNewer(
+                schema.tableName(), std::move(item), Outbox::VERSION_ATTRIBUTE,
+                [this, alive = alive_, statName, stats, count, contributionId, attempt,
+                 finished](dynamo::Result<bool> saved) {
+                    if (!*alive) {
+                        return;
+                    }
+                    if (!saved.ok()) {
+                        engine::Log::Error("Save stats save Error: dynamo::Error: " +
+                                           std::string(saved.error->what()));
+                        dynamo::Done failed;
+                        failed.error = saved.error;
+                        finished(failed);
+                        return;
+                    }
+                    if (saved.value) {
+                        finished(dynamo::Done{});
+                        return;
+                    }
+                    constexpr int MOST_ATTEMPTS = 8;
+                    if (attempt < MOST_ATTEMPTS) {
+                        UpdateStat(statName, stats, count, contributionId, attempt + 1, finished);
+                        return;
+                    }
+                    const std::string why = "the entry changed under " +
+                                            std::to_string(MOST_ATTEMPTS) + " saves in a row";
+                    engine::Log::Error("Save stats save Error: dynamo::Error: " + why);
+                    dynamo::Done failed;
+                    failed.error = dynamo::Error(dynamo::ErrorKind::Service,
+                                                 "ConditionalCheckFailedException", why);
+                    finished(failed);
+                },
+                dynamo::Context::OrderKey(schema.tableName(), schema.KeyOf(entry)));
         });
 }
 

@@ -32,12 +32,14 @@ struct AwsConnection {
     std::string storePath;          // empty: "tables.db" in the persistent data folder
     std::string caBundle;           // certificate authorities for HTTPS; empty: the system's
     std::string credentialsSource;  // where the keys came from, for the log
+    // Most records the outbox keeps unsent ("outboxLimit").
+    std::size_t outboxLimit = 5000;
 };
 
 // The connection from the game's settings: "endpoint" (a DynamoDB-compatible
 // server; absent means the embedded store), "region", "accessKeyId",
-// "secretAccessKey", and, when the schema has them, "sessionToken", "caFile" and
-// "storePath"; then the AWS settings every SDK reads (AWS_ENDPOINT_URL, the
+// "secretAccessKey", and, when the schema has them, "sessionToken", "caFile",
+// "storePath" and "outboxLimit"; then the AWS settings every SDK reads (AWS_ENDPOINT_URL, the
 // shared credentials and config files of AWS_PROFILE, AWS_MAX_ATTEMPTS, …).
 // Throws engine::SettingsError for unusable AWS settings.
 AwsConnection AwsConnectionFromSettings(const engine::Settings& settings,
@@ -126,6 +128,21 @@ public:
     void SaveLevelAsync(std::int32_t level, SaveCallback callback);
     void SaveUnlockedAreaAsync(const std::string& areaId, SaveCallback callback);
 
+    // The records the event operations save, with a new id; nothing without a
+    // logged-in player (or, for activities and time, without the texts they need).
+    std::optional<NuvAnswer> NewAnswer(const std::string& qType, const std::string& qId,
+                                       std::int32_t qLevel, const std::string& qDifficulty,
+                                       bool isCorrect, const std::string& state,
+                                       const std::string& city, std::int32_t score,
+                                       std::int64_t timestamp) const;
+    std::optional<NuvActivity> NewActivity(const std::string& action,
+                                           const std::string& details) const;
+    std::optional<NuvTime> NewTime(std::int64_t timespan, bool isActive, const std::string& state,
+                                   const std::string& city) const;
+    // An unsent save of the player newer than the record the login loaded (the
+    // outbox's), which the login then goes on from.
+    std::function<std::optional<NuvPlayer>(const NuvPlayer& stored)> unsentPlayer;
+
     // Event records.
     void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
@@ -141,6 +158,12 @@ public:
                   std::function<void(std::shared_ptr<NuvStats>)> callback,
                   std::function<void()> onNoEntry = {});
     void SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats);
+    // The same contribution under an id of the caller's: it counts once however
+    // often it is sent; `done` says whether "General" has it.
+    void SaveStats(std::shared_ptr<NuvPlayer> player, std::vector<float> stats,
+                   const std::string& contributionId, SaveCallback done);
+    // How many contribution ids "General" remembers.
+    static constexpr std::size_t APPLIED_KEPT = 64;
 
     // Rank records.
     void LoadRank(const std::string& rank_subGroup,
@@ -170,7 +193,8 @@ private:
             });
     }
     void UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
-                    std::function<void()> finished);
+                    const std::string& contributionId, int attempt,
+                    std::function<void(const dynamo::Done&)> finished);
     // Statistics updates read, change and save whole entries; two at once would
     // lose one's contribution, so they run one after the other.
     void RunStatJob(std::function<void(std::function<void()>)> job);

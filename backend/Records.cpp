@@ -31,7 +31,8 @@ const RecordSchema<NuvPlayer>& NuvPlayer::Schema() {
             .Field("AreasUnlocked", &NuvPlayer::AreasUnlocked, FieldKind::StringSet)
             .Field("Active", &NuvPlayer::Active)
             .Field("Gender", &NuvPlayer::Gender)
-            .Field("Birth", &NuvPlayer::Birth);
+            .Field("Birth", &NuvPlayer::Birth)
+            .Field("SaveVersion", &NuvPlayer::SaveVersion);
     return schema;
 }
 
@@ -54,7 +55,9 @@ const RecordSchema<NuvStats>& NuvStats::Schema() {
         RecordSchema<NuvStats>("NuvBackend.NuvStats", "NUV_Stats", "id")
             .Field("id", &NuvStats::id)
             .Field("values", &NuvStats::values, FieldKind::NumberList)
-            .Field("count", &NuvStats::count);
+            .Field("count", &NuvStats::count)
+            .Field("SaveVersion", &NuvStats::SaveVersion)
+            .Field("Applied", &NuvStats::Applied, FieldKind::StringList);
     return schema;
 }
 

@@ -41,6 +41,9 @@ public:
     bool Active = false;
     Text Gender;
     Text Birth;
+    // Grows with every save of the whole record; the store keeps an older one from
+    // overwriting a newer one.
+    std::int64_t SaveVersion = 0;
 
     static const dynamo::RecordSchema<NuvPlayer>& Schema();
 };
@@ -67,6 +70,11 @@ public:
     Text id;
     std::vector<float> values;
     std::int32_t count = 0;
+    // Grows with every save: a save goes through only over the entry it read, so
+    // two devices adding at once never lose one's contribution.
+    std::int64_t SaveVersion = 0;
+    // The ids of the last contributions added, so one sent twice counts once.
+    std::optional<std::vector<std::string>> Applied;
 
     static const dynamo::RecordSchema<NuvStats>& Schema();
 };

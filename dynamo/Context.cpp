@@ -62,6 +62,24 @@ void Context::PutItem(std::string table, Item item, std::function<void(Done)> ca
         std::move(callback), std::move(orderKey));
 }
 
+void Context::PutItemIfNewer(std::string table, Item item, std::string versionAttribute,
+                             std::function<void(Result<bool>)> callback, std::string orderKey) {
+    Run(
+        [store = store_, table = std::move(table), item = std::move(item),
+         versionAttribute = std::move(versionAttribute)]() {
+            Result<bool> result;
+            try {
+                result.value = store->PutItemIfNewer(table, item, versionAttribute);
+            } catch (const Error& e) {
+                result.error = e;
+            } catch (const std::exception& e) {
+                result.error = Error(ErrorKind::Transport, "", e.what());
+            }
+            return result;
+        },
+        std::move(callback), std::move(orderKey));
+}
+
 void Context::ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback) {
     Run(
         [store = store_, request = std::move(request)]() {

@@ -67,6 +67,10 @@ public:
     // Calls on one item (`orderKey`, see OrderKey) run in the order they were made.
     void PutItem(std::string table, Item item, std::function<void(Done)> callback,
                  std::string orderKey = {});
+    // The conditional save of Store::PutItemIfNewer: true when written, false when
+    // the stored item was as new or newer.
+    void PutItemIfNewer(std::string table, Item item, std::string versionAttribute,
+                        std::function<void(Result<bool>)> callback, std::string orderKey = {});
     static std::string OrderKey(const std::string& table, const Item& key);
     void ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback);
 

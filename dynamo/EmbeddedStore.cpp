@@ -1,15 +1,15 @@
 #include "dynamo/EmbeddedStore.h"
 
-#include <sqlite3.h>
-
 #include "dynamo/Error.h"
 #include "dynamo/ItemRules.h"
 #include "dynamo/JsonCodec.h"
 #include "dynamo/Number.h"
+#include "dynamo/SqliteStatement.h"
 
 namespace dynamo {
 
 namespace {
+using Statement = SqliteStatement;
 constexpr int FORMAT_VERSION = 1;
 
 [[noreturn]] void NotFound() {
@@ -31,55 +31,6 @@ AttributeType TypeFromName(const std::string& name) {
     return AttributeType::S;
 }
 }  // namespace
-
-// A prepared statement that finalizes itself.
-struct EmbeddedStore::Statement {
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            Fail();
-        }
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    void Bind(int index, const std::string& text) {
-        if (sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT) != SQLITE_OK) {
-            Fail();
-        }
-    }
-    void BindBlob(int index, const std::string& bytes) {
-        if (sqlite3_bind_blob(stmt, index, bytes.data(), static_cast<int>(bytes.size()),
-                              SQLITE_TRANSIENT) != SQLITE_OK) {
-            Fail();
-        }
-    }
-    void BindInt(int index, long long value) { sqlite3_bind_int64(stmt, index, value); }
-    // True while rows come.
-    bool Step() {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW) {
-            return true;
-        }
-        if (rc == SQLITE_DONE) {
-            return false;
-        }
-        Fail();
-    }
-    std::string Text(int column) const {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, column));
-        const int n = sqlite3_column_bytes(stmt, column);
-        return p ? std::string(p, static_cast<std::size_t>(n)) : std::string();
-    }
-    [[noreturn]] void Fail() const {
-        throw Error(ErrorKind::Transport, "StoreError",
-                    std::string("embedded store: ") + sqlite3_errmsg(db_));
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* stmt = nullptr;
-};
 
 EmbeddedStore::EmbeddedStore(const std::string& path) {
     const int rc = sqlite3_open_v2(
@@ -126,12 +77,7 @@ EmbeddedStore::~EmbeddedStore() {
 }
 
 void EmbeddedStore::Exec(const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string text = message ? message : sqlite3_errmsg(db_);
-        sqlite3_free(message);
-        throw Error(ErrorKind::Transport, "StoreError", "embedded store: " + text);
-    }
+    SqliteExec(db_, sql);
 }
 
 TableSpec EmbeddedStore::RequireTable(const std::string& table) {
@@ -195,6 +141,62 @@ void EmbeddedStore::PutItem(const std::string& table, const Item& item) {
         s.Bind(3, json);
         s.Step();
         Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+namespace {
+// DynamoDB's `<` on two numbers: by value, not by text.
+bool NumberLess(const std::string& a, const std::string& b) {
+    const auto ia = ParseInteger(a);
+    const auto ib = ParseInteger(b);
+    if (ia && ib) {
+        return *ia < *ib;
+    }
+    const auto da = ParseDouble(a);
+    const auto db = ParseDouble(b);
+    return da && db && *da < *db;
+}
+}  // namespace
+
+bool EmbeddedStore::PutItemIfNewer(const std::string& table, const Item& item,
+                                   const std::string& versionAttribute) {
+    Item stored = NormalizeItem(item);
+    ValidateItem(stored);
+    const auto version = stored.find(versionAttribute);
+    if (version == stored.end() || !version->second.Is(AttributeType::N)) {
+        Invalid("the item has no number attribute " + versionAttribute + " to compare");
+    }
+    const std::string json = EncodeItem(stored);
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const TableSpec tableDef = RequireTable(table);
+        const std::string key = KeyBytes(tableDef, stored, false);
+        Statement find(db_, "SELECT item FROM nuv_items WHERE tbl = ? AND hkey = ?");
+        find.Bind(1, table);
+        find.BindBlob(2, key);
+        if (find.Step()) {
+            // attribute_not_exists(#v) OR #v < :v; a stored value of another type
+            // compares false, as DynamoDB's does.
+            const Item existing = DecodeItem(find.Text(0));
+            const auto old = existing.find(versionAttribute);
+            if (old != existing.end() &&
+                (!old->second.Is(AttributeType::N) ||
+                 !NumberLess(old->second.Scalar(), version->second.Scalar()))) {
+                Exec("ROLLBACK");
+                return false;
+            }
+        }
+        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
+        s.Bind(1, table);
+        s.BindBlob(2, key);
+        s.Bind(3, json);
+        s.Step();
+        Exec("COMMIT");
+        return true;
     } catch (...) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

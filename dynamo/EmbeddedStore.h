@@ -25,6 +25,8 @@ public:
     std::optional<Item> GetItem(const std::string& table, const Item& key,
                                 bool consistentRead) override;
     void PutItem(const std::string& table, const Item& item) override;
+    bool PutItemIfNewer(const std::string& table, const Item& item,
+                        const std::string& versionAttribute) override;
     ScanPage Scan(const ScanRequest& request) override;
     void CreateTable(const TableSpec& tableDef) override;
     void DeleteTable(const std::string& table) override;
@@ -34,7 +36,6 @@ public:
     void PutItems(const std::string& table, const std::vector<Item>& items) override;
 
 private:
-    struct Statement;
     TableSpec RequireTable(const std::string& table);
     std::string KeyBytes(const TableSpec& tableDef, const Item& itemOrKey, bool keyOnly);
     void Exec(const char* sql);

@@ -50,6 +50,12 @@ void Executor::WaitIdle() {
     idle_.wait(lock, [this] { return ready_.empty() && busy_ == 0 && waiting_ == 0; });
 }
 
+bool Executor::WaitIdleFor(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit,
+                          [this] { return ready_.empty() && busy_ == 0 && waiting_ == 0; });
+}
+
 void Executor::Work() {
     for (;;) {
         Job job;

@@ -3,6 +3,7 @@
 // after another in the order they were handed in (two saves of one item never
 // overtake each other); jobs without a key run as workers come free. Jobs left
 // when it is destroyed are dropped; running ones are waited for.
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +25,8 @@ public:
     void Run(std::function<void()> job, std::string key = {});
     // Waits until every job handed in so far has finished (tests, tools).
     void WaitIdle();
+    // The same, for at most `limit`; false when jobs were still left then.
+    bool WaitIdleFor(std::chrono::milliseconds limit);
 
 private:
     struct Job {

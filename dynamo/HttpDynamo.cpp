@@ -344,6 +344,37 @@ void HttpDynamo::PutItem(const std::string& table, const Item& item) {
     Call("PutItem", body);
 }
 
+bool HttpDynamo::PutItemIfNewer(const std::string& table, const Item& item,
+                                const std::string& versionAttribute) {
+    ValidateItem(item);
+    const auto version = item.find(versionAttribute);
+    if (version == item.end() || !version->second.Is(AttributeType::N)) {
+        throw Error(ErrorKind::Validation, "ValidationException",
+                    "the item has no number attribute " + versionAttribute + " to compare", 400);
+    }
+    std::string body = "{\"TableName\":";
+    AppendJsonString(body, table);
+    body += ",\"Item\":";
+    AppendItemJson(body, item);
+    // The name travels as a placeholder, so no attribute name can change the condition.
+    body +=
+        ",\"ConditionExpression\":\"attribute_not_exists(#v) OR #v < :v\","
+        "\"ExpressionAttributeNames\":{\"#v\":";
+    AppendJsonString(body, versionAttribute);
+    body += "},\"ExpressionAttributeValues\":{\":v\":";
+    AppendValueJson(body, version->second);
+    body += "}}";
+    try {
+        Call("PutItem", body);
+        return true;
+    } catch (const Error& e) {
+        if (e.code() == "ConditionalCheckFailedException") {
+            return false;
+        }
+        throw;
+    }
+}
+
 ScanPage HttpDynamo::Scan(const ScanRequest& request) {
     std::string body = "{\"TableName\":";
     AppendJsonString(body, request.table);

@@ -50,6 +50,10 @@ public:
     std::optional<Item> GetItem(const std::string& table, const Item& key,
                                 bool consistentRead) override;
     void PutItem(const std::string& table, const Item& item) override;
+    // PutItem with a ConditionExpression; the server's ConditionalCheckFailedException
+    // is the "already as new" answer, false.
+    bool PutItemIfNewer(const std::string& table, const Item& item,
+                        const std::string& versionAttribute) override;
     ScanPage Scan(const ScanRequest& request) override;
     void CreateTable(const TableSpec& tableDef) override;
     void DeleteTable(const std::string& table) override;

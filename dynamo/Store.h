@@ -49,6 +49,12 @@ public:
                                         bool consistentRead) = 0;
     // Replaces the whole item with the same key.
     virtual void PutItem(const std::string& table, const Item& item) = 0;
+    // Saves the whole item only over an older one: the condition
+    // `attribute_not_exists(#v) OR #v < :v` on the number attribute `versionAttribute`,
+    // checked and written at once. False when the stored item is as new or newer
+    // (nothing written); an item without that number attribute is refused.
+    virtual bool PutItemIfNewer(const std::string& table, const Item& item,
+                                const std::string& versionAttribute) = 0;
     // One page of at most 1 MB of items read.
     virtual ScanPage Scan(const ScanRequest& request) = 0;
     virtual void CreateTable(const TableSpec& tableDef) = 0;

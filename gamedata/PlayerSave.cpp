@@ -236,7 +236,7 @@ std::string PlayerSave::Digest(const ByteForm::Bytes& bytes) {
 
 void PlayerSave::SavePlayerData() {
     const Bytes bytes = ToBytes();
-    engine::Log::Info("Player save written: " + Digest(bytes));
+    // The backend logs the save as queued, and as written once the store has it.
     if (stringToSend) {
         stringToSend->Value(SaveBlobText::ToTransport(bytes));
     }

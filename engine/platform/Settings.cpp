@@ -1,6 +1,7 @@
 #include "engine/platform/Settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -69,7 +70,7 @@ std::string OutOfRange(const SettingDef& def, const std::vector<SettingBounds>& 
         }
     }
     const double value = def.type == SettingType::Integer ? static_cast<double>(integer) : number;
-    if (b && (value < b->min || value > b->max)) {
+    if (b && (std::isnan(value) || value < b->min || value > b->max)) {
         auto text = [&def](double d) {
             if (def.type == SettingType::Integer) {
                 return std::to_string(static_cast<std::int64_t>(d));
@@ -210,7 +211,7 @@ Settings Settings::Load(const std::vector<SettingDef>& schema,
                                 TypeName(def.type));
         }
         if (std::string range = OutOfRange(def, bounds, v.integer, v.number); !range.empty()) {
-            throw SettingsError("environment variable " + def.env + ": " + range);
+            throw SettingsError("environment variable " + def.env + " (" + def.key + "): " + range);
         }
         s.values_[def.key] = v;
     }

@@ -24,5 +24,21 @@ TEST(GameSettings, FileBesideDataFolderEnvironmentOnTopAndApplied) {
     EXPECT_EQ(engine::DataFolder::Path(), root / "data");
     EXPECT_THROW(app::LoadGameSettings((root / "missing.json").string(), {}),
                  engine::SettingsError);
+    // Numbers the game cannot use name their variable and the range.
+    for (const auto& [variable, value] :
+         std::vector<std::pair<std::string, std::string>>{{"NUV_SPLASH_WAIT", "-1"},
+                                                          {"NUV_SPLASH_WAIT", "nan"},
+                                                          {"NUV_OUTBOX_LIMIT", "0"},
+                                                          {"NUV_SHUFFLE_SEED", "-3"}}) {
+        try {
+            app::LoadGameSettings(std::nullopt,
+                                  {{"NUV_DATA_DIR", (root / "data").string()}, {variable, value}});
+            ADD_FAILURE() << variable << "=" << value << " accepted";
+        } catch (const engine::SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find("environment variable " + variable),
+                      std::string::npos)
+                << e.what();
+        }
+    }
     fs::remove_all(root);
 }

@@ -178,7 +178,8 @@ TEST_F(AwsTest, StatisticsAddByPosition) {
     EXPECT_EQ(general.values, (std::vector<float>{2.5f, 6, 3}));
     EXPECT_EQ(general.count, 2);
     EXPECT_EQ(dynamo::EncodeItem(*Stored("NUV_Stats", "id", "c1")),
-              R"({"count":{"N":"0"},"id":{"S":"c1"},"values":{"L":[{"N":"0.5"}]}})");
+              R"({"SaveVersion":{"N":"0"},"count":{"N":"0"},"id":{"S":"c1"},)"
+              R"("values":{"L":[{"N":"0.5"}]}})");  // read, never written
 
     aws->SaveStats(nullptr, std::vector<float>{1});
     aws->SaveStats(player, std::nullopt);
@@ -196,6 +197,48 @@ TEST_F(AwsTest, StatisticsSentTogetherAreAllCounted) {
     const auto general = NuvStats::Schema().FromItem(*Stored("NUV_Stats", "id", "General"));
     EXPECT_EQ(general.count, 3);
     EXPECT_EQ(general.values, std::vector<float>{3});
+}
+
+TEST_F(AwsTest, AContributionCountsOnceAndNeverLosesAConcurrentOne) {
+    auto player = std::make_shared<NuvPlayer>();
+    player->Cpf = "c1";
+    std::vector<bool> done;
+    auto record = [&](const dynamo::Done& r) { done.push_back(r.ok()); };
+    auto general = [&] {
+        return NuvStats::Schema().FromItem(*Stored("NUV_Stats", "id", "General"));
+    };
+
+    // Its answer lost after the write: sent again, it is found and not added twice.
+    store->answerLost = {"NUV_Stats"};
+    aws->SaveStats(player, std::vector<float>{1}, "contribution-1", record);
+    Frames(6);
+    store->answerLost.clear();
+    aws->SaveStats(player, std::vector<float>{1}, "contribution-1", record);
+    Frames(6);
+    EXPECT_EQ(done, (std::vector<bool>{false, true}));
+    EXPECT_EQ(general().count, 1);
+    EXPECT_EQ(general().values, std::vector<float>{1});
+
+    // Another device saves "General" between this one's read and write: this
+    // write is refused, read again, and both contributions stay.
+    std::atomic<bool> once{false};
+    store->beforeConditionalPut = [&](const std::string& table) {
+        if (table != "NUV_Stats" || once.exchange(true)) {
+            return;
+        }
+        auto other = NuvStats::Schema().FromItem(*store->inner.GetItem(
+            "NUV_Stats", {{"id", dynamo::AttributeValue::String("General")}}, true));
+        other.values[0] += 10;
+        other.count += 1;
+        other.SaveVersion += 1;
+        store->inner.PutItem("NUV_Stats", NuvStats::Schema().ToItem(other));
+    };
+    aws->SaveStats(player, std::vector<float>{1}, "contribution-2", record);
+    Frames(10);
+    EXPECT_TRUE(once.load());
+    EXPECT_EQ(done.back(), true);
+    EXPECT_EQ(general().count, 3);
+    EXPECT_EQ(general().values, std::vector<float>{12});
 }
 
 TEST_F(AwsTest, ANewGeneralEntryCountsOneEvenForAZeroContribution) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <set>
 
 #include "backend/AWSShell.h"
@@ -31,6 +33,24 @@ public:
         ++puts;
         Check(table, failPuts);
         inner.PutItem(table, item);
+        Stored(item);
+    }
+    bool PutItemIfNewer(const std::string& table, const dynamo::Item& item,
+                        const std::string& versionAttribute) override {
+        ++puts;
+        Check(table, failPuts);
+        if (beforeConditionalPut) {
+            beforeConditionalPut(table);
+        }
+        const bool written = inner.PutItemIfNewer(table, item, versionAttribute);
+        Stored(item);
+        Check(table, answerLost);
+        return written;
+    }
+    // The Id of every item saved, in the order the saves happened.
+    std::vector<std::string> StoredIds() {
+        std::lock_guard lock(orderMutex_);
+        return storedIds_;
     }
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         ++scans;
@@ -47,8 +67,20 @@ public:
     dynamo::EmbeddedStore inner;
     std::atomic<int> gets{0}, puts{0}, scans{0};
     std::set<std::string> failGets, failPuts, failScans;  // guarded by the test: set before use
+    // Conditional saves that are written but whose answer is lost on the way back.
+    std::set<std::string> answerLost;
+    // Runs on the worker just before a conditional save (another device writing).
+    std::function<void(const std::string& table)> beforeConditionalPut;
 
 private:
+    void Stored(const dynamo::Item& item) {
+        std::lock_guard lock(orderMutex_);
+        auto id = item.find("Id");
+        storedIds_.push_back(id == item.end() ? std::string() : id->second.Scalar());
+    }
+    std::mutex orderMutex_;
+    std::vector<std::string> storedIds_;
+
     static void Check(const std::string& table, const std::set<std::string>& failing) {
         if (failing.count(table)) {
             throw dynamo::Error(dynamo::ErrorKind::Service, "InternalServerError",
@@ -59,7 +91,9 @@ private:
 
 class BackendFixture : public testing::Test {
 protected:
-    BackendFixture() : store(std::make_shared<TestStore>()) {
+    // With an outbox under the queues when one is given.
+    explicit BackendFixture(std::shared_ptr<NuvBackend::Outbox> outbox = nullptr)
+        : store(std::make_shared<TestStore>()) {
         engine::World::SetCurrent(&world);
         auto& object = world.CreateObject("Backend");
         object.SetActive(false);
@@ -79,6 +113,7 @@ protected:
             q->isSafe = [this] { return safe; };
         }
         shell->store = store;
+        shell->outbox = std::move(outbox);
         shell->awsObj = &awsObj;
         shell->awsShellObj = &awsShellObj;
         shell->nuvPlayer = &playerObj;

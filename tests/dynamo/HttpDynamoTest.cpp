@@ -79,6 +79,55 @@ TEST(HttpDynamo, SendsTheJsonProtocol) {
                          R"("ExpressionAttributeValues":{":v0":{"S":"Caixa"}}})");
 }
 
+TEST(HttpDynamo, AConditionalPutSendsTheVersionConditionAndReadsTheCheckFailureAsNotWritten) {
+    const Item snapshot{{"Id", AttributeValue::String("p")},
+                        {"SaveVersion", AttributeValue::Number(std::int64_t{7})}};
+    const char* const FAILED_CHECK =
+        R"({"__type":"com.amazonaws.dynamodb.v20120810#ConditionalCheckFailedException",)"
+        R"("message":"The conditional request failed"})";
+    struct Case {
+        const char* name;
+        std::vector<HttpResponse> answers;
+        bool written;
+        std::size_t requests;
+    };
+    const Case cases[] = {
+        {"written", {Answer(200, "{}")}, true, 1},
+        {"already as new: done, never retried", {Answer(400, FAILED_CHECK)}, false, 1},
+        {"a 5xx is retried, then written", {Answer(500, "{}"), Answer(200, "{}")}, true, 2},
+        {"a retry that finds its own first write",
+         {Answer(503, ""), Answer(400, FAILED_CHECK)},
+         false,
+         2},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.transport->answers.assign(c.answers.begin(), c.answers.end());
+        EXPECT_EQ(f.dynamo->PutItemIfNewer("NUV_Players", snapshot, "SaveVersion"), c.written)
+            << c.name;
+        ASSERT_EQ(f.transport->sent.size(), c.requests) << c.name;
+        EXPECT_EQ(Header(f.transport->sent[0], "X-Amz-Target"), "DynamoDB_20120810.PutItem");
+        EXPECT_EQ(f.transport->sent[0].body,
+                  R"({"TableName":"NUV_Players","Item":{"Id":{"S":"p"},"SaveVersion":{"N":"7"}},)"
+                  R"J("ConditionExpression":"attribute_not_exists(#v) OR #v < :v",)J"
+                  R"("ExpressionAttributeNames":{"#v":"SaveVersion"},)"
+                  R"("ExpressionAttributeValues":{":v":{"N":"7"}}})")
+            << c.name;
+    }
+
+    // Other failures stay failures.
+    Fixture f;
+    f.transport->answers = {
+        Answer(400, R"({"__type":"com.amazonaws.dynamodb.v20120810#ResourceNotFoundException",)"
+                    R"("message":"Requested resource not found"})")};
+    try {
+        f.dynamo->PutItemIfNewer("NUV_Players", snapshot, "SaveVersion");
+        FAIL() << "a missing table is not a newer item";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), "ResourceNotFoundException");
+    }
+}
+
 TEST(HttpDynamo, RetriesThrottling5xxAndTransportErrorsThenSucceeds) {
     Fixture f;
     f.transport->answers = {

@@ -105,6 +105,52 @@ TEST_P(StoreConformance, PutReplacesTheWholeItem) {
     EXPECT_EQ(back->at("B").Scalar(), "2");
 }
 
+TEST_P(StoreConformance, AConditionalPutWritesOnlyOverAnOlderVersion) {
+    const std::string table = NewTable();
+    auto snapshot = [](const char* version, const char* text) {
+        return Item{{"Id", AttributeValue::String("p")},
+                    {"SaveVersion", AttributeValue::Number(std::string(version))},
+                    {"Text", AttributeValue::String(text)}};
+    };
+    auto stored = [&] {
+        auto item = store_->GetItem(table, {{"Id", AttributeValue::String("p")}}, true);
+        return item ? item->at("Text").Scalar() : std::string("(none)");
+    };
+    // Versions compare as numbers: 9 < 10 although "9" > "10" as text.
+    struct Step {
+        const char* version;
+        const char* text;
+        bool written;
+        const char* after;
+    };
+    const Step steps[] = {{"9", "first", true, "first"},
+                          {"10", "newer", true, "newer"},
+                          {"9", "older", false, "newer"},
+                          {"10", "equal", false, "newer"},
+                          {"1700000000001", "ms", true, "ms"}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(store_->PutItemIfNewer(table, snapshot(step.version, step.text), "SaveVersion"),
+                  step.written)
+            << step.text;
+        EXPECT_EQ(stored(), step.after) << step.text;
+    }
+
+    // A stored item without the attribute (written before versions) is replaced.
+    store_->PutItem(table, {{"Id", AttributeValue::String("p")},
+                            {"Text", AttributeValue::String("unversioned")}});
+    EXPECT_TRUE(store_->PutItemIfNewer(table, snapshot("1", "versioned"), "SaveVersion"));
+    EXPECT_EQ(stored(), "versioned");
+    // An item without a number version is refused before anything is written.
+    EXPECT_EQ(ErrorCode([&] {
+                  store_->PutItemIfNewer(table,
+                                         {{"Id", AttributeValue::String("p")},
+                                          {"SaveVersion", AttributeValue::String("2")}},
+                                         "SaveVersion");
+              }),
+              "ValidationException");
+    EXPECT_EQ(stored(), "versioned");
+}
+
 TEST_P(StoreConformance, NumberKeysMatchByValue) {
     const std::string table = NewTable("id", dynamo::AttributeType::N);
     store_->PutItem(table, {{"id", AttributeValue::Number(std::string("5"))}});

@@ -152,7 +152,7 @@ PLAYER = {
 # Attributes of the player record the game may change; all others stay as provisioned.
 PLAYER_WRITES = {"State", "City", "LastSeen", "Preferences", "Level", "Score",
                  "ScoreNormalized", "OS", "AppVersion", "ScoreByTheme", "ScoreByLevel",
-                 "AreasUnlocked"}
+                 "AreasUnlocked", "SaveVersion"}
 SAVE_VERSION = 22
 GUID = re.compile(r"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")
 

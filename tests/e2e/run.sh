@@ -64,8 +64,15 @@ run() {
     rc=$?
     cat "$keep/$1.log"
     [ $rc -eq 0 ] || exit $rc
+    # Nothing failed on the way, so the last save made reached the store before the exit.
+    if [ -n "$(queued "$1")" ] && [ "$(queued "$1")" != "$(written "$1")" ]; then
+        echo "run.sh: the $1 run queued the save $(queued "$1") last, but the store confirmed $(written "$1")"
+        exit 1
+    fi
 }
-# The digest of the last save a run wrote, and of the save a run restored.
+# The digest of the last save a run queued, of the last one the store confirmed,
+# and of the save a run restored.
+queued() { sed -n 's/.*Player save queued: //p' "$keep/$1.log" | tail -n 1; }
 written() { sed -n 's/.*Player save written: //p' "$keep/$1.log" | tail -n 1; }
 restored() { sed -n 's/.*Player save restored: //p' "$keep/$1.log" | head -n 1; }
 # later NAME SCRIPT BEFORE: a later start on the same folder.
@@ -78,7 +85,7 @@ later() {
     # Only a run that began from a restored save wrote one that restores to the
     # same bytes (a new player's first save gains what a restored player has).
     before=""
-    [ -n "$(restored "$3")" ] && before=$(written "$3")
+    [ -n "$(restored "$3")" ] && before=$(queued "$3")
     now=$(restored "$1")
     if [ -n "$before" ] && [ -n "$now" ] && [ "$before" != "$now" ]; then
         echo "run.sh: the $1 start restored the save $now, but the $3 run wrote $before last"

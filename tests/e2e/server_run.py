@@ -308,8 +308,13 @@ def main():
             if last_written and restored and restored[0] != last_written:
                 raise RunFailed(f"{name} restored the save {restored[0]}, but the run before "
                                 f"wrote {last_written} last")
+            queued = lines_after(text, "Player save queued: ")
             written = lines_after(text, "Player save written: ")
-            last_written = written[-1] if written and restored else None
+            # Without faults the last save made reaches the store before the exit.
+            if queued and (not written or written[-1] != queued[-1]):
+                raise RunFailed(f"{name} queued the save {queued[-1]} last, but the store "
+                                f"confirmed {written[-1] if written else 'none'}")
+            last_written = queued[-1] if queued and restored else None
 
         if not args.new_device:
             kept = save_kept_on_device(url, args.cpf, content / "tables", work / "data-run1")

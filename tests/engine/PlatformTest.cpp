@@ -116,8 +116,8 @@ TEST(Settings, BadInputNamesFileKeyAndExpectation) {
         ADD_FAILURE() << "accepted NUV_RETRIES=-1";
     } catch (const engine::SettingsError& e) {
         EXPECT_STREQ(e.what(),
-                     "environment variable NUV_RETRIES: expected a whole number from 0 to 10, "
-                     "found -1");
+                     "environment variable NUV_RETRIES (retries): expected a whole number from 0 "
+                     "to 10, found -1");
     }
     EXPECT_THROW(engine::Settings::Load(kSchema, (dir.path() / "none.json").string(), true, {}),
                  engine::SettingsError);

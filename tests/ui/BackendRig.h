@@ -40,6 +40,10 @@ public:
     void PutItem(const std::string& table, const dynamo::Item& item) override {
         inner.PutItem(table, item);
     }
+    bool PutItemIfNewer(const std::string& table, const dynamo::Item& item,
+                        const std::string& versionAttribute) override {
+        return inner.PutItemIfNewer(table, item, versionAttribute);
+    }
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         return inner.Scan(request);
     }

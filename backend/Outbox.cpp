@@ -1,0 +1,329 @@
+#include "backend/Outbox.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "backend/Aws.h"
+#include "dynamo/Number.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "gamedata/PlayerSave.h"
+#include "gamedata/SaveBlobText.h"
+
+namespace NuvBackend {
+
+namespace {
+// The kinds the limit may drop, first to last; answers and saves are never dropped.
+const char* const DROPPABLE[] = {Outbox::TIME, Outbox::ACTIVITY, Outbox::STATS};
+constexpr float LONGEST_WAIT = 60.0f;
+
+dynamo::Item KeyItem(const dynamo::JournalEntry& entry) {
+    return dynamo::KeyOf("Id", dynamo::AttributeValue::String(entry.key));
+}
+}  // namespace
+
+Outbox::Outbox(std::shared_ptr<dynamo::OutboxJournal> journal, std::size_t limit)
+    : journal_(std::move(journal)), limit_(std::max<std::size_t>(limit, 1)) {
+    for (auto& entry : journal_->Pending()) {
+        auto record = std::make_shared<Record>();
+        record->entry = std::move(entry);
+        waiting_[record->entry.seq] = record;
+        if (record->entry.kind == PLAYER) {
+            players_[record->entry.key] = record;
+        }
+        restored_.push_back(std::move(record));
+    }
+    if (!restored_.empty()) {
+        const std::size_t n = restored_.size();
+        engine::Log::Info(
+            "Outbox: " + std::to_string(n) +
+            (n == 1 ? " record of an earlier run is" : " records of an earlier run are") +
+            " sent again");
+    }
+}
+
+Outbox::~Outbox() {
+    *alive_ = false;
+}
+
+std::shared_ptr<Outbox> Outbox::Open(std::size_t limit) {
+    try {
+        engine::DataFolder::Ensure();
+        const auto path = (engine::DataFolder::Path() / "outbox.db").string();
+        return std::make_shared<Outbox>(std::make_shared<dynamo::OutboxJournal>(path), limit);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Could not open the outbox journal: ") + e.what() +
+                           "; records are sent without it and an exit loses the unsent ones");
+        return nullptr;
+    }
+}
+
+std::int64_t Outbox::NextVersion(std::int64_t current) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    return std::max(current + 1, now);
+}
+
+Outbox::RecordPtr Outbox::CommitItem(const std::string& lane, const std::string& kind,
+                                     const std::string& table, const std::string& key,
+                                     dynamo::Item item) {
+    auto record = std::make_shared<Record>();
+    record->entry.lane = lane;
+    record->entry.kind = kind;
+    record->entry.table = table;
+    record->entry.key = key;
+    record->entry.item = std::move(item);
+    journal_->Add(record->entry);
+    waiting_[record->entry.seq] = record;
+    EnforceLimit();
+    return record;
+}
+
+Outbox::RecordPtr Outbox::CommitStats(const std::string& lane, const std::string& contributionId,
+                                      const std::string& cpf, const std::vector<float>& values) {
+    std::vector<dynamo::AttributeValue> list;
+    list.reserve(values.size());
+    for (const float v : values) {
+        list.push_back(dynamo::AttributeValue::Number(dynamo::FormatNumber(v)));
+    }
+    dynamo::Item item{{"Id", dynamo::AttributeValue::String(contributionId)},
+                      {"Cpf", dynamo::AttributeValue::String(cpf)},
+                      {"values", dynamo::AttributeValue::ListOf(std::move(list))}};
+    return CommitItem(lane, STATS, NuvStats::Schema().tableName(), contributionId, std::move(item));
+}
+
+Outbox::RecordPtr Outbox::CommitPlayer(const std::string& lane, NuvPlayer& player) {
+    const std::string id = player.Id.value_or("");
+    auto& record = players_[id];
+    if (!record) {
+        record = std::make_shared<Record>();
+    }
+    std::int64_t version = std::max(player.SaveVersion, record->entry.version);
+    version = std::max(version, record->storedVersion);
+    player.SaveVersion = NextVersion(version);
+    dynamo::JournalEntry entry;
+    entry.lane = lane;
+    entry.kind = PLAYER;
+    entry.table = NuvPlayer::Schema().tableName();
+    entry.key = id;
+    entry.version = player.SaveVersion;
+    entry.item = NuvPlayer::Schema().ToItem(player);
+    journal_->PutSnapshot(entry);
+    if (record->entry.seq != 0 && record->entry.seq != entry.seq) {
+        waiting_.erase(record->entry.seq);
+    }
+    record->entry = std::move(entry);
+    record->confirmed = false;
+    waiting_[record->entry.seq] = record;
+    EnforceLimit();
+    return record;
+}
+
+std::vector<Outbox::RecordPtr> Outbox::TakeRestored() {
+    if (restoredTaken_) {
+        return {};
+    }
+    restoredTaken_ = true;
+    return std::move(restored_);
+}
+
+std::optional<NuvPlayer> Outbox::UnsentPlayer(const NuvPlayer& stored) const {
+    const auto it = players_.find(stored.Id.value_or(""));
+    if (it == players_.end() || it->second->confirmed ||
+        it->second->entry.version <= stored.SaveVersion) {
+        return std::nullopt;
+    }
+    try {
+        return NuvPlayer::Schema().FromItem(it->second->entry.item);
+    } catch (const dynamo::Error&) {
+        return std::nullopt;
+    }
+}
+
+std::vector<Outbox::RecordPtr> Outbox::Waiting() const {
+    std::vector<RecordPtr> records;
+    for (const auto& [seq, record] : waiting_) {
+        if (records.empty() || records.back() != record) {
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
+std::size_t Outbox::Count() const {
+    return journal_->Count();
+}
+
+std::string Outbox::SaveDigest(const std::string& preferences) {
+    const auto bytes = GameData::SaveBlobText::FromTransport(preferences);
+    return bytes ? GameData::PlayerSave::Digest(*bytes) : "an unreadable save";
+}
+
+float Outbox::Backoff(int failures) {
+    // 2, 4, 8 ... seconds, at most a minute: a server that is down for a while is
+    // not asked again every frame, one that is back is not waited for long.
+    return std::min(LONGEST_WAIT, std::pow(2.0f, static_cast<float>(std::min(failures, 10))));
+}
+
+void Outbox::EnforceLimit() {
+    std::size_t count = journal_->Count();
+    for (const char* kind : DROPPABLE) {
+        while (count > limit_) {
+            auto dropped = journal_->DropOldest(kind);
+            if (!dropped) {
+                break;
+            }
+            --count;
+            if (auto it = waiting_.find(dropped->seq); it != waiting_.end()) {
+                it->second->dropped = true;
+                waiting_.erase(it);
+            }
+            engine::Log::Warning("Outbox past its limit of " + std::to_string(limit_) +
+                                 " records: the oldest " + kind + " record " + dropped->key +
+                                 " is dropped unsent");
+        }
+    }
+}
+
+void Outbox::Send(const RecordPtr& record, Aws& aws,
+                  std::function<void(const dynamo::Done&)> done) {
+    if (record->confirmed || record->dropped) {
+        if (done) {
+            done(dynamo::Done{});
+        }
+        return;
+    }
+    if (record->entry.kind == STATS) {
+        SendStats(record, aws, std::move(done));
+        return;
+    }
+    auto& context = aws.DynamoContext();
+    dynamo::JournalEntry entry = record->entry;
+    std::string order = dynamo::Context::OrderKey(entry.table, KeyItem(entry));
+    context.executor()->Run(
+        [this, store = context.store(), journal = journal_, entry, record,
+         queue = &context.mainThread(), alive = alive_, done = std::move(done)]() mutable {
+            auto result = std::make_shared<dynamo::Result<bool>>();
+            try {
+                if (entry.kind == PLAYER) {
+                    result->value =
+                        store->PutItemIfNewer(entry.table, entry.item, VERSION_ATTRIBUTE);
+                    journal->RemoveSnapshot(entry.kind, entry.key, entry.version);
+                } else {
+                    store->PutItem(entry.table, entry.item);
+                    result->value = true;
+                    journal->Remove(entry.seq);
+                }
+                // Out of the journal here, on the worker: a send that ends while the
+                // game exits still counts, and nothing is sent twice at the next start.
+            } catch (const dynamo::Error& e) {
+                result->error = e;
+            } catch (const std::exception& e) {
+                result->error = dynamo::Error(dynamo::ErrorKind::Transport, "", e.what());
+            }
+            if (entry.kind == PLAYER && result->ok()) {
+                const auto prefs = entry.item.find("Preferences");
+                if (prefs != entry.item.end() && prefs->second.Is(dynamo::AttributeType::S)) {
+                    engine::Log::Info((result->value
+                                           ? "Player save written: "
+                                           : "Player save already stored (a newer or equal one is "
+                                             "there): ") +
+                                      SaveDigest(prefs->second.Scalar()));
+                }
+            }
+            // `done` may hold the last hold on the service and its workers: it goes to
+            // the main thread and is never released on this worker.
+            queue->Post(
+                [this, alive, record = std::move(record), entry, result, done = std::move(done)] {
+                    if (!*alive) {
+                        return;
+                    }
+                    Answered(record, entry, *result);
+                    if (done) {
+                        dynamo::Done answer;
+                        answer.error = result->error;
+                        done(answer);
+                    }
+                });
+        },
+        std::move(order));
+}
+
+void Outbox::SendStats(const RecordPtr& record, Aws& aws,
+                       std::function<void(const dynamo::Done&)> done) {
+    // Not a put of its own: a contribution that "General" adds up, once per id.
+    const dynamo::JournalEntry entry = record->entry;
+    auto player = std::make_shared<NuvPlayer>();
+    std::vector<float> values;
+    try {
+        player->Cpf = entry.item.at("Cpf").Scalar();
+        for (const auto& v : entry.item.at("values").AsList()) {
+            values.push_back(static_cast<float>(dynamo::ParseDouble(v.Scalar()).value_or(0.0)));
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error("Outbox: the stats record " + entry.key + " is unreadable (" + e.what() +
+                           "); it is dropped");
+        journal_->Remove(entry.seq);
+        record->dropped = true;
+        waiting_.erase(entry.seq);
+        if (done) {
+            done(dynamo::Done{});
+        }
+        return;
+    }
+    aws.SaveStats(player, std::move(values), entry.key,
+                  [this, alive = alive_, record, entry, done](const dynamo::Done& r) {
+                      if (!*alive) {
+                          return;
+                      }
+                      if (r.ok()) {
+                          try {
+                              journal_->Remove(entry.seq);
+                          } catch (const dynamo::Error& e) {
+                              // Sent again at the next start, and counted once then too.
+                              engine::Log::Warning(std::string("Outbox: ") + e.what());
+                          }
+                      }
+                      dynamo::Result<bool> result;
+                      result.error = r.error;
+                      result.value = r.ok();
+                      Answered(record, entry, result);
+                      if (done) {
+                          done(r);
+                      }
+                  });
+}
+
+void Outbox::Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,
+                      const dynamo::Result<bool>& result) {
+    if (result.ok()) {
+        record->failures = 0;
+        if (sent.kind == PLAYER) {
+            record->storedVersion = std::max(record->storedVersion, sent.version);
+            if (record->entry.version <= record->storedVersion) {
+                record->confirmed = true;
+                waiting_.erase(record->entry.seq);
+            }
+        } else {
+            record->confirmed = true;
+            waiting_.erase(sent.seq);
+        }
+        return;
+    }
+    ++record->failures;
+    if (record->confirmed || record->dropped || record->resendWaiting) {
+        return;
+    }
+    const float wait = Backoff(record->failures);
+    engine::Log::Warning("Outbox: the " + sent.kind + " record " + sent.key + " was not stored (" +
+                         result.error->what() + "); it is sent again in " +
+                         std::to_string(static_cast<int>(wait)) + " s");
+    if (resend) {
+        record->resendWaiting = true;
+        resend(record, wait);
+    }
+}
+
+}  // namespace NuvBackend
