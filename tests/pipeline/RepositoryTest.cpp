@@ -139,6 +139,8 @@ TEST_F(Repository, AScanSlowerThanTheRescanStillDeliversAndTheFirstAnswerWins) {
         return done();
     };
     Create();
+    world.Frame();
+    ASSERT_TRUE(themeScans.WaitEntered(1));  // so the first attempt is scan 1
     for (int i = 0; i < 155; ++i) {
         world.Frame();  // past the rescan at 15 s; the first theme scan is still running
     }
