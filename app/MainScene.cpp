@@ -336,6 +336,7 @@ void MainScene::BuildQuiz(engine::World& world) {
     Quiz::PlayAssets assets;
     assets.gameStart = &gameStart;
     assets.gameEnd = &gameEnd;
+    assets.noQuestions = &noQuestions;
     assets.onResultHide = &onResultHide;
     assets.gameResult = &gameResult;
     assets.questionResult = &questionResult;
@@ -348,6 +349,13 @@ void MainScene::BuildQuiz(engine::World& world) {
         texts.areaName = a->name;
     }
     play = Quiz::BuildPlayScreen(world, assets, texts);
+    // No quiz was played: the player is told and goes back to the status page, and
+    // nothing moves on (no result, no save, no next stage).
+    noQuestions.Event += DelegateVoid([this] {
+        engine::Log::Warning("no questions for this stage: it stays as it was");
+        coreState = UI::ToInt(UI::CoreState::Status);
+        popupSet = strings.Get("quiz.noQuestions");
+    });
 
     // Each answer's page: right, wrong or out of time.
     auto& results = world.CreateObject("QuizResults");

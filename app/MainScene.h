@@ -112,6 +112,8 @@ private:
     IntPtrVar storeEvent;
     StringVar nickname, popupSet;
     Callback gameEnd, postQuizUpdate, progressUpdate, onInitDialog, onNext, onEndDialog;
+    // Raised when a stage's quiz has no question to show; the stage stays as it was.
+    Callback noQuestions;
     ShotVar shot;
     Vector3Var camera;
     // The quiz session's channels.

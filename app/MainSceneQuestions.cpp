@@ -94,8 +94,7 @@ void MainScene::StartStageQuiz() {
         quizPrepare.Rise();
     }
     if (!configurator->questions || configurator->questions->empty()) {
-        engine::Log::Warning("no questions for this stage: it ends without a quiz");
-        gameEnd.Rise();
+        noQuestions.Rise();
         return;
     }
     quizInit.Rise();

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/platform/Guid.h"
+#include "quiz/TextTrim.h"
 
 namespace NuvBackend {
 
@@ -140,7 +141,61 @@ QuestionPtr ConceptQuestionRow::ToQuestion() const {
     return q;
 }
 
+namespace {
+
+bool Blank(const std::optional<std::string>& text) {
+    return !text || Quiz::TrimWhiteSpace(*text).empty();
+}
+
+// Why a player could not answer the question as it stands, or the empty text.
+std::string AnswerProblem(const BasicQuestion& question) {
+    const std::type_info& kind = typeid(question);
+    const std::optional<std::string>* text = nullptr;
+    const std::optional<std::vector<std::string>>* answers = nullptr;
+    std::int32_t right = 0;
+    if (kind == typeid(ObjectiveQuestion)) {
+        const auto& q = static_cast<const ObjectiveQuestion&>(question);
+        text = &q.Question;
+        answers = &q.Answers;
+        right = q.CorrectAnswer;
+    } else if (kind == typeid(ImageQuestion)) {
+        const auto& q = static_cast<const ImageQuestion&>(question);
+        text = &q.Question;
+        answers = &q.Answers;
+        right = q.CorrectAnswer;
+    } else if (kind == typeid(BooleanQuestion)) {
+        text = &static_cast<const BooleanQuestion&>(question).Question;
+    } else if (kind == typeid(CardsQuestion)) {
+        const auto& q = static_cast<const CardsQuestion&>(question);
+        text = &q.Question;
+        const std::size_t cards = q.Cards ? q.Cards->size() : 0;
+        if (!Blank(q.Question) && cards < 2) {
+            return "it has " + std::to_string(cards) + " cards, fewer than two";
+        }
+    }
+    if (text && Blank(*text)) {
+        return "it has no question text";
+    }
+    if (answers) {
+        const std::size_t count = *answers ? (*answers)->size() : 0;
+        if (count < 2) {
+            return "it has " + std::to_string(count) + " answers, fewer than two";
+        }
+        // CorrectAnswer counts from 1.
+        if (right < 1 || static_cast<std::size_t>(right) > count) {
+            return "its right answer " + std::to_string(right) + " is not one of its " +
+                   std::to_string(count) + " answers";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string PlayProblem(const BasicQuestion& question) {
+    if (std::string problem = AnswerProblem(question); !problem.empty()) {
+        return problem;
+    }
     if (question.Level < 1 || question.Level > 4) {
         return "its level " + std::to_string(question.Level) + " is outside 1 to 4";
     }

@@ -51,8 +51,10 @@ public:
 };
 
 // Why a question must stay out of play, or the empty text when it may be asked:
-// a level outside 1 to 4, a theme id that is not a GUID, a concept question
-// without two complete concept maps (Concept, Option1, Option2 all filled).
+// no question text, fewer than two answers or cards, a right answer that is not
+// one of the answers (CorrectAnswer counts from 1), a level outside 1 to 4, a
+// theme id that is not a GUID, a concept question without two complete concept
+// maps (Concept, Option1, Option2 all filled).
 std::string PlayProblem(const AwsApi::Questions::BasicQuestion& question);
 
 }  // namespace NuvBackend

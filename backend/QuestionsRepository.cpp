@@ -99,23 +99,34 @@ engine::Routine QuestionsRepository::LoadTable(
         co_await engine::WaitSeconds{wait};
     }
     auto complete = std::make_shared<bool>(false);
-    // The attempt's context lives here: dropping it (a new attempt, the component
-    // gone) silences a late answer of the old one.
-    std::shared_ptr<dynamo::Context> context;
+    // Every attempt's context lives until the table has arrived: a store slower than
+    // the rescan wait still answers, and the first answer wins. Dropping them (the
+    // table here, the component gone) silences what is still on its way.
+    struct Attempt {
+        std::shared_ptr<dynamo::Context> context;
+        std::shared_ptr<bool> answered;
+    };
+    std::vector<Attempt> attempts;
     while (true) {
         while (!SafeNow()) {
             co_await engine::WaitFrames{1};
         }
+        std::erase_if(attempts, [](const Attempt& a) { return *a.answered; });
         if (auto service = Service()) {
-            context = service->NewDynamoContext();
+            Attempt attempt{service->NewDynamoContext(), std::make_shared<bool>(false)};
             dynamo::ScanOptions options;
             options.tableName = tableName;
             options.consistentRead = true;
             if (filter) {
                 options.conditions = *filter;
             }
-            context->ScanAll<Row>(
-                std::move(options), [callback, complete, name](dynamo::ScanResult<Row> result) {
+            attempt.context->template ScanAll<Row>(
+                std::move(options), [callback, complete, answered = attempt.answered,
+                                     name](dynamo::ScanResult<Row> result) {
+                    *answered = true;
+                    if (*complete) {
+                        return;  // an earlier attempt delivered the table
+                    }
                     if (!result.ok()) {
                         const char* prefix = result.stage == dynamo::ScanStage::Start
                                                  ? "[Load Table "
@@ -126,6 +137,7 @@ engine::Routine QuestionsRepository::LoadTable(
                     *complete = true;
                     callback(std::move(result.items));
                 });
+            attempts.push_back(std::move(attempt));
         } else {
             engine::Log::Error("[Load Table " + name + "] no backend service");
         }

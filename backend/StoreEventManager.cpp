@@ -106,24 +106,19 @@ void StoreEventManager::ApplyCloudCampaigns(
 }
 
 void StoreEventManager::ToByteArray(GameData::ByteForm::Bytes& out) const {
-    GameData::ByteForm::WriteUInt16(out, static_cast<std::uint16_t>(events.size()));
-    for (const auto& ev : events) {
-        ev->ToByteArray(out);
-    }
+    GameData::WriteStoreEvents(out, events);
 }
 
 bool StoreEventManager::FromByteArray(GameData::ByteForm::ByteView in, std::size_t& pos) {
     const LocalDateTime today = now();
-    std::uint16_t count = 0;
-    if (!GameData::ByteForm::ReadUInt16(in, pos, count)) {
+    // All of the section or nothing: a cut section leaves the list and the running
+    // campaign as they were.
+    GameData::StoreEventList saved;
+    if (!GameData::ReadStoreEvents(in, pos, saved)) {
         return false;
     }
     std::shared_ptr<StoreEvent> candidate;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        auto ev = std::make_shared<StoreEvent>();
-        if (!ev->FromByteArray(in, pos)) {
-            return false;
-        }
+    for (const auto& ev : saved) {
         events.push_back(ev);
         if (auto it = scheduleDic.find(ev->eventScheduredID); it != scheduleDic.end()) {
             ev->SetEvent(it->second);

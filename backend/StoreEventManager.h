@@ -32,7 +32,7 @@ public:
 
     void ToByteArray(GameData::ByteForm::Bytes& out) const;
     // Reads the saved campaigns and chooses the running one; false on a short
-    // section (the campaigns read before it are kept, nothing is chosen).
+    // section, which changes nothing.
     bool FromByteArray(GameData::ByteForm::ByteView in, std::size_t& pos);
 
     // The cloud campaign table's dates and names applied to the definitions.

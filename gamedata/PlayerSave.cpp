@@ -9,6 +9,7 @@
 #include "engine/platform/Utf8.h"
 #include "gamedata/AvatarConfigurator.h"
 #include "gamedata/SaveBlobText.h"
+#include "gamedata/StoreEvent.h"
 
 namespace GameData {
 
@@ -34,7 +35,7 @@ void WriteInt32(Bytes& out, std::int32_t value) {
     }
 }
 
-bool ReadInt32(const Bytes& in, std::size_t& pos, std::int32_t& value) {
+bool ReadInt32(ByteForm::ByteView in, std::size_t& pos, std::int32_t& value) {
     if (in.size() - std::min(pos, in.size()) < 4) {
         return false;
     }
@@ -113,34 +114,86 @@ AvatarConfigurator* ActiveConfigurator(const IntPtrVar* pointer) {
 
 }  // namespace
 
-void StoreEventListSection::ToByteArray(ByteForm::Bytes& out) const {
-    const std::size_t count = std::min<std::size_t>(events.size(), 65535);
-    WriteUInt16(out, static_cast<std::uint16_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        events[i]->ToByteArray(out);
-    }
-}
+// The blob's own part (everything before the one-time actions) as read, before
+// any of it reaches a variable. Its pieces in blob order; `complete` counts how
+// many were read whole.
+struct PlayerSave::OwnPart {
+    enum Piece { NICKNAME, AVATAR, COUNTERS, INFO_UPDATE, POSITION, LEVELS, PIECES };
+    int complete = 0;
+    std::u16string nickname;
+    std::uint8_t avatarSelection = 0;
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> avatarPairs;
+    std::int32_t counters[2] = {};
+    float sums[4] = {};
+    std::int32_t categories[6] = {};
+    std::int64_t infoUpdateTicks = 0;
+    std::uint8_t position[6] = {};
+    std::size_t levelsAt = 0;  // where the level records start; read whole, applied later
 
-bool StoreEventListSection::FromByteArray(const ByteForm::Bytes& in, std::size_t& pos) {
+    bool Whole() const { return complete == PIECES; }
+    // Reads from `pos` (just past the version byte) as far as the bytes go.
+    void Read(ByteForm::ByteView in, std::size_t& pos);
+};
+
+void PlayerSave::OwnPart::Read(ByteForm::ByteView in, std::size_t& pos) {
+    std::uint8_t n = 0;
+    if (!ReadByte(in, pos, n) || in.size() - pos < n) {
+        return;
+    }
+    nickname = SaveBlobText::BytesToUnits(in.subspan(pos, n));
+    pos += n;
+    complete = NICKNAME + 1;
+
+    std::uint8_t groups = 0;
+    if (!ReadByte(in, pos, avatarSelection) || !ReadByte(in, pos, groups) ||
+        in.size() - pos < groups * 2u) {
+        return;
+    }
+    for (std::uint8_t g = 0; g < groups; ++g, pos += 2) {
+        avatarPairs.emplace_back(in[pos], in[pos + 1]);
+    }
+    complete = AVATAR + 1;
+
+    for (auto& c : counters) {
+        if (!ReadInt32(in, pos, c))
+            return;
+    }
+    for (auto& f : sums) {
+        if (!ReadFloat(in, pos, f))
+            return;
+    }
+    for (auto& c : categories) {
+        if (!ReadInt32(in, pos, c))
+            return;
+    }
+    complete = COUNTERS + 1;
+
+    if (!ReadInt64(in, pos, infoUpdateTicks))
+        return;
+    complete = INFO_UPDATE + 1;
+
+    for (auto& b : position) {
+        if (!ReadByte(in, pos, b))
+            return;
+    }
+    complete = POSITION + 1;
+
     std::size_t at = pos;
-    std::uint16_t count = 0;
-    if (!ReadUInt16(in, at, count)) {
-        return false;
-    }
-    std::vector<std::shared_ptr<StoreEvent>> read;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        auto ev = std::make_shared<StoreEvent>();
-        if (!ev->FromByteArray(in, at)) {
-            return false;
+    std::uint8_t levelCount = 0;
+    if (!ReadByte(in, at, levelCount))
+        return;
+    for (std::uint8_t k = 0; k < levelCount; ++k) {
+        std::uint8_t areas = 0;
+        if (!ReadByte(in, at, areas))
+            return;
+        for (std::uint8_t j = 0; j < areas; ++j) {
+            if (!Area::NewFromByteArray(in, at))
+                return;
         }
-        read.push_back(std::move(ev));
     }
-    events = std::move(read);
+    levelsAt = pos;
     pos = at;
-    if (loaded) {
-        loaded(events);
-    }
-    return true;
+    complete = LEVELS + 1;
 }
 
 std::string PlayerSave::CapNickname(const std::string& nickname) {
@@ -163,6 +216,10 @@ void PlayerSave::OnDisable() {
 }
 
 ByteForm::Bytes PlayerSave::ToBytes() const {
+    return BuildBytes(lastInfoUpdate ? ToTicks(lastInfoUpdate->Value()) : 0);
+}
+
+ByteForm::Bytes PlayerSave::BuildBytes(std::int64_t infoUpdateTicks) const {
     Bytes out;
     WriteByte(out, VERSION);
     const std::u16string nick = NicknameUnits(ValueOr(nicknameObj));
@@ -192,7 +249,7 @@ ByteForm::Bytes PlayerSave::ToBytes() const {
           observationQuestionsCorrect, memoryQuestionsAnswered, memoryQuestionsCorrect}) {
         WriteInt32(out, ValueOr(v));
     }
-    WriteInt64(out, lastInfoUpdate ? ToTicks(lastInfoUpdate->Value()) : 0);
+    WriteInt64(out, infoUpdateTicks);
     for (const IntVar* v :
          {maxLevel, maxArea, maxStage, currentLevelIndex, currentAreaIndex, currentStageIndex}) {
         WriteByte(out, static_cast<std::uint8_t>(ValueOr(v)));
@@ -215,7 +272,7 @@ ByteForm::Bytes PlayerSave::ToBytes() const {
     if (storeEventManager) {
         storeEventManager->ToByteArray(out);
     } else {
-        WriteUInt16(out, 0);
+        WriteStoreEvents(out, {});
     }
     WriteByte(out, static_cast<std::uint8_t>(ValueOr(cleanWeekIndex, -1)));
     while (out.size() % 4 != 0) {
@@ -235,6 +292,8 @@ std::string PlayerSave::Digest(const ByteForm::Bytes& bytes) {
 }
 
 void PlayerSave::SavePlayerData() {
+    SetIf(lastInfoUpdate,
+          std::chrono::time_point_cast<DateTime::duration>(std::chrono::system_clock::now()));
     const Bytes bytes = ToBytes();
     // The backend logs the save as queued, and as written once the store has it.
     if (stringToSend) {
@@ -266,6 +325,7 @@ void PlayerSave::LoadFromString(const std::string& data) {
 }
 
 void PlayerSave::LoadFromBytes(const ByteForm::Bytes& bytes) {
+    OwnPart own;
     if (bytes.empty() || bytes[0] != VERSION) {
         if (!bytes.empty()) {
             engine::Log::Warning("The saved player data has version " + std::to_string(bytes[0]) +
@@ -273,115 +333,91 @@ void PlayerSave::LoadFromBytes(const ByteForm::Bytes& bytes) {
                                  "; the progress starts anew.");
         }
         ResetToDefault();
-    } else if (!ReadInto(bytes)) {
-        // What the blob holds is kept; everything after its end takes the defaults.
-        engine::Log::Warning("The saved player data ends before its fields do (" +
-                             std::to_string(bytes.size()) +
-                             " bytes); the missing part starts anew.");
-        ResetToDefault();
-        ReadInto(bytes);
+    } else {
+        // Each piece is read whole before it changes anything, and each is read once:
+        // a piece cut short changes nothing, and what follows it starts anew.
+        std::size_t pos = 1;
+        own.Read(bytes, pos);
+        if (!own.Whole()) {
+            ResetToDefault();
+        }
+        ApplyOwnPart(own, bytes);
+        if (!own.Whole() || !ReadSections(bytes, pos)) {
+            engine::Log::Warning("The saved player data ends before its fields do (" +
+                                 std::to_string(bytes.size()) +
+                                 " bytes); the missing part starts anew.");
+        }
     }
     if (onPlayerDataLoaded)
         onPlayerDataLoaded->Rise();
     if (!bytes.empty() && bytes[0] == VERSION) {
         // Written again from what was restored: the same digest as the last save
-        // written means every field came back as it was.
-        engine::Log::Info("Player save restored: " + Digest(ToBytes()));
+        // written means every field came back as it was. The update date is not
+        // restored, so the saved one stands in for it here.
+        engine::Log::Info("Player save restored: " + Digest(BuildBytes(own.infoUpdateTicks)));
     }
 }
 
-bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {
-    std::size_t pos = 1;
-    std::uint8_t n = 0;
-    if (!ReadByte(in, pos, n) || in.size() - pos < n) {
-        return false;
+void PlayerSave::ApplyOwnPart(const OwnPart& own, ByteForm::ByteView in) {
+    if (own.complete > OwnPart::NICKNAME) {
+        SetIf(nicknameObj, UnitsText(own.nickname));
     }
-    std::u16string nick = SaveBlobText::BytesToUnits(ByteForm::ByteView(in).subspan(pos, n));
-    pos += n;
-    SetIf(nicknameObj, UnitsText(std::move(nick)));
-
-    std::uint8_t selection = 0;
-    if (!ReadByte(in, pos, selection))
-        return false;
-    SetIf(avatarSelection, static_cast<std::int32_t>(selection));
-    std::uint8_t groups = 0;
-    if (!ReadByte(in, pos, groups))
-        return false;
-    AvatarConfigurator* avatar = ActiveConfigurator(avatarConfiguratorPointer);
-    for (std::uint8_t g = 0; g < groups; ++g) {
-        std::uint8_t item = 0;
-        std::uint8_t colour = 0;
-        if (!ReadByte(in, pos, item) || !ReadByte(in, pos, colour))
-            return false;
-        if (!avatar || g >= avatar->options.size()) {
-            continue;
-        }
-        auto& group = avatar->options[g];
-        if (!group.colorOnly) {
-            group.SelectItem(item);
-        }
-        if (ColorGroup* palette = group.ActivePalette()) {
-            palette->Index(colour);
+    if (own.complete > OwnPart::AVATAR) {
+        // Setting the selection points the avatar pointer at its configurator first.
+        SetIf(avatarSelection, static_cast<std::int32_t>(own.avatarSelection));
+        AvatarConfigurator* avatar = ActiveConfigurator(avatarConfiguratorPointer);
+        for (std::size_t g = 0; avatar && g < own.avatarPairs.size() && g < avatar->options.size();
+             ++g) {
+            auto& group = avatar->options[g];
+            if (!group.colorOnly) {
+                group.SelectItem(own.avatarPairs[g].first);
+            }
+            if (ColorGroup* palette = group.ActivePalette()) {
+                palette->Index(own.avatarPairs[g].second);
+            }
         }
     }
-
-    std::int32_t counters[2];
-    float sums[4];
-    std::int32_t categories[6];
-    std::int64_t ignoredTicks = 0;
-    for (auto& c : counters) {
-        if (!ReadInt32(in, pos, c))
-            return false;
+    if (own.complete > OwnPart::COUNTERS) {
+        SetIf(questionsAnswered, own.counters[0]);
+        SetIf(questionsCorrect, own.counters[1]);
+        SetIf(totalTime, own.sums[0]);
+        SetIf(remainingTime, own.sums[1]);
+        SetIf(totalPoints, own.sums[2]);
+        SetIf(gainedPoints, own.sums[3]);
+        IntVar* categoryVars[] = {discernmentQuestionsAnswered, discernmentQuestionsCorrect,
+                                  observationQuestionsAnswered, observationQuestionsCorrect,
+                                  memoryQuestionsAnswered,      memoryQuestionsCorrect};
+        for (int i = 0; i < 6; ++i)
+            SetIf(categoryVars[i], own.categories[i]);
     }
-    for (auto& s : sums) {
-        if (!ReadFloat(in, pos, s))
-            return false;
+    // The update date is written, never restored.
+    if (own.complete > OwnPart::POSITION) {
+        IntVar* position[] = {maxLevel,          maxArea,          maxStage,
+                              currentLevelIndex, currentAreaIndex, currentStageIndex};
+        for (int i = 0; i < 6; ++i)
+            SetIf(position[i], static_cast<std::int32_t>(own.position[i]));
     }
-    for (auto& c : categories) {
-        if (!ReadInt32(in, pos, c))
-            return false;
-    }
-    SetIf(questionsAnswered, counters[0]);
-    SetIf(questionsCorrect, counters[1]);
-    SetIf(totalTime, sums[0]);
-    SetIf(remainingTime, sums[1]);
-    SetIf(totalPoints, sums[2]);
-    SetIf(gainedPoints, sums[3]);
-    IntVar* categoryVars[] = {discernmentQuestionsAnswered, discernmentQuestionsCorrect,
-                              observationQuestionsAnswered, observationQuestionsCorrect,
-                              memoryQuestionsAnswered,      memoryQuestionsCorrect};
-    for (int i = 0; i < 6; ++i)
-        SetIf(categoryVars[i], categories[i]);
-    if (!ReadInt64(in, pos, ignoredTicks))
-        return false;  // written, never restored
-
-    IntVar* position[] = {maxLevel,          maxArea,          maxStage,
-                          currentLevelIndex, currentAreaIndex, currentStageIndex};
-    for (IntVar* v : position) {
-        std::uint8_t b = 0;
-        if (!ReadByte(in, pos, b))
-            return false;
-        SetIf(v, static_cast<std::int32_t>(b));
-    }
-
-    std::uint8_t levelCount = 0;
-    if (!ReadByte(in, pos, levelCount))
-        return false;
-    for (std::uint8_t k = 0; k < levelCount; ++k) {
-        if (k < levels.size()) {
-            if (!levels[k]->FromByteArray(in, pos))
-                return false;
-            continue;
-        }
-        std::uint8_t areas = 0;
-        if (!ReadByte(in, pos, areas))
-            return false;
-        for (std::uint8_t j = 0; j < areas; ++j) {
-            if (!Area::NewFromByteArray(in, pos))
-                return false;
+    if (own.complete > OwnPart::LEVELS) {
+        // Read whole once already, so these reads cannot end early.
+        std::size_t pos = own.levelsAt;
+        std::uint8_t levelCount = 0;
+        ReadByte(in, pos, levelCount);
+        for (std::uint8_t k = 0; k < levelCount; ++k) {
+            if (k < levels.size()) {
+                levels[k]->FromByteArray(in, pos);
+                continue;
+            }
+            std::uint8_t areas = 0;
+            ReadByte(in, pos, areas);
+            for (std::uint8_t j = 0; j < areas; ++j) {
+                Area::NewFromByteArray(in, pos);
+            }
         }
     }
+}
 
+bool PlayerSave::ReadSections(const ByteForm::Bytes& in, std::size_t& pos) {
+    // Each section reads all of itself or changes nothing.
     if (actionsManager) {
         if (!actionsManager->FromByteArray(in, pos))
             return false;
@@ -395,16 +431,17 @@ bool PlayerSave::ReadInto(const ByteForm::Bytes& in) {
             return false;
     } else {
         std::uint16_t count = 0;
-        if (!ReadUInt16(in, pos, count) || in.size() - pos < count * 20u)
+        std::size_t at = pos;
+        if (!ReadUInt16(in, at, count) || in.size() - at < count * 20u)
             return false;
-        pos += count * 20u;
+        pos = at + count * 20u;
     }
     if (storeEventManager) {
         if (!storeEventManager->FromByteArray(in, pos))
             return false;
     } else {
-        StoreEventListSection none;
-        if (!none.FromByteArray(in, pos))
+        StoreEventList none;
+        if (!ReadStoreEvents(in, pos, none))
             return false;
     }
     std::uint8_t week = 0;

@@ -79,7 +79,13 @@ protected:
     void OnDisable() override;
 
 private:
-    bool ReadInto(const ByteForm::Bytes& bytes);
+    struct OwnPart;
+    ByteForm::Bytes BuildBytes(std::int64_t infoUpdateTicks) const;
+    // What was read whole of the blob's own part, into the variables and levels.
+    void ApplyOwnPart(const OwnPart& own, ByteForm::ByteView in);
+    // The one-time actions, the themes, the campaigns and the week, in this order;
+    // false at the first one cut short.
+    bool ReadSections(const ByteForm::Bytes& in, std::size_t& pos);
 };
 
 }  // namespace GameData

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "gamedata/ByteForm.h"
-#include "gamedata/StoreEvent.h"
 
 namespace GameData {
 
@@ -43,17 +42,6 @@ public:
 
 private:
     T& target_;
-};
-
-// The store campaigns as the save carries them: uint16 count, then each campaign.
-// Loading replaces `events` and tells `loaded`, which hands them to the manager.
-class StoreEventListSection final : public SaveSection {
-public:
-    std::vector<std::shared_ptr<StoreEvent>> events;
-    std::function<void(const std::vector<std::shared_ptr<StoreEvent>>&)> loaded;
-
-    void ToByteArray(ByteForm::Bytes& out) const override;
-    bool FromByteArray(const ByteForm::Bytes& in, std::size_t& pos) override;
 };
 
 }  // namespace GameData

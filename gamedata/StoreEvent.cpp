@@ -1,5 +1,6 @@
 #include "gamedata/StoreEvent.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/Log.h"
@@ -86,6 +87,34 @@ bool StoreEvent::FromByteArray(ByteForm::ByteView in, std::size_t& pos) {
     startDate = LocalDateTime::FromTicks(start);
     endDate = LocalDateTime::FromTicks(end);
     area = std::move(saved);
+    pos = at;
+    return true;
+}
+
+void WriteStoreEvents(ByteForm::Bytes& out, const StoreEventList& events) {
+    // The count has two bytes; a list longer than that cannot be met in one lifetime.
+    const std::size_t count = std::min<std::size_t>(events.size(), 65535);
+    ByteForm::WriteUInt16(out, static_cast<std::uint16_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        events[i]->ToByteArray(out);
+    }
+}
+
+bool ReadStoreEvents(ByteForm::ByteView in, std::size_t& pos, StoreEventList& read) {
+    std::size_t at = pos;
+    std::uint16_t count = 0;
+    if (!ByteForm::ReadUInt16(in, at, count)) {
+        return false;
+    }
+    StoreEventList events;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        auto ev = std::make_shared<StoreEvent>();
+        if (!ev->FromByteArray(in, at)) {
+            return false;
+        }
+        events.push_back(std::move(ev));
+    }
+    read = std::move(events);
     pos = at;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gamedata/Area.h"
 #include "gamedata/ByteForm.h"
@@ -66,5 +67,13 @@ public:
     // leaving this campaign and the position unchanged.
     bool FromByteArray(ByteForm::ByteView in, std::size_t& pos);
 };
+
+using StoreEventList = std::vector<std::shared_ptr<StoreEvent>>;
+
+// The campaigns section of the save blob: uint16 count, then each campaign.
+void WriteStoreEvents(ByteForm::Bytes& out, const StoreEventList& events);
+// The whole section into `read`, or false with `read` and the position unchanged
+// when the bytes end inside it.
+bool ReadStoreEvents(ByteForm::ByteView in, std::size_t& pos, StoreEventList& read);
 
 }  // namespace GameData

@@ -440,6 +440,7 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     s.core->gameStart = assets.gameStart;
     s.core->gameResult = assets.gameResult;
     s.core->gameEnd = assets.gameEnd;
+    s.core->noQuestions = assets.noQuestions;
     s.core->questionResult = assets.questionResult;
     s.core->quizProgression = assets.quizProgression;
     s.core->onResultHide = assets.onResultHide;

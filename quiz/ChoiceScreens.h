@@ -157,6 +157,7 @@ struct PlayTexts {
 struct PlayAssets {
     Callback* gameStart = nullptr;
     Callback* gameEnd = nullptr;
+    Callback* noQuestions = nullptr;
     Callback* onResultHide = nullptr;
     QuizResultVar* gameResult = nullptr;
     QuestionResultVar* questionResult = nullptr;

@@ -47,7 +47,6 @@ void Configurator::OnQuizEnd() {
     const std::int32_t easy = stage->questionsEasy;
     const std::int32_t medium = stage->questionsMedium;
     const std::int32_t hard = stage->questionsHard;
-    stage->Reset();
 
     std::optional<std::string> area;
     if (currentArea && currentArea->Value() && !currentArea->Value()->databaseId.empty()) {
@@ -71,6 +70,12 @@ void Configurator::OnQuizEnd() {
     questions = std::make_shared<AwsApi::Questions::QuestionSequence>(
         questionsSorter->GetQuestionSequenceNew(easy, medium, hard, level, spare, area, campaign));
     extras = std::make_shared<AwsApi::Questions::QuestionSequence>(std::move(spare));
+    if (questions->empty()) {
+        // Nothing to play: the stage keeps its counts and its completion.
+        engine::Log::Info("Configurator: no questions for the current stage");
+        return;
+    }
+    stage->Reset();  // played from zero
     if (auto* registry = PictureRegistry::Current()) {
         registry->Preload(*questions);
     }

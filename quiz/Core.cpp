@@ -177,6 +177,10 @@ void Core::OnResultUIHide() {
 void Core::EndQuiz() {
     HideAll();
     SetState(State::Idle);
+    if (noQuestions && questionResults->empty()) {
+        noQuestions->Rise();
+        return;
+    }
     auto quizResult = std::make_shared<QuizResult>();
     quizResult->QuestionResults = questionResults;
     if (gameResult) {

@@ -35,6 +35,9 @@ public:
     Callback* gameStart = nullptr;
     QuizResultVar* gameResult = nullptr;
     Callback* gameEnd = nullptr;
+    // Optional. When wired, a quiz that ends without a single question shown raises
+    // this instead of the result and the end: no stage is done by a quiz not played.
+    Callback* noQuestions = nullptr;
     QuestionResultListPtr questionResults;
     QuestionResultVar* questionResult = nullptr;
     QuizProgressionVar* quizProgression = nullptr;

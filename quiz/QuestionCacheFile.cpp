@@ -1,5 +1,6 @@
 #include "quiz/QuestionCacheFile.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace ExtensionMethods {
@@ -16,19 +17,36 @@ enum KindCodes : std::uint8_t {
     CONCEPT = 5,
 };
 
-// A count read from the data: never negative, never more than the bytes left
-// could hold (every element takes at least one byte), so a bad count cannot ask
-// for a huge allocation.
-std::size_t ReadCount(BinaryReader& reader, const char* what) {
+// The fewest bytes one element can take in the file, so a count can be checked
+// against what is left before anything is made for it.
+constexpr std::size_t MIN_TEXT = 1;                      // an empty text: its length byte
+constexpr std::size_t MIN_CARD = MIN_TEXT + 1;           // picture text, flag
+constexpr std::size_t MIN_CONCEPT_MAP = 4;               // an empty map: its entry count
+constexpr std::size_t MIN_CONCEPT_ENTRY = 2 * MIN_TEXT;  // key, value
+// Kind code, the smallest kind part (a true/false question: two empty texts and
+// the answer), then the common part: eight empty texts and the level.
+constexpr std::size_t MIN_RECORD = 1 + (2 * MIN_TEXT + 1) + (8 * MIN_TEXT + 4);
+
+// A count read from the data: never negative, never more elements than the bytes
+// left could hold at `minBytes` each.
+std::size_t ReadCount(BinaryReader& reader, const char* what, std::size_t minBytes) {
     const std::int32_t count = reader.ReadInt32();
     if (count < 0) {
         throw CacheFormatError{std::string("negative ") + what + " count " + std::to_string(count)};
     }
-    if (static_cast<std::size_t>(count) > reader.Remaining()) {
+    if (static_cast<std::size_t>(count) > reader.Remaining() / minBytes) {
         throw CacheFormatError{std::string(what) + " count " + std::to_string(count) +
                                " is more than the data holds"};
     }
     return static_cast<std::size_t>(count);
+}
+
+// Room for `count` elements, but never more memory than the bytes left in the
+// data: an element in memory is larger than its smallest form in the file, and a
+// count that passed the check above may still be a lie. The list grows as needed.
+template <class T>
+void ReserveAtMostTheData(std::vector<T>& list, std::size_t count, const BinaryReader& reader) {
+    list.reserve(std::min(count, reader.Remaining() / sizeof(T)));
 }
 
 void WriteTexts(const std::optional<std::vector<std::string>>& texts, BinaryWriter& writter) {
@@ -43,9 +61,9 @@ void WriteTexts(const std::optional<std::vector<std::string>>& texts, BinaryWrit
 }
 
 std::vector<std::string> ReadTexts(BinaryReader& reader) {
-    const std::size_t count = ReadCount(reader, "answer");
+    const std::size_t count = ReadCount(reader, "answer", MIN_TEXT);
     std::vector<std::string> texts;
-    texts.reserve(count);
+    ReserveAtMostTheData(texts, count, reader);
     for (std::size_t i = 0; i < count; ++i) {
         texts.push_back(reader.ReadText());
     }
@@ -309,9 +327,9 @@ void AWSExtensionMethods::ReadFromBinary(BooleanQuestion& q, BinaryReader& r, st
 
 void AWSExtensionMethods::ReadFromBinary(CardsQuestion& q, BinaryReader& r, std::uint8_t) {
     q.Question = r.ReadText();
-    const std::size_t count = ReadCount(r, "card");
+    const std::size_t count = ReadCount(r, "card", MIN_CARD);
     std::vector<Card> cards;
-    cards.reserve(count);
+    ReserveAtMostTheData(cards, count, r);
     for (std::size_t i = 0; i < count; ++i) {
         Card card;
         card.ImageUri = r.ReadText();
@@ -322,13 +340,13 @@ void AWSExtensionMethods::ReadFromBinary(CardsQuestion& q, BinaryReader& r, std:
 }
 
 void AWSExtensionMethods::ReadFromBinary(ConceptQuestion& q, BinaryReader& r, std::uint8_t) {
-    const std::size_t maps = ReadCount(r, "concept map");
+    const std::size_t maps = ReadCount(r, "concept map", MIN_CONCEPT_MAP);
     std::vector<ConceptMap> concepts;
-    concepts.reserve(maps);
+    ReserveAtMostTheData(concepts, maps, r);
     for (std::size_t i = 0; i < maps; ++i) {
-        const std::size_t entries = ReadCount(r, "concept entry");
+        const std::size_t entries = ReadCount(r, "concept entry", MIN_CONCEPT_ENTRY);
         ConceptMap map;
-        map.reserve(entries);
+        ReserveAtMostTheData(map, entries, r);
         for (std::size_t e = 0; e < entries; ++e) {
             std::string key = r.ReadText();
             std::string value = r.ReadText();
@@ -365,9 +383,9 @@ std::optional<QuestionSequence> DecodeQuestionCache(std::span<const std::uint8_t
         if (version != CACHE_VERSION) {
             throw CacheFormatError{"version " + std::to_string(version) + " is not 1"};
         }
-        const std::size_t count = ReadCount(reader, "question");
+        const std::size_t count = ReadCount(reader, "question", MIN_RECORD);
         QuestionSequence questions;
-        questions.reserve(count);
+        ReserveAtMostTheData(questions, count, reader);
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t code = reader.ReadByte();
             QuestionPtr record = AWSExtensionMethods::CreateOfKind(code);

@@ -470,32 +470,53 @@ void QuestionsSorter::SaveQuestionsToFile() {
     }
 }
 
-std::optional<QuestionSequence> QuestionsSorter::LoadQuestionsFromFile() {
-    const auto file = CacheFilePath();
-    std::vector<std::uint8_t> bytes;
-    std::string source;
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            engine::Log::Warning("Could not read the question cache file " + file.string());
-            return std::nullopt;
-        }
-        source = "the question cache file";
-    } else if (auto resource = engine::Resources::Load(RESOURCE_NAME)) {
-        bytes = std::move(*resource);
-        source = "the built-in question set";
-    } else {
+namespace {
+
+std::optional<QuestionSequence> DecodeBuiltInSet() {
+    auto resource = engine::Resources::Load(QuestionsSorter::RESOURCE_NAME);
+    if (!resource) {
         engine::Log::Warning("No question cache file and no built-in question set");
         return std::nullopt;
     }
     std::string error;
-    auto questions = ExtensionMethods::DecodeQuestionCache(bytes, error);
+    auto questions = ExtensionMethods::DecodeQuestionCache(*resource, error);
     if (!questions) {
-        engine::Log::Warning("Ignoring " + source + ": " + error);
+        engine::Log::Warning("Ignoring the built-in question set: " + error);
     }
     return questions;
+}
+
+}  // namespace
+
+std::optional<QuestionSequence> QuestionsSorter::LoadQuestionsFromFile() {
+    const auto file = CacheFilePath();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return DecodeBuiltInSet();
+    }
+    // A file that cannot be read, is damaged, of another version or holds no
+    // question would leave the stages with nothing to play until the download:
+    // the built-in set serves instead.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                    std::istreambuf_iterator<char>()};
+    std::string problem;
+    std::optional<QuestionSequence> questions;
+    if (in.bad()) {
+        problem = "it cannot be read";
+    } else {
+        questions = ExtensionMethods::DecodeQuestionCache(bytes, problem);
+        if (questions && questions->empty()) {
+            problem = "it holds no question";
+            questions.reset();
+        }
+    }
+    if (questions) {
+        return questions;
+    }
+    engine::Log::Warning("Ignoring the question cache file " + file.string() + " (" + problem +
+                         "); using the built-in question set");
+    return DecodeBuiltInSet();
 }
 
 }  // namespace Quiz

@@ -68,8 +68,9 @@ public:
                                                         const std::optional<std::string>& area);
 
     void SaveQuestionsToFile();
-    // The file's records, the built-in resource's when there is no file; nothing
-    // (with one warning) when neither is there or the bytes are not a good cache.
+    // The file's records; the built-in resource's when there is no file or the file
+    // is unreadable, damaged, of another version or empty (one warning says why);
+    // nothing when the built-in set is missing or damaged too.
     std::optional<QuestionSequence> LoadQuestionsFromFile();
     // Where the cache file is: the persistent data folder + FILE_NAME.
     static std::filesystem::path CacheFilePath();

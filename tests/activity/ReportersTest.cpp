@@ -312,10 +312,9 @@ TEST_F(Reporters, CampaignManagerSectionRoundTrips) {
     GameData::SaveSectionOf<StoreEventManager> section(manager);
     GameData::ByteForm::Bytes bytes;
     section.ToByteArray(bytes);
-    GameData::StoreEventListSection plain;
-    plain.events = {ev};
-    GameData::ByteForm::Bytes expected;
-    plain.ToByteArray(expected);
+    // Count, id, completed, the two dates' ticks, an empty area.
+    const GameData::ByteForm::Bytes expected = {1, 0,    7,    1, 0xD2, 0x04, 0, 0, 0, 0, 0,
+                                                0, 0x2E, 0x16, 0, 0,    0,    0, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
     manager.events.clear();
     std::size_t pos = 0;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -15,7 +17,52 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 
-// An embedded store that counts calls and can be told to fail.
+// Holds every scan that enters until the test lets it go, as a slow store would:
+// scan n (from 1, in the order they entered) answers after Release(n).
+class ScanGate {
+public:
+    void Hold() {
+        std::unique_lock lock(mutex_);
+        const int mine = ++entered_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_ || released_.count(mine) != 0; });
+        ++left_;
+        changed_.notify_all();
+    }
+    void Release(int n) {
+        std::lock_guard lock(mutex_);
+        released_.insert(n);
+        changed_.notify_all();
+    }
+    void ReleaseAll() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // Waits (at most a minute of real time) until `n` scans have entered or left.
+    bool WaitEntered(int n) {
+        return WaitFor([&] { return entered_ >= n; });
+    }
+    bool WaitLeft(int n) {
+        return WaitFor([&] { return left_ >= n; });
+    }
+
+private:
+    template <class Pred>
+    bool WaitFor(Pred pred) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), pred);
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<int> released_;
+    int entered_ = 0;
+    int left_ = 0;
+    bool open_ = false;
+};
+
+// An embedded store that counts calls and can be told to fail or to hold the
+// scans of one table.
 class TestStore final : public dynamo::Store {
 public:
     TestStore() : inner(":memory:") {
@@ -55,6 +102,9 @@ public:
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         ++scans;
         Check(request.table, failScans);
+        if (request.table == slowTable) {
+            slow.Hold();
+        }
         return inner.Scan(request);
     }
     void CreateTable(const dynamo::TableSpec& tableDef) override { inner.CreateTable(tableDef); }
@@ -71,6 +121,8 @@ public:
     std::set<std::string> answerLost;
     // Runs on the worker just before a conditional save (another device writing).
     std::function<void(const std::string& table)> beforeConditionalPut;
+    std::string slowTable;  // set before use
+    ScanGate slow;
 
 private:
     void Stored(const dynamo::Item& item) {

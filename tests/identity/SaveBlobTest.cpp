@@ -56,7 +56,7 @@ void Example(SaveRig& r) {
     campaign->startDate = GameData::LocalDateTime::FromTicks(0x0102030405060708);
     campaign->endDate = GameData::LocalDateTime::FromTicks(16);
     campaign->area->stages.push_back(std::make_shared<GameData::Stage>());
-    r.campaigns.events = {campaign};
+    r.campaigns->events = {campaign};
 }
 
 const Bytes EXAMPLE = {
@@ -138,10 +138,10 @@ void ExpectSameProgress(const SaveRig& a, const SaveRig& b) {
         EXPECT_EQ(other->total, t->total);
         EXPECT_EQ(other->correct, t->correct);
     }
-    ASSERT_EQ(a.campaigns.events.size(), b.campaigns.events.size());
-    for (std::size_t i = 0; i < a.campaigns.events.size(); ++i) {
-        const auto& ea = *a.campaigns.events[i];
-        const auto& eb = *b.campaigns.events[i];
+    ASSERT_EQ(a.campaigns->events.size(), b.campaigns->events.size());
+    for (std::size_t i = 0; i < a.campaigns->events.size(); ++i) {
+        const auto& ea = *a.campaigns->events[i];
+        const auto& eb = *b.campaigns->events[i];
         EXPECT_EQ(ea.eventScheduredID, eb.eventScheduredID);
         EXPECT_EQ(ea.completed, eb.completed);
         EXPECT_EQ(ea.startDate.Ticks(), eb.startDate.Ticks());
@@ -219,7 +219,7 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
             st->CorrectHard = real();
             e->area->stages.push_back(st);
         }
-        r.campaigns.events.push_back(e);
+        r.campaigns->events.push_back(e);
     }
     r.themes->Sort();  // loading sorts the themes
 }
@@ -236,8 +236,23 @@ TEST(SaveBlobTest, WritesTheExampleByteForByte) {
     EXPECT_EQ(units.size(), bytes.size() / 2);
     EXPECT_EQ(units[0], 0x0616);  // version 0x16, three-character nickname
 
+    // Every save stamps the update date, then writes it.
+    const auto before = std::chrono::system_clock::now();
     r.saveEvent.Rise();
-    EXPECT_EQ(r.stringToSend.Value(), Text::ToTransport(EXAMPLE));
+    EXPECT_GE(r.lastInfoUpdate.Value(), before);
+    EXPECT_LE(r.lastInfoUpdate.Value(), std::chrono::system_clock::now());
+    EXPECT_EQ(r.stringToSend.Value(), Text::ToTransport(r.save->ToBytes()));
+    const auto sent = Text::FromTransport(r.stringToSend.Value());
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->size(), EXAMPLE.size());
+    for (std::size_t i = 0; i < EXAMPLE.size(); ++i) {
+        if (i < 64 || i >= 72) {  // all but the update date's ticks
+            EXPECT_EQ((*sent)[i], EXAMPLE[i]) << "byte " << i;
+        }
+    }
+    EXPECT_NE(Bytes(sent->begin() + 64, sent->begin() + 72),
+              Bytes(EXAMPLE.begin() + 64, EXAMPLE.begin() + 72));
+    r.stringToSend = Text::ToTransport(EXAMPLE);
 
     SaveRig back;
     back.save->levels = {Level(1, 1)};
@@ -273,6 +288,7 @@ TEST(SaveBlobTest, RandomProgressComesBackEqualInEveryField) {
         b.save->LoadFromString(a.stringToSend.Value());
         SCOPED_TRACE(round);
         ExpectSameProgress(a, b);
+        b.lastInfoUpdate = a.lastInfoUpdate.Value();  // written, never restored
         const Bytes ba = a.save->ToBytes();
         const Bytes bb = b.save->ToBytes();
         ASSERT_EQ(ba.size(), bb.size());
@@ -309,7 +325,61 @@ TEST(SaveBlobTest, AShortBlobKeepsWhatItHoldsAndDefaultsTheRest) {
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
         EXPECT_EQ(r.nickname.Value(), length >= 8 ? "Ana" : "");
         EXPECT_EQ(r.questionsAnswered.Value(), length >= 64 ? 10 : 0);
-        EXPECT_EQ(r.maxLevel.Value(), length >= 73 ? 1 : 0);
+        EXPECT_EQ(r.maxLevel.Value(), length >= 78 ? 1 : 0);  // the six position bytes or none
+    }
+}
+
+TEST(SaveBlobTest, ABlobCutShortIsReadOnceAndAPieceCutShortChangesNothing) {
+    // A campaign definition runs today and the saved campaign (id 3) does not, so a
+    // load that reads the campaigns keeps the saved one and starts one new one.
+    const auto today =
+        GameData::LocalDateTime::FromTicks(700 * GameData::LocalDateTime::TICKS_PER_DAY);
+    auto prepare = [&](SaveRig& r) {
+        r.save->levels = {Level(1, 1)};
+        auto definition = std::make_shared<GameData::StoreEventSchedule>();
+        definition->id = 9;
+        definition->startCurrent = today.AddDays(-1);
+        definition->endCurrent = today.AddDays(1);
+        r.campaigns->scheduled = {definition};
+        r.campaigns->scheduleDic = {{9, definition}};
+        r.campaigns->now = [today] { return today; };
+    };
+    SaveRig whole;
+    prepare(whole);
+    whole.save->LoadFromBytes(EXAMPLE);
+    ASSERT_EQ(whole.campaigns->events.size(), 2u);
+
+    struct Case {
+        const char* name;
+        std::size_t length;
+        std::vector<std::uint8_t> campaignIds;  // the manager's list after the load
+        int themes;
+    };
+    const Case cases[] = {
+        {"without the week", EXAMPLE.size() - 1, {3, 9}, 1},
+        {"inside the saved campaign", 140, {}, 1},
+        {"inside the themes", 120, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveRig r;
+        prepare(r);
+        engine::LogCapture log;
+        r.save->LoadFromBytes(Bytes(EXAMPLE.begin(), EXAMPLE.begin() + c.length));
+        EXPECT_EQ(r.loadedCount, 1);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+        EXPECT_EQ(r.nickname.Value(), "Ana");  // the pieces before the cut are kept
+        EXPECT_EQ(r.actions->actions[1]->Complete(), true);
+        std::vector<std::uint8_t> ids;
+        for (const auto& ev : r.campaigns->events) {
+            ids.push_back(ev->eventScheduredID);
+        }
+        EXPECT_EQ(ids, c.campaignIds);
+        EXPECT_EQ(static_cast<int>(r.themes->themes.size()), c.themes);
+        if (c.campaignIds.size() == 2) {
+            // Nothing was read twice: the next save is the whole blob's.
+            EXPECT_EQ(r.save->ToBytes(), whole.save->ToBytes());
+        }
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // A player save wired to its variables, two avatar characters, two levels, three
-// one-time actions, the question themes and the campaign list.
+// one-time actions, the question themes and the store campaign manager.
 #include <memory>
 #include <string>
 
+#include "backend/StoreEventManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "gamedata/AvatarConfigurator.h"
@@ -79,7 +80,9 @@ struct SaveRig {
     std::vector<ActionsEvent::GenericAction*> actionList;
     QuestionThemes* themes = nullptr;
     std::unique_ptr<GameData::SaveSectionOf<QuestionThemes>> themeSection;
-    GameData::StoreEventListSection campaigns;
+    // The campaign manager the game runs, with no definitions: loads start no campaign.
+    StoreEventManager* campaigns = nullptr;
+    std::unique_ptr<GameData::SaveSectionOf<StoreEventManager>> campaignSection;
     GameData::PlayerSave* save = nullptr;
     int loadedCount = 0;
     engine::World world;  // last: its components leave before the variables they watch
@@ -111,6 +114,9 @@ struct SaveRig {
         themes = &world.CreateObject("Themes").AddComponent<QuestionThemes>();
         themeSection = std::make_unique<GameData::SaveSectionOf<QuestionThemes>>(*themes);
 
+        campaigns = &world.CreateObject("Campaigns").AddComponent<StoreEventManager>();
+        campaignSection = std::make_unique<GameData::SaveSectionOf<StoreEventManager>>(*campaigns);
+
         auto& object = world.CreateObject("Save");
         save = &object.AddComponent<GameData::PlayerSave>();
         save->onPlayerDataLoaded = &loaded;
@@ -141,7 +147,7 @@ struct SaveRig {
         save->levels = {Level(2, 3), Level(1, 2)};
         save->actionsManager = actions;
         save->questionThemes = themeSection.get();
-        save->storeEventManager = &campaigns;
+        save->storeEventManager = campaignSection.get();
         save->cleanWeekIndex = &cleanWeekIndex;
         save->SetEnabled(false);
         save->SetEnabled(true);

@@ -214,6 +214,9 @@ TEST(CacheFile, BadBytesGiveNoList) {
         {"unknown kind", unknownKind, "unknown kind code 9"},
         {"negative count", withInt(1, -1), "negative"},
         {"absurd count", withInt(1, 0x7FFFFFFF), "more than the data holds"},
+        // As many records as there are bytes left: each record takes far more.
+        {"count of the bytes left", withInt(1, static_cast<std::int32_t>(good.size() - 5)),
+         "more than the data holds"},
         {"count above the records", withInt(1, 6), ""},
         {"text past the end", textPastEnd, ""},
         {"endless length prefix", hugePrefix, ""},
@@ -269,14 +272,38 @@ TEST_F(CacheFileOnDisk, FirstStartReadsTheBuiltInResource) {
     EXPECT_EQ((*back)[0]->Id, "r1");
 }
 
-TEST_F(CacheFileOnDisk, BrokenFileGivesOneWarningAndAnEmptyPool) {
+TEST_F(CacheFileOnDisk, UnusableFileGivesOneWarningAndTheBuiltInSet) {
     engine::Resources::Register("questions", Bytes(EncodeQuestionCache({Make("r1", 1, "Easy")})));
-    std::ofstream(data.folder / "questions.bin", std::ios::binary)
-        << std::string("\x01\x05\x00", 3);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string good = EncodeQuestionCache(OneOfEach());
+    const std::vector<Case> cases = {
+        {"damaged", std::string("\x01\x05\x00", 3)},    {"zero bytes", ""},
+        {"no questions", EncodeQuestionCache({})},      {"other version", "\x02" + good.substr(1)},
+        {"cut short", good.substr(0, good.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(data.folder / "questions.bin", std::ios::binary | std::ios::trunc) << c.bytes;
+        log.Clear();
+        auto back = sorter->LoadQuestionsFromFile();
+        ASSERT_TRUE(back) << c.name;
+        ASSERT_EQ(back->size(), 1u) << c.name;
+        EXPECT_EQ((*back)[0]->Id, "r1") << c.name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u) << c.name;
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "question cache file")) << c.name;
+    }
+    // The sorter starts on the built-in set, so the first stage has questions.
     sorter->gameObject().SetActive(true);
-    EXPECT_TRUE(sorter->allQuestions.empty());
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "question cache file"));
+    ASSERT_EQ(sorter->allQuestions.size(), 1u);
+    EXPECT_EQ(sorter->allQuestions[0]->Id, "r1");
+}
+
+TEST_F(CacheFileOnDisk, UnusableFileAndNoBuiltInSetGiveNoList) {
+    std::ofstream(data.folder / "questions.bin", std::ios::binary) << std::string("\x07", 1);
+    EXPECT_FALSE(sorter->LoadQuestionsFromFile());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 2u);
 }
 
 TEST_F(CacheFileOnDisk, NeitherFileNorResourceGivesNoList) {

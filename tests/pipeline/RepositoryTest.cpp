@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
 #include "PipelineRig.h"
 #include "backend/QuestionsRepository.h"
 #include "gamedata/Area.h"
@@ -112,33 +117,128 @@ TEST_F(Repository, FailedScansAreLoggedAndRepeatedEvery15Seconds) {
     EXPECT_EQ(repository->QuestionThemes().size(), 9u);
 }
 
+TEST_F(Repository, AScanSlowerThanTheRescanStillDeliversAndTheFirstAnswerWins) {
+    SeedDemo(store->inner);
+    store->slowTable = "NUV_Themes";
+    ScanGate& themeScans = store->slow;
+    // Held scans must be let go before the workers are joined, whatever fails here.
+    struct LetGo {
+        ScanGate& gate;
+        ~LetGo() { gate.ReleaseAll(); }
+    } letGo{themeScans};
+    // Deliveries as the workers finish, with no wait for the held scans.
+    auto deliverUntil = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            if (world.mainThread().Empty()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                world.Frame();
+            }
+        }
+        return done();
+    };
+    Create();
+    world.Frame();
+    ASSERT_TRUE(themeScans.WaitEntered(1));  // so the first attempt is scan 1
+    for (int i = 0; i < 155; ++i) {
+        world.Frame();  // past the rescan at 15 s; the first theme scan is still running
+    }
+    ASSERT_TRUE(themeScans.WaitEntered(2));
+    EXPECT_TRUE(repository->QuestionThemes().empty());
+
+    themeScans.Release(1);  // the earlier attempt answers after the later one began
+    ASSERT_TRUE(themeScans.WaitLeft(1));
+    ASSERT_TRUE(deliverUntil([&] { return !repository->QuestionThemes().empty(); }));
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+
+    themeScans.Release(2);  // the later answer changes nothing
+    ASSERT_TRUE(themeScans.WaitLeft(2));
+    Frame();  // no scan is held now: wait for the workers, then deliver
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+
+    themeScans.ReleaseAll();
+    Seconds(15);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(repository->QuestionThemes().size(), 9u);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Load Table"));
+}
+
 TEST_F(Repository, UnplayableQuestionsAreKeptOutWithOneWarningEach) {
-    auto put = [&](const std::string& table, const std::string& json) {
-        store->inner.PutItem(table, dynamo::DecodeItem(json));
+    auto put = [&](const std::string& table, const std::string& id, const std::string& fields) {
+        store->inner.PutItem(table,
+                             dynamo::DecodeItem(R"({"Id":{"S":")" + id + R"("},)" + fields + "}"));
     };
     const std::string common = std::string(R"("Difficulty":{"S":"Easy"},"Theme":{"S":")") + THEME +
                                R"("},"InGame":{"S":"InGame"})";
-    put("NUV_Questions.Boolean", R"({"Id":{"S":"ok"},"Level":{"N":"1"},)" + common + "}");
-    put("NUV_Questions.Boolean", R"({"Id":{"S":"level7"},"Level":{"N":"7"},)" + common + "}");
-    put("NUV_Questions.Boolean",
-        R"({"Id":{"S":"badtheme"},"Level":{"N":"1"},"Theme":{"S":"Atendimento"},"InGame":{"S":"InGame"}})");
-    put("NUV_Questions.Boolean",
-        R"({"Id":{"S":"draft"},"Level":{"N":"1"},"InGame":{"S":"Draft"}})");
-    put("NUV_Questions.Boolean", R"({"Id":{"S":"absent"},"Level":{"N":"1"}})");
-    put("NUV_Questions.Concept",
-        R"({"Id":{"S":"onemap"},"Level":{"N":"1"},)" + common +
-            R"(,"Concepts":{"L":[{"M":{"Concept":{"S":"A"},"Option1":{"S":"a"},"Option2":{"S":"b"}}},{"M":{"Concept":{"S":"B"},"Option1":{"S":"c"}}}]}})");
+    const std::string level1 = R"("Level":{"N":"1"},)" + common;
+    const std::string text = R"(,"Question":{"S":"Pergunta?"})";
+    const std::string threeAnswers = R"(,"Answers":{"L":[{"S":"a"},{"S":"b"},{"S":"c"}]})";
+    const std::string twoCards =
+        R"(,"Cards":{"L":[{"M":{"ImageUri":{"S":"a.png"},"IsCorrect":{"BOOL":true}}},)"
+        R"({"M":{"ImageUri":{"S":"b.png"},"IsCorrect":{"BOOL":false}}}]})";
+    const std::string bools = "NUV_Questions.Boolean", choices = "NUV_Questions.Objective",
+                      pictures = "NUV_Questions.Image", cards = "NUV_Questions.Cards";
+    // Playable: each kind once, among the bad ones of its table.
+    put(bools, "ok", level1 + text);
+    put(choices, "ok-choice", level1 + text + threeAnswers + R"(,"CorrectAnswer":{"N":"3"})");
+    put(pictures, "ok-picture",
+        level1 + text + threeAnswers + R"(,"ImageUri":{"S":"p.png"},"CorrectAnswer":{"N":"1"})");
+    put(cards, "ok-cards", level1 + text + twoCards);
+    // Not received at all: not in game.
+    put(bools, "draft", R"("Level":{"N":"1"},"InGame":{"S":"Draft"})" + text);
+    put(bools, "absent", R"("Level":{"N":"1"})" + text);
+    // Received, and each kept out with one warning naming it.
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"level7", R"("Level":{"N":"7"},)" + common + text},
+        {"badtheme",
+         R"("Level":{"N":"1"},"Theme":{"S":"Atendimento"},"InGame":{"S":"InGame"})" + text},
+        {"notext", level1},
+        {"blanktext", level1 + R"(,"Question":{"S":"  "})"},
+        {"oneanswer", level1 + text + R"(,"Answers":{"L":[{"S":"a"}]},"CorrectAnswer":{"N":"1"})"},
+        {"rightzero", level1 + text + threeAnswers + R"(,"CorrectAnswer":{"N":"0"})"},
+        {"rightfour", level1 + text + threeAnswers + R"(,"CorrectAnswer":{"N":"4"})"},
+        // A wrong-typed attribute keeps its default (no answers) and the row arrives.
+        {"answerstext", level1 + text + R"(,"Answers":{"S":"a, b"},"CorrectAnswer":{"N":"1"})"},
+        {"nopicturetext", level1 + threeAnswers + R"(,"CorrectAnswer":{"N":"1"})"},
+        {"onecard",
+         level1 + text +
+             R"(,"Cards":{"L":[{"M":{"ImageUri":{"S":"a.png"},"IsCorrect":{"BOOL":true}}}]})"},
+        {"onemap",
+         level1 +
+             R"(,"Concepts":{"L":[{"M":{"Concept":{"S":"A"},"Option1":{"S":"a"},"Option2":{"S":"b"}}},{"M":{"Concept":{"S":"B"},"Option1":{"S":"c"}}}]})"},
+    };
+    const std::map<std::string, std::string> tableOf = {
+        {"level7", bools},
+        {"badtheme", bools},
+        {"notext", bools},
+        {"blanktext", bools},
+        {"oneanswer", choices},
+        {"rightzero", choices},
+        {"rightfour", choices},
+        {"answerstext", choices},
+        {"nopicturetext", pictures},
+        {"onecard", cards},
+        {"onemap", "NUV_Questions.Concept"},
+    };
+    for (const auto& [id, fields] : bad) {
+        put(tableOf.at(id), id, fields);
+    }
     Create();
     Seconds(27);
     EXPECT_EQ(raised, 1);
-    ASSERT_EQ(Received(R::BooleanQuestion), 1u);
-    EXPECT_EQ(repository->Questions().at(R::BooleanQuestion)[0]->Id, "ok");
-    EXPECT_EQ(Received(R::ConceptQuestion), 0u);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3u);
-    for (const char* id : {"level7", "badtheme", "onemap"}) {
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("Question ") + id + " "))
-            << id;
+    std::set<std::string> received;
+    for (const auto& q : repository->AllQuestions()) {
+        received.insert(q->IdText());
     }
+    EXPECT_EQ(received, (std::set<std::string>{"ok", "ok-choice", "ok-picture", "ok-cards"}));
+    // One warning of the repository per bad question, plus the persistence client's
+    // one for the wrong-typed attribute.
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), bad.size() + 1);
+    for (const auto& [id, fields] : bad) {
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Question " + id + " kept out")) << id;
+    }
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"answerstext\""));
 }
 
 TEST_F(Repository, ASecondRepositoryRemovesItself) {

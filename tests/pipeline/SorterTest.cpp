@@ -370,3 +370,21 @@ TEST_F(ConfiguratorTest, CampaignAndAreaArePassed) {
         EXPECT_EQ(q->Area, "AREA_CAIXA") << *q->Id;
     }
 }
+
+TEST_F(ConfiguratorTest, AStageWithNoQuestionsIsLeftAsItWas) {
+    const auto stage = currentStage.Value();
+    stage->CorrectEasy = 1;
+    stage->SetComplete(true);
+    Pool({});
+    onQuizEnd.Rise();
+    ASSERT_TRUE(configurator->questions);
+    EXPECT_TRUE(configurator->questions->empty());
+    EXPECT_TRUE(stage->Complete());
+    EXPECT_EQ(stage->CorrectEasy, 1);
+
+    Pool({Make("e", 1, "Easy")});
+    onQuizEnd.Rise();  // with questions, the stage is played from zero
+    EXPECT_EQ(configurator->questions->size(), 1u);
+    EXPECT_FALSE(stage->Complete());
+    EXPECT_EQ(stage->CorrectEasy, 0);
+}

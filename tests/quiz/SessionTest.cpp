@@ -106,6 +106,48 @@ TEST_F(Session, EmptyOrAbsentListEndsOneSecondLater) {
     }
 }
 
+// With the no-questions signal wired, a quiz in which nothing could be shown
+// reports no result and no end (so no stage is done by it); a played one ends as ever.
+TEST_F(Session, AQuizWithNothingShownRaisesNoQuestionsInsteadOfAnEnd) {
+    Callback noQuestions;
+    rig.core->noQuestions = &noQuestions;
+    noQuestions.Event += DelegateVoid([this] { rig.log.push_back("noQuestions"); });
+    auto correlation = std::make_shared<ConceptQuestion>();
+    correlation->Id = "c";
+    struct Case {
+        const char* name;
+        QuestionSequence questions;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"empty list", {}, {"gameStart", "noQuestions"}},
+        {"only kinds without a presenter", {correlation, nullptr}, {"gameStart", "noQuestions"}},
+        {"one question played",
+         {MakeBoolean("b", true)},
+         {"gameStart", "questionResult Correct:b", "gameResult 1", "gameEnd"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.log.clear();
+        rig.Start(c.questions);
+        if (rig.core->currentQuestionBaseUI) {
+            AnswerRight();
+        }
+        rig.Step(1.5);  // past the one-second end of an empty quiz
+        std::vector<std::string> seen;
+        for (const auto& l : rig.log) {
+            for (const char* kind :
+                 {"gameStart", "noQuestions", "questionResult", "gameResult", "gameEnd"}) {
+                if (l.rfind(kind, 0) == 0) {
+                    seen.push_back(l);
+                }
+            }
+        }
+        EXPECT_EQ(seen, c.log);
+        EXPECT_EQ(rig.state.Value(), 0);
+    }
+}
+
 TEST_F(Session, SparesReplaceQuestionsWhosePicturesAreMissing) {
     auto a = MakeObjective("a", 1, {"x"});
     auto b = MakeObjective("b", 1, {"x"});
