@@ -2,6 +2,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/TlsTrust.h"
+#include "engine/ui/Label.h"
 #include "framework/InternetConnectivity.h"
 #include "framework/ListSupport.h"
 #include "framework/LocationLatLong.h"
@@ -43,8 +44,17 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "contact e-mail sent to the reverse geocoder"},
         {"shuffleSeed", "NUV_SHUFFLE_SEED", SettingType::Integer, false, std::nullopt,
          "a fixed seed for the question order (repeatable automated runs)"},
+        {"textScale", "NUV_TEXT_SCALE", SettingType::Number, false, "1.0",
+         "size of every screen text, from 1.0 to 1.5"},
     };
     return schema;
+}
+
+const std::vector<engine::SettingBounds>& GameSettingsBounds() {
+    static const std::vector<engine::SettingBounds> bounds = {
+        {"textScale", engine::ui::Label::MIN_TEXT_SCALE, engine::ui::Label::MAX_TEXT_SCALE},
+    };
+    return bounds;
 }
 
 std::filesystem::path DefaultSettingsFile(const std::filesystem::path& dataFolder) {
@@ -60,8 +70,9 @@ GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile
     }
     const std::filesystem::path file =
         configFile ? std::filesystem::path(*configFile) : DefaultSettingsFile(dataFolder);
-    auto settings = engine::Settings::Load(GameSettingsSchema(), file.string(),
-                                           configFile.has_value(), environment);
+    auto settings =
+        engine::Settings::Load(GameSettingsSchema(), file.string(), configFile.has_value(),
+                               environment, GameSettingsBounds());
     return {std::move(settings), file};
 }
 
@@ -81,6 +92,7 @@ void ApplyGameSettings(const engine::Settings& settings) {
     if (settings.Has("shuffleSeed")) {
         ListSupport::Seed(static_cast<std::uint64_t>(settings.GetInt("shuffleSeed")));
     }
+    engine::ui::Label::SetTextScale(static_cast<float>(settings.GetNumber("textScale", 1.0)));
 }
 
 }  // namespace app

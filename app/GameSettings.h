@@ -11,6 +11,8 @@
 namespace app {
 
 const std::vector<engine::SettingDef>& GameSettingsSchema();
+// The ranges of the number settings.
+const std::vector<engine::SettingBounds>& GameSettingsBounds();
 
 // The settings file: --config FILE when given (it must then exist), else
 // nuvquiz.json beside the data folder (optional).
