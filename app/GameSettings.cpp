@@ -4,6 +4,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/TlsTrust.h"
+#include "engine/ui/Label.h"
 #include "framework/InternetConnectivity.h"
 #include "framework/ListSupport.h"
 #include "framework/LocationLatLong.h"
@@ -53,12 +54,25 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "seconds the splash shows before the game loads (automated runs use 0)"},
         {"outboxLimit", "NUV_OUTBOX_LIMIT", SettingType::Integer, false, "5000",
          "most records kept unsent in the outbox; past it the oldest time records go"},
+        {"textScale", "NUV_TEXT_SCALE", SettingType::Number, false, "1.0",
+         "size of every screen text, from 1.0 to 1.5"},
     };
     return schema;
 }
 
 double SplashWait(const engine::Settings& settings) {
     return settings.GetNumber("splashWait", DEFAULT_SPLASH_WAIT);
+}
+
+const std::vector<engine::SettingBounds>& GameSettingsBounds() {
+    // Numbers the game cannot use are settings errors naming the file or variable.
+    static const std::vector<engine::SettingBounds> bounds = {
+        {"textScale", engine::ui::Label::MIN_TEXT_SCALE, engine::ui::Label::MAX_TEXT_SCALE},
+        {"splashWait", 0, MAX_SPLASH_WAIT},
+        {"outboxLimit", 1, 10'000'000},
+        {"shuffleSeed", 0, 9'007'199'254'740'991.0},
+    };
+    return bounds;
 }
 
 std::filesystem::path DefaultSettingsFile(const std::filesystem::path& dataFolder) {
@@ -74,14 +88,9 @@ GameSettingsResult LoadGameSettings(const std::optional<std::string>& configFile
     }
     const std::filesystem::path file =
         configFile ? std::filesystem::path(*configFile) : DefaultSettingsFile(dataFolder);
-    // Numbers the game cannot use are settings errors naming the file or variable.
-    static const std::vector<engine::SettingBounds> bounds = {
-        {"splashWait", 0, MAX_SPLASH_WAIT},
-        {"outboxLimit", 1, 10'000'000},
-        {"shuffleSeed", 0, 9'007'199'254'740'991.0},
-    };
-    auto settings = engine::Settings::Load(GameSettingsSchema(), file.string(),
-                                           configFile.has_value(), environment, bounds);
+    auto settings =
+        engine::Settings::Load(GameSettingsSchema(), file.string(), configFile.has_value(),
+                               environment, GameSettingsBounds());
     return {std::move(settings), file};
 }
 
@@ -101,6 +110,7 @@ void ApplyGameSettings(const engine::Settings& settings) {
     if (settings.Has("shuffleSeed")) {
         ListSupport::Seed(static_cast<std::uint64_t>(settings.GetInt("shuffleSeed")));
     }
+    engine::ui::Label::SetTextScale(static_cast<float>(settings.GetNumber("textScale", 1.0)));
 }
 
 }  // namespace app

@@ -11,6 +11,8 @@
 namespace app {
 
 const std::vector<engine::SettingDef>& GameSettingsSchema();
+// The ranges of the number settings.
+const std::vector<engine::SettingBounds>& GameSettingsBounds();
 
 // Seconds the splash shows before the game loads.
 inline constexpr double DEFAULT_SPLASH_WAIT = 2.0;

@@ -264,16 +264,28 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     incorrect = UI::BuildResultIncorrectScreen(screens, strings, coreState);
     incorrect.screen->questionResult = &questionResult;
     timeout = UI::BuildResultTimeoutScreen(screens, strings, coreState);
+    timeout.screen->questionResult = &questionResult;
+    summary = UI::BuildQuizSummaryScreen(screens, strings, coreState);
     for (auto* next :
          {correct.parts.next.button, incorrect.parts.next.button, timeout.parts.next.button}) {
         next->onClick.AddListener([this] {
+            // After the last answer the summary comes first; the quiz ends when it goes.
+            if (play.core && !play.core->HasQuestionsLeft()) {
+                coreState = UI::ToInt(CoreState::QuizSummary);
+                return;
+            }
             coreState = UI::ToInt(CoreState::None);
             onResultHide.Rise();
         });
     }
+    summary.next.button->onClick.AddListener([this] {
+        coreState = UI::ToInt(CoreState::None);
+        onResultHide.Rise();
+    });
     // Before the quiz, so scoring is the first follower of each answer.
     BuildProgression(world);
     BuildQuiz(world);
+    BuildQuizEnds(world);
     BuildQuestions(world, settings);
     BuildEvents(world);
     // The play screen's top bar names the area being played, a campaign's included.

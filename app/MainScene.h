@@ -35,6 +35,7 @@
 #include "quiz/QuizAssets.h"
 #include "ui/AvatarEditorScreen.h"
 #include "ui/DialogScene.h"
+#include "ui/QuizLeave.h"
 #include "ui/Strings.h"
 #include "ui/UIAvatar.h"
 #include "ui/UIChoicePopUp.h"
@@ -42,6 +43,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UILogin.h"
 #include "ui/UIPopUp.h"
+#include "ui/UIQuizSummary.h"
 #include "ui/UIResultCorrect.h"
 #include "ui/UIResultIncorrect.h"
 #include "ui/UIResultTimeout.h"
@@ -82,6 +84,8 @@ private:
     void BuildAvatarEditor(engine::SceneObject& screens, engine::World& world);
     void BuildQuiz(engine::World& world);
     void StartStageQuiz();
+    // The summary after the last answer, and leaving a quiz with the back key.
+    void BuildQuizEnds(engine::World& world);
     void BuildProgression(engine::World& world);
     void BuildProgress(engine::World& world);
     // The question road: repository, selection, pictures, configurator, statistics.
@@ -177,6 +181,8 @@ private:
     UI::ResultCorrectScreen correct;
     UI::ResultIncorrectScreen incorrect;
     UI::ResultTimeoutScreen timeout;
+    UI::QuizSummaryScreen summary;
+    UI::QuizLeave* quizLeave = nullptr;
     Quiz::PlayScreen play;
     UI::PopUpScreen popup;
     UI::ChoicePopUpScreen choice;

@@ -87,6 +87,33 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
     r.SetActive(true);
 }
 
+void MainScene::BuildQuizEnds(engine::World& world) {
+    summary.screen->session = play.core;
+    summary.screen->currentStage = &stage;
+    summary.screen->currentArea = &area;
+
+    // What a quiz adds to its stage can be taken back until it ends.
+    gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });
+    auto& o = world.CreateObject("QuizLeave");
+    o.SetActive(false);
+    quizLeave = &o.AddComponent<UI::QuizLeave>();
+    quizLeave->session = play.core;
+    quizLeave->coreState = &coreState;
+    quizLeave->stopTimer = &stopTimer;
+    quizLeave->initTimer = &initTimer;
+    quizLeave->question = strings.Get("quiz.leave.question");
+    quizLeave->leaveText = strings.Get("quiz.leave.leave");
+    quizLeave->stayText = strings.Get("quiz.leave.stay");
+    quizLeave->onLeave.AddListener([this] {
+        progression->AbandonStageAttempt();
+        coreState = UI::ToInt(UI::CoreState::Status);
+        popupSet = strings.Get("quiz.left");
+        // The stage is played again from the start: a fresh pick of its questions.
+        quizPrepare.Rise();
+    });
+    o.SetActive(true);
+}
+
 void MainScene::StartStageQuiz() {
     coreState = UI::ToInt(UI::CoreState::None);
     if (!configurator->questions || configurator->questions->empty()) {

@@ -30,7 +30,8 @@ const char* const STATE_NAMES[] = {"None",
                                    "AvatarSelection",
                                    "LevelSelection",
                                    "Ranking",
-                                   "RankingGroup"};
+                                   "RankingGroup",
+                                   "QuizSummary"};
 }  // namespace
 
 std::string AWSHelper::LoginTimeText(std::chrono::system_clock::time_point utc) {

@@ -185,6 +185,28 @@ std::int32_t GameProgression::TotalPointsOfAllLevels() const {
     return total;
 }
 
+void GameProgression::BeginStageAttempt() {
+    const auto stage = IsWired() ? currentStage->Value() : nullptr;
+    attempt_ = {};
+    if (stage) {
+        attempt_ = {stage, stage->CorrectEasy, stage->CorrectMedium, stage->CorrectHard};
+    }
+}
+
+void GameProgression::AbandonStageAttempt() {
+    const StageCounts before = attempt_;
+    attempt_ = {};
+    const auto stage = before.stage.lock();
+    if (!stage || !IsWired()) {
+        return;
+    }
+    stage->CorrectEasy = before.easy;
+    stage->CorrectMedium = before.medium;
+    stage->CorrectHard = before.hard;
+    stagePoints->Value(static_cast<std::int32_t>(std::nearbyint(stage->Points())));
+    points->Value(TotalPointsOfAllLevels());
+}
+
 void GameProgression::CalculateProgress() {
     if (!IsWired() || levels.empty()) {
         return;

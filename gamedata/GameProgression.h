@@ -73,6 +73,12 @@ public:
     // text, and writes the returned values into the result's Points and TotalPoints.
     AnswerScore OnQuizProgression(bool correct, std::string_view difficulty);
     void CalculateProgress();
+    // A quiz starts on the current stage: what its answers add can be taken back.
+    void BeginStageAttempt();
+    // The player left the quiz: the stage gets back the counts it had when the quiz
+    // started, so an attempt that does not count adds nothing and a replay of the
+    // stage cannot score more answers than it has.
+    void AbandonStageAttempt();
     void OnLoadData();
     void SelectLevel(int levelIndex);
     void SelectLevelAndReset(int levelIndex);
@@ -97,6 +103,11 @@ private:
     void PublishTotalPoints();
 
     bool subscribed_ = false;
+    struct StageCounts {
+        std::weak_ptr<Stage> stage;
+        float easy = 0, medium = 0, hard = 0;
+    };
+    StageCounts attempt_;
 };
 
 }  // namespace GameData

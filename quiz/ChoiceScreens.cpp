@@ -42,6 +42,11 @@ constexpr float CONTENT_Y = 160;
 constexpr float ANSWER_H = 104;
 constexpr float ANSWER_GAP = 16;
 constexpr float SYMBOL = 56;
+constexpr float TILE_W = (WIDTH - ANSWER_GAP) / 2;
+constexpr float TILE_H = 240;
+// The type sizes of the look: heading and body.
+constexpr float HEADING = 36;
+constexpr float BODY = 30;
 
 using ui::Fill;
 using ui::Node;
@@ -56,10 +61,11 @@ SceneObject& Card(SceneObject& parent, const std::string& name, float y, float h
     return card;
 }
 
-// The question text: heading size, wrapped in its card, one step smaller before it overflows.
-LabelText& QuestionText(SceneObject& card, float h) {
-    auto& l = Text(card, "Question", CARD_PAD, CARD_PAD, WIDTH - 2 * CARD_PAD, h - 2 * CARD_PAD, "",
-                   36, true, TEXT, engine::render::TextAlign::Center);
+// The question text: heading size, wrapped in its card, smaller in steps before it
+// overflows, never below 26.
+LabelText& QuestionText(SceneObject& card, float h, float pad = CARD_PAD) {
+    auto& l = Text(card, "Question", pad, pad, WIDTH - 2 * pad, h - 2 * pad, "", HEADING, true,
+                   TEXT, engine::render::TextAlign::Center);
     l.minFontSize = 26;
     l.richText = false;
     auto& view = l.gameObject().AddComponent<LabelText>();
@@ -67,9 +73,8 @@ LabelText& QuestionText(SceneObject& card, float h) {
     return view;
 }
 
-AnswerButtonLook& AnswerButton(SceneObject& parent, const std::string& name, float y,
-                               QuestionButton*& questionButton) {
-    SceneObject& o = Node(parent, name, MARGIN, y, WIDTH, ANSWER_H);
+// The card-and-border fill of an answer, which takes the presses.
+ui::Button& AnswerControl(SceneObject& o, ui::Image*& fillOut) {
     auto& fill = Fill(o, SURFACE, ui::Shape::RoundedRect, 24);
     fill.outlineWidth = 2;
     fill.outlineColor = BORDER;
@@ -77,12 +82,13 @@ AnswerButtonLook& AnswerButton(SceneObject& parent, const std::string& name, flo
     auto& control = o.AddComponent<ui::Button>();
     control.colorTransition = false;  // the look follows the answer, not the press
     control.SetTargetGraphic(&fill);
-    auto& label = Text(o, "Label", CARD_PAD, 0, WIDTH - 2 * CARD_PAD - SYMBOL - 16, ANSWER_H, "",
-                       30, false, TEXT);
-    label.minFontSize = 26;
-    label.richText = false;
-    SceneObject& mark =
-        Node(o, "Symbol", WIDTH - CARD_PAD - SYMBOL, (ANSWER_H - SYMBOL) / 2, SYMBOL, SYMBOL);
+    fillOut = &fill;
+    return control;
+}
+
+// The white mark that tells right from wrong without the colour.
+ui::Label& FeedbackMark(SceneObject& parent, float x, float y) {
+    SceneObject& mark = Node(parent, "Symbol", x, y, SYMBOL, SYMBOL);
     auto& symbol = mark.AddComponent<ui::Label>();
     symbol.fontSize = 40;
     symbol.bold = true;
@@ -90,6 +96,11 @@ AnswerButtonLook& AnswerButton(SceneObject& parent, const std::string& name, flo
     symbol.richText = false;
     symbol.align = engine::render::TextAlign::Center;
     symbol.color = SURFACE;
+    return symbol;
+}
+
+AnswerButtonLook& Bind(SceneObject& o, ui::Button& control, ui::Image& fill, ui::Label& label,
+                       ui::Label& symbol, QuestionButton*& questionButton) {
     auto& look = o.AddComponent<AnswerButtonLook>();
     look.control = &control;
     look.fill = &fill;
@@ -99,6 +110,42 @@ AnswerButtonLook& AnswerButton(SceneObject& parent, const std::string& name, flo
     questionButton->button = &look;
     QuestionButton* qb = questionButton;
     control.onClick.AddListener([qb] { qb->Press(); });
+    return look;
+}
+
+AnswerButtonLook& AnswerButton(SceneObject& parent, const std::string& name, float y,
+                               QuestionButton*& questionButton) {
+    SceneObject& o = Node(parent, name, MARGIN, y, WIDTH, ANSWER_H);
+    ui::Image* fill = nullptr;
+    ui::Button& control = AnswerControl(o, fill);
+    auto& label = Text(o, "Label", CARD_PAD, 0, WIDTH - 2 * CARD_PAD - SYMBOL - 16, ANSWER_H, "",
+                       BODY, false, TEXT);
+    label.minFontSize = 26;
+    label.richText = false;
+    ui::Label& symbol = FeedbackMark(o, WIDTH - CARD_PAD - SYMBOL, (ANSWER_H - SYMBOL) / 2);
+    return Bind(o, control, *fill, label, symbol, questionButton);
+}
+
+// A true/false answer: a large tile with its mark above its word, side by side with the
+// other one, so the two choices read at a glance.
+AnswerButtonLook& TrueFalseTile(SceneObject& parent, const std::string& name, float x, float y,
+                                const std::string& glyphText, QuestionButton*& questionButton) {
+    SceneObject& o = Node(parent, name, x, y, TILE_W, TILE_H);
+    ui::Image* fill = nullptr;
+    ui::Button& control = AnswerControl(o, fill);
+    auto& glyph = Text(o, "Glyph", 0, 40, TILE_W, 112, glyphText, 96, true, PRIMARY,
+                       engine::render::TextAlign::Center);
+    glyph.wrap = false;
+    glyph.richText = false;
+    auto& label = Text(o, "Label", 16, 160, TILE_W - 32, 64, "", HEADING, true, TEXT,
+                       engine::render::TextAlign::Center);
+    label.wrap = false;
+    label.minFontSize = 26;
+    label.ellipsis = true;
+    label.richText = false;
+    ui::Label& symbol = FeedbackMark(o, TILE_W - 16 - SYMBOL, 16);
+    AnswerButtonLook& look = Bind(o, control, *fill, label, symbol, questionButton);
+    look.glyph = &glyph;
     return look;
 }
 
@@ -143,6 +190,9 @@ void AnswerButtonLook::SetTrigger(const std::string& trigger) {
     }
     if (label) {
         label->color = ink;
+    }
+    if (glyph) {
+        glyph->color = background == SURFACE ? PRIMARY : SURFACE;
     }
     if (symbol) {
         symbol->SetText(mark);
@@ -374,9 +424,10 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     s.trueFalseText = &QuestionText(tfCard, cardH);
     s.trueFalse = &tf.AddComponent<TrueFalse>();
     s.trueFalse->question = s.trueFalseText;
-    s.trueLook = &AnswerButton(tf, "True", AnswerY(answersTop, 0), s.trueFalse->questionButtonTrue);
-    s.falseLook =
-        &AnswerButton(tf, "False", AnswerY(answersTop, 1), s.trueFalse->questionButtonFalse);
+    s.trueLook = &TrueFalseTile(tf, "True", MARGIN, answersTop, texts.trueGlyph,
+                                s.trueFalse->questionButtonTrue);
+    s.falseLook = &TrueFalseTile(tf, "False", MARGIN + TILE_W + ANSWER_GAP, answersTop,
+                                 texts.falseGlyph, s.trueFalse->questionButtonFalse);
     s.trueLook->SetLabel(texts.trueLabel);
     s.falseLook->SetLabel(texts.falseLabel);
 
@@ -399,7 +450,8 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     SceneObject& im = page.CreateChild("ImageObjective");
     im.AddComponent<ui::UINode>().Stretch();
     im.SetActive(false);
-    const float frameH = 368;
+    // The picture, then its question at heading size, then four answers: all inside the page.
+    const float frameH = 352;
     SceneObject& frame = Node(im, "Frame", MARGIN, CONTENT_Y, WIDTH, frameH);
     Fill(frame, BORDER, ui::Shape::RoundedRect, 24);
     SceneObject& photo = Node(frame, "Picture", 0, 0, WIDTH, frameH);
@@ -418,10 +470,9 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     s.picture->raw = &raw;
     s.picture->aspect = &fitter;
     const float imCardY = CONTENT_Y + frameH + 16;
-    const float imCardH = 136;
+    const float imCardH = 200;
     SceneObject& imCard = Card(im, "Card", imCardY, imCardH);
-    s.imageText = &QuestionText(imCard, imCardH);
-    s.imageText->label->fontSize = 30;
+    s.imageText = &QuestionText(imCard, imCardH, 24);
     s.imageObjective = &im.AddComponent<ImageObjective>();
     s.imageObjective->question = s.imageText;
     s.imageObjective->image = s.picture;

@@ -46,6 +46,8 @@ public:
     engine::ui::Image* fill = nullptr;
     engine::ui::Label* label = nullptr;
     engine::ui::Label* symbol = nullptr;
+    // A true/false answer's own mark (check or cross), drawn large above its word.
+    engine::ui::Label* glyph = nullptr;
     std::string rightTrigger = "Right";
     std::string wrongTrigger = "Wrong";
 
@@ -149,6 +151,8 @@ struct PlayTexts {
     std::string areaName = "Área";
     std::string trueLabel = "Verdadeiro";
     std::string falseLabel = "Falso";
+    std::string trueGlyph = "\u2713";
+    std::string falseGlyph = "\u2717";
     std::string counterFormat = "Pergunta {n} de {total}";
     std::string pictureMissing = "Imagem indisponível";
 };

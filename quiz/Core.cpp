@@ -174,6 +174,23 @@ void Core::OnResultUIHide() {
     }
 }
 
+bool Core::HasQuestionsLeft() const {
+    return CurrentState() == State::InGame && questionsQueue && !questionsQueue->empty();
+}
+
+void Core::AbandonQuiz() {
+    if (CurrentState() != State::InGame) {
+        return;
+    }
+    // A later delayed end belongs to no quiz now.
+    ++quizNumber_;
+    HideAll();
+    currentQuestionBase = nullptr;
+    questionsQueue = nullptr;
+    questionsQueueExtra = nullptr;
+    SetState(State::Idle);
+}
+
 void Core::EndQuiz() {
     HideAll();
     SetState(State::Idle);

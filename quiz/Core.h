@@ -49,6 +49,12 @@ public:
                   const AwsApi::Questions::QuestionSequencePtr& extras);
     void OnQuestionResult(const QuestionResultPtr& result);
     void OnResultUIHide();
+    // True while a question of this quiz is still to come, so the page after an answer
+    // knows whether it was the last one.
+    bool HasQuestionsLeft() const;
+    // The player left: the question on show goes without a result, and the quiz ends
+    // without its result or its end, so nothing of it is counted or reported.
+    void AbandonQuiz();
 
     // The session state, whether or not a state variable is wired.
     State CurrentState() const;

@@ -34,10 +34,16 @@ void UIChoicePopUp::OnDestroy() {
 
 void UIChoicePopUp::Add(const std::string& text, const std::string& option0,
                         const std::string& option1, DelegateGeneric<int> onSelect) {
+    Add(text, option0, option1, std::move(onSelect), DelegateVoid());
+}
+
+void UIChoicePopUp::Add(const std::string& text, const std::string& option0,
+                        const std::string& option1, DelegateGeneric<int> onSelect,
+                        DelegateVoid onDismiss) {
     if (!instance || instance->destroyed()) {
         return;
     }
-    Message message{text, option0, option1, std::move(onSelect)};
+    Message message{text, option0, option1, std::move(onSelect), std::move(onDismiss)};
     if (showing) {
         messages.push_back(std::move(message));
     } else {
@@ -76,7 +82,12 @@ void UIChoicePopUp::OnClick(int option) {
 
 void UIChoicePopUp::Update() {
     if (showing && engine::ui::Input::GetBackKeyDown()) {
+        // No answer is given; the asker may still want to know the question went away.
+        const DelegateVoid dismissed = currentMessage ? currentMessage->onDismiss : DelegateVoid();
         Hide();
+        if (dismissed) {
+            dismissed();
+        }
     }
 }
 

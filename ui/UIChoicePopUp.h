@@ -31,6 +31,8 @@ public:
         std::string option0;
         std::string option1;
         DelegateGeneric<int> onSelect;
+        // Called when the back key dismisses the choice unanswered; may be empty.
+        DelegateVoid onDismiss;
     };
 
     static std::deque<Message> messages;
@@ -46,6 +48,8 @@ public:
 
     static void Add(const std::string& text, const std::string& option0, const std::string& option1,
                     DelegateGeneric<int> onSelect);
+    static void Add(const std::string& text, const std::string& option0, const std::string& option1,
+                    DelegateGeneric<int> onSelect, DelegateVoid onDismiss);
     // Forgets the queue and the flag, as at program start (tests).
     static void ResetShared();
 

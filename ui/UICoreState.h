@@ -22,6 +22,8 @@ enum class CoreState : std::int32_t {
     LevelSelection = 14,
     Ranking = 15,
     RankingGroup = 16,
+    // After a quiz's last answer, before the quiz ends.
+    QuizSummary = 17,
 };
 
 constexpr std::int32_t ToInt(CoreState s) {

@@ -4,32 +4,14 @@
 // the right answer where the question has one to name.
 #include <string>
 
-#include "quiz/QuizAssets.h"
 #include "ui/ResultPage.h"
-#include "ui/UIBase.h"
-
-namespace engine::ui {
-class Label;
-}
+#include "ui/UIResultAnswer.h"
 
 namespace UI {
 
 class Strings;
 
-class UIResultIncorrect : public UIBase {
-public:
-    QuestionResultVar* questionResult = nullptr;
-    engine::ui::Label* explanation = nullptr;
-    engine::ui::Label* rightAnswer = nullptr;
-    std::string trueText = "Verdadeiro";
-    std::string falseText = "Falso";
-
-    void ShowResult(const Quiz::QuestionResultPtr& result);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-};
+class UIResultIncorrect : public UIResultAnswer {};
 
 struct ResultIncorrectScreen {
     ResultPageParts parts;

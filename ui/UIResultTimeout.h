@@ -1,14 +1,14 @@
 #pragma once
-// The page after a question ran out of time, shown in the state of the same name;
-// it has no logic of its own.
+// The page after a question ran out of time, shown in the state of the same name: like
+// the wrong-answer page it names the right answer, so the player still learns it.
 #include "ui/ResultPage.h"
-#include "ui/UIBase.h"
+#include "ui/UIResultAnswer.h"
 
 namespace UI {
 
 class Strings;
 
-class UIResultTimeout : public UIBase {};
+class UIResultTimeout : public UIResultAnswer {};
 
 struct ResultTimeoutScreen {
     ResultPageParts parts;

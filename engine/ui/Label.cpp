@@ -107,6 +107,19 @@ std::vector<render::TextRun> ParseRichText(const std::string& text, const render
     return runs;
 }
 
+namespace {
+float textScale = 1.0f;
+}
+
+void Label::SetTextScale(float scale) {
+    // NaN fails both comparisons and lands on the default.
+    textScale = scale >= MIN_TEXT_SCALE ? std::min(scale, MAX_TEXT_SCALE) : MIN_TEXT_SCALE;
+}
+
+float Label::TextScale() {
+    return textScale;
+}
+
 Color ReadableTextOn(Color fill) {
     return fill.Luminance() < 0.5f ? Color::White() : Color::FromHex(0x1E2430);
 }
@@ -145,7 +158,7 @@ render::TextMetrics Label::Measure(const std::string& text, float size, float wi
         return measured_;
     }
     render::TextRun base{"", bold, size * scale, Color::White()};
-    runs_ = richText ? ParseRichText(text, base, nullptr, scale)
+    runs_ = richText ? ParseRichText(text, base, nullptr, scale * textScale)
                      : std::vector<render::TextRun>{{text, bold, size * scale, Color::White()}};
     render::TextLayoutOptions opt{static_cast<float>(k.widthPx), align, lineSpacing};
     measured_ = fonts->Measure(runs_, opt);
@@ -210,21 +223,24 @@ void Label::CutToFit(Vector2 box, float scale) {
 
 void Label::FitSize(const UINode& node, float scale) {
     const Vector2 box = node.size();
-    const Key key = MakeKey(fontSize, box.x, scale);
+    const float scaled = fontSize * textScale;
+    const Key key = MakeKey(scaled, box.x, scale);
     if (fitted_ && key == fitKey_ && box == fitBox_ && text_ == fitText_ &&
         minFontSize == fitMin_ && ellipsis == fitEllipsis_ && autoSize == fitAutoSize_) {
         return;
     }
-    float size = fontSize;
+    float size = scaled;
+    // Text set larger than designed may always come back to its designed size.
+    const float minimum = minFontSize > 0 ? minFontSize : (scaled > fontSize ? fontSize : 0);
     ellipsisText_.clear();
     render::TextMetrics m = Measure(text_, size, box.x, scale);
-    if (minFontSize > 0 && autoSize == AutoSize::None) {
-        while (size > minFontSize && Overflows(m, box, scale)) {
-            size = std::max(minFontSize, size - 2);
+    if (minimum > 0 && autoSize == AutoSize::None) {
+        while (size > minimum && Overflows(m, box, scale)) {
+            size = std::max(minimum, size - 2);
             m = Measure(text_, size, box.x, scale);
         }
         usedSize_ = size;
-        if (ellipsis && Overflows(m, box, scale)) {
+        if (ellipsis && minFontSize > 0 && Overflows(m, box, scale)) {
             CutToFit(box, scale);
             m = Measure(ellipsisText_, size, box.x, scale);
         }
@@ -272,7 +288,7 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
             return;
         }
         render::TextRun base{"", bold, usedSize_ * ctx.scale, key.color};
-        auto runs = richText ? ParseRichText(shown, base, &colorTags_, ctx.scale)
+        auto runs = richText ? ParseRichText(shown, base, &colorTags_, ctx.scale * textScale)
                              : std::vector<render::TextRun>{base};
         if (!richText) {
             runs[0].text = shown;

@@ -47,6 +47,14 @@ public:
     bool ellipsis = false;
     float lineSpacing = 1.0f;
 
+    // The player's text size setting, for every label: sizes are multiplied by it. A
+    // label set larger than it was designed shrinks back toward its designed size (or
+    // its own minimum) before it overflows, so layouts keep fitting.
+    static constexpr float MIN_TEXT_SCALE = 1.0f;
+    static constexpr float MAX_TEXT_SCALE = 1.5f;
+    static void SetTextScale(float scale);
+    static float TextScale();
+
     void ApplyLayout(UINode& node, float scale) override;
     void Draw(UIDrawContext& context, const UINode& node) override;
     // The text's size in points at the last layout or draw.

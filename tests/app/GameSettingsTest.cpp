@@ -6,6 +6,7 @@
 
 #include "app/GameSettings.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/ui/Label.h"
 #include "framework/InternetConnectivity.h"
 
 namespace fs = std::filesystem;
@@ -41,4 +42,33 @@ TEST(GameSettings, FileBesideDataFolderEnvironmentOnTopAndApplied) {
         }
     }
     fs::remove_all(root);
+}
+
+// The text size: 1.0 by default, from 1.0 to 1.5, given to every label.
+TEST(GameSettings, TextScaleHasARangeAndReachesTheLabels) {
+    struct Case {
+        const char* value;
+        bool accepted;
+        float scale;
+    };
+    const Case cases[] = {
+        {nullptr, true, 1.0f}, {"1.0", true, 1.0f}, {"1.25", true, 1.25f}, {"1.5", true, 1.5f},
+        {"1.6", false, 0},     {"0.9", false, 0},   {"0", false, 0},       {"big", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        engine::Settings::Environment env{
+            {"NUV_DATA_DIR", (fs::temp_directory_path() / "nuv-no-such-data").string()}};
+        if (c.value) {
+            env["NUV_TEXT_SCALE"] = c.value;
+        }
+        if (!c.accepted) {
+            EXPECT_THROW(app::LoadGameSettings(std::nullopt, env), engine::SettingsError);
+            continue;
+        }
+        const auto result = app::LoadGameSettings(std::nullopt, env);
+        app::ApplyGameSettings(result.settings);
+        EXPECT_FLOAT_EQ(engine::ui::Label::TextScale(), c.scale);
+    }
+    engine::ui::Label::SetTextScale(1.0f);
 }

@@ -91,6 +91,32 @@ TEST(GameProgressionTest, ScoresAnswersByDifficulty) {
     EXPECT_EQ(rig.points.Value(), 90);
 }
 
+TEST(GameProgressionTest, AnAbandonedAttemptGivesTheStageBackWhatItHad) {
+    ProgressionRig rig(FourLevels());
+    rig.Load(0, 0, 0);
+    const auto stage = rig.currentStage.Value();
+    // An earlier answer of the stage, then an attempt that is left half way.
+    rig.progression->OnQuizProgression(true, "Easy");
+    rig.progression->BeginStageAttempt();
+    rig.progression->OnQuizProgression(true, "Easy");
+    rig.progression->OnQuizProgression(true, "Medium");
+    rig.progression->OnQuizProgression(false, "Hard");
+    EXPECT_EQ(rig.stagePoints.Value(), 40);
+    rig.progression->AbandonStageAttempt();
+    EXPECT_FLOAT_EQ(stage->CorrectEasy, 1);
+    EXPECT_FLOAT_EQ(stage->CorrectMedium, 0);
+    EXPECT_FLOAT_EQ(stage->CorrectHard, 0);
+    EXPECT_FALSE(stage->Complete());
+    EXPECT_EQ(rig.stagePoints.Value(), 10);
+    EXPECT_EQ(rig.points.Value(), 10);
+
+    // Taken back once: a second call, or one with no attempt begun, changes nothing.
+    rig.progression->OnQuizProgression(true, "Hard");
+    rig.progression->AbandonStageAttempt();
+    EXPECT_FLOAT_EQ(stage->CorrectHard, 1);
+    EXPECT_EQ(rig.points.Value(), 40);
+}
+
 TEST(GameProgressionTest, StagePointsRoundHalvesToEvenAndTotalsTruncatePerLevel) {
     std::vector<std::shared_ptr<Level>> levels;
     for (int i = 0; i < 4; ++i) {

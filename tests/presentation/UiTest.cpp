@@ -454,6 +454,48 @@ TEST(UiLabel, WithoutEllipsisTheLeastSizeOverflowsAndTheFitFollowsChanges) {
     EXPECT_EQ(label.shownText(), "Ana");
 }
 
+TEST(UiLabel, TheTextSizeSettingGrowsTextsThatHaveRoomAndOnlyThose) {
+    struct Case {
+        const char* what;
+        float width, height, minSize;
+        bool wrap;
+        float wantAtLeast, wantAtMost;
+    };
+    const Case cases[] = {
+        {"room to grow", 656, 200, 0, false, 45, 45},
+        {"room to grow, with a least size", 656, 200, 26, true, 45, 45},
+        // Without its own least size a label comes back no smaller than designed.
+        {"no room: back to its designed size", 420, 56, 0, false, 30, 43},
+        {"no room: down toward its least size", 420, 56, 20, false, 20, 43},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const float scale : {1.0f, 1.5f, 3.0f, 0.5f}) {
+            Headless h;
+            ui::Label::SetTextScale(scale);
+            SceneObject& o = h.Node("Text", 32, 32, k.width, k.height, false);
+            auto& label = o.AddComponent<ui::Label>();
+            label.fontSize = 30;
+            label.minFontSize = k.minSize;
+            label.wrap = k.wrap;
+            label.SetText("Parte de cima da loja");
+            h.Frames(2);
+            if (ui::Label::TextScale() == 1.0f) {
+                EXPECT_FLOAT_EQ(label.usedFontSize(), 30)
+                    << "the setting's default changes nothing";
+                continue;
+            }
+            EXPECT_FLOAT_EQ(ui::Label::TextScale(), 1.5f) << "kept within 1.0 to 1.5";
+            EXPECT_GE(label.usedFontSize(), k.wantAtLeast);
+            EXPECT_LE(label.usedFontSize(), k.wantAtMost);
+            if (k.width < 656) {
+                EXPECT_LE(label.textSize().x, k.width + 0.5f);
+            }
+        }
+    }
+    ui::Label::SetTextScale(1.0f);
+}
+
 TEST(UiLabel, TextKeepsItsSizeInPointsAtEveryOutputScale) {
     Vector2 sizes[2];
     const int widths[2] = {720, 360};

@@ -230,6 +230,15 @@ TEST_F(Screen, TrueFalseQuestion) {
     Frames(60 * 32);
     Capture("quiz_true_false");
     ExpectButtons({screen.trueLook, screen.falseLook}, 2);
+    // Two large tiles side by side, each with its mark above its word.
+    const Rect tRect = RectOf(screen.trueLook), fRect = RectOf(screen.falseLook);
+    EXPECT_EQ(tRect.y, fRect.y);
+    EXPECT_GE(tRect.height, 200);
+    EXPECT_NEAR(tRect.width, fRect.width, 0.5f);
+    EXPECT_LT(tRect.xMax(), fRect.x);
+    EXPECT_EQ(screen.trueLook->glyph->text(), "\u2713");
+    EXPECT_EQ(screen.falseLook->glyph->text(), "\u2717");
+    EXPECT_GT(Count(RectOf(screen.trueLook->glyph), PRIMARY), 150) << "check mark drawn";
     EXPECT_EQ(screen.trueLook->label->text(), "Verdadeiro");
     EXPECT_EQ(screen.falseLook->label->text(), "Falso");
     EXPECT_EQ(screen.trueFalseText->label->text(),
@@ -243,6 +252,9 @@ TEST_F(Screen, TrueFalseQuestion) {
     Capture("quiz_true_false_right");
     const Rect t = RectOf(screen.trueLook);
     ExpectColor(t.x + 16, t.y + t.height / 2, CORRECT, "right answer");
+    EXPECT_EQ(screen.trueLook->symbol->text(), "\u2713")
+        << "right said by a mark, not colour alone";
+    EXPECT_GT(Count(RectOf(screen.trueLook->glyph), SURFACE), 150) << "the mark turns white";
     const Rect f = RectOf(screen.falseLook);
     ExpectColor(f.x + 16, f.y + f.height / 2, SURFACE, "other answer untouched");
 }
@@ -272,7 +284,7 @@ TEST_F(Screen, ImageObjectiveQuestion) {
 
     ExpectButtons(screen.imageLooks, 4);
     const Rect frame = RectOf(screen.picture);
-    EXPECT_EQ(frame, (Rect{32, 160, 656, 368}));
+    EXPECT_EQ(frame, (Rect{32, 160, 656, 352}));
     const Rect shown = RectOf(screen.picture->raw);
     EXPECT_NEAR(shown.width / shown.height, 640.0f / 360.0f, 0.02f);
     EXPECT_GE(shown.x, frame.x);
@@ -404,7 +416,42 @@ TEST_F(Screen, DemoPictureQuestionFromTheContent) {
         EXPECT_GE(look->label->usedFontSize(), 26.0f) << look->label->text();
         EXPECT_LE(look->label->textSize().y, RectOf(look).height) << look->label->text();
     }
-    EXPECT_LE(screen.imageText->label->textSize().y, 136.0f - 2 * 32.0f + 1);
+    // The question stands above its answers in size, and inside its card.
+    EXPECT_GE(screen.imageText->label->usedFontSize(), 30.0f);
+    for (auto* look : screen.imageLooks) {
+        EXPECT_GE(screen.imageText->label->usedFontSize(), look->label->usedFontSize());
+    }
+    EXPECT_LE(screen.imageText->label->textSize().y, RectOf(screen.imageText).height + 1);
+}
+
+// Every kind sets its question in the heading size, larger than the answers' body size.
+TEST_F(Screen, QuestionTextsAreHeadingsOverBodyAnswers) {
+    for (const Quiz::LabelText* text :
+         {screen.trueFalseText, screen.objectiveText, screen.imageText}) {
+        EXPECT_EQ(text->label->fontSize, 36);
+        EXPECT_TRUE(text->label->bold);
+        EXPECT_EQ(text->label->minFontSize, 26);
+        EXPECT_TRUE(text->label->wrap);
+    }
+    for (const auto* look : screen.objectiveLooks) {
+        EXPECT_EQ(look->label->fontSize, 30);
+    }
+    // A long question wraps, then shrinks, never below 26, before it overflows.
+    auto q = std::make_shared<ObjectiveQuestion>();
+    q->Id = "long";
+    q->Question = std::string(
+        "Durante uma promoção movimentada, um cliente idoso pede ajuda para encontrar um "
+        "produto que está em outro corredor, enquanto outro cliente espera no caixa e o "
+        "telefone da loja toca sem parar. Qual deve ser a sua primeira atitude nessa hora?");
+    q->Answers = std::vector<std::string>{"A", "B"};
+    q->CorrectAnswer = 1;
+    Start({q});
+    Frames(2);
+    Capture("quiz_long_question");
+    const auto* label = screen.objectiveText->label;
+    EXPECT_LT(label->usedFontSize(), 36);
+    EXPECT_GE(label->usedFontSize(), 26);
+    EXPECT_LE(label->textSize().y, RectOf(screen.objectiveText).height + 1);
 }
 
 // The texts come from the composition, in the player's language.
@@ -434,6 +481,70 @@ TEST_F(ScreenInEnglish, ShowsTheTextsItIsGiven) {
     EXPECT_EQ(screen.falseLook->label->text(), "False");
     EXPECT_EQ(screen.counter->label->text(), "Question 1 of 2");
     EXPECT_EQ(screen.picture->emptyLabel->text(), "Picture unavailable");
+}
+
+}  // namespace
+
+namespace {
+
+// The largest text size setting: texts grow where there is room and shrink back where
+// there is not, so every one still fits its box.
+class ScreenAtLargeText : public Screen {
+protected:
+    void SetUp() override {
+        engine::ui::Label::SetTextScale(engine::ui::Label::MAX_TEXT_SCALE);
+        Screen::SetUp();
+    }
+    void TearDown() override {
+        Screen::TearDown();
+        engine::ui::Label::SetTextScale(1.0f);
+    }
+    void ExpectFits(const engine::ui::Label* label) {
+        if (!label->gameObject().activeInHierarchy() || label->text().empty()) {
+            return;
+        }
+        const Rect box = RectOf(label);
+        EXPECT_LE(label->textSize().y, box.height + 1) << label->text();
+        if (!label->wrap) {
+            EXPECT_LE(label->textSize().x, box.width + 1) << label->text();
+        }
+    }
+};
+
+TEST_F(ScreenAtLargeText, TextsGrowAndStillFit) {
+    auto tf = std::make_shared<BooleanQuestion>();
+    tf->Id = "tf";
+    tf->Question = "O crachá deve ficar visível durante todo o expediente.";
+    tf->Answer = true;
+    Start({tf});
+    Frames(2);
+    Capture("quiz_true_false_large_text");
+    EXPECT_GT(screen.trueFalseText->label->usedFontSize(), 36) << "room to grow";
+    for (const engine::ui::Label* l :
+         {screen.trueFalseText->label, screen.trueLook->label, screen.falseLook->label,
+          screen.counter->label, screen.areaName, screen.ring->label}) {
+        ExpectFits(l);
+    }
+}
+
+TEST_F(ScreenAtLargeText, LongAnswersShrinkBackAndStillFit) {
+    auto ob = std::make_shared<ObjectiveQuestion>();
+    ob->Id = "ob";
+    ob->Question = "O cliente da imagem não encontra o que procura. Qual é a melhor atitude?";
+    ob->Answers =
+        std::vector<std::string>{"Esperar que ele desista e vá embora",
+                                 "Observar de longe, sem dizer nada, até ele pedir ajuda",
+                                 "Aproximar-se e perguntar: \"Posso ajudar a encontrar algo?\"",
+                                 "Chamar o segurança para acompanhar o cliente"};
+    ob->CorrectAnswer = 3;
+    Start({ob});
+    Frames(2);
+    Capture("quiz_objective_large_text");
+    ExpectFits(screen.objectiveText->label);
+    for (const auto* look : screen.objectiveLooks) {
+        ExpectFits(look->label);
+        EXPECT_GE(look->label->usedFontSize(), 26);
+    }
 }
 
 }  // namespace

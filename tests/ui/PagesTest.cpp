@@ -159,6 +159,7 @@ protected:
         incorrect = UI::BuildResultIncorrectScreen(*screens, strings, coreState);
         incorrect.screen->questionResult = &result;
         timeout = UI::BuildResultTimeoutScreen(*screens, strings, coreState);
+        timeout.screen->questionResult = &result;
         for (UI::UIBase* s :
              {static_cast<UI::UIBase*>(correct.screen), static_cast<UI::UIBase*>(incorrect.screen),
               static_cast<UI::UIBase*>(timeout.screen)}) {
@@ -221,6 +222,17 @@ TEST_F(ResultsTest, RightWrongAndTimeOutLookTheirPart) {
     Go(UI::CoreState::ResultTimeout);
     Capture("result_timeout");
     EXPECT_TRUE(Near(At(Find("ResultTimeout/Band"), 40, 40), Kit::TIMEOUT));
+    // Out of time, the player still learns the answer, as after a wrong one.
+    EXPECT_EQ(Find("ResultTimeout/Card/Caption").GetComponent<engine::ui::Label>()->text(),
+              strings.Get("result.timeout.answer"));
+    EXPECT_EQ(timeout.screen->rightAnswer->text(), "\u2713 Falso");
+    EXPECT_EQ(timeout.screen->explanation->text(), *tf->Explanation);
+    result = Result(ob, Quiz::QuestionResult::Type::TimeOut);
+    Frames(2);
+    EXPECT_EQ(timeout.screen->rightAnswer->text(), "\u2713 Consulta o estoque no sistema");
+    EXPECT_EQ(timeout.screen->explanation->text(), strings.Get("result.timeout.body"))
+        << "a kind word where there is no explanation";
+    Capture("result_timeout_choice");
     // Hidden pages no longer follow the result.
     result = Result(ob, Quiz::QuestionResult::Type::Incorrect);
     EXPECT_EQ(incorrect.screen->rightAnswer->text(), "\u2713 Falso");

@@ -111,6 +111,18 @@ TEST_F(PopUpTest, ChoicesWaitTheirTurnAndTheBackKeyAnswersNothing) {
     choice.popup->OnClick(1);  // nothing showing: nothing happens
     EXPECT_EQ(answers.size(), 2u);
 
+    // The asker of a choice can hear of its dismissal; an answered one is not dismissed.
+    int dismissed = 0;
+    UI::UIChoicePopUp::Add("Sair do quiz?", "Sair", "Ficar", {},
+                           DelegateVoid([&] { ++dismissed; }));
+    Tap("Choice/Card/Option1");
+    EXPECT_EQ(dismissed, 0);
+    UI::UIChoicePopUp::Add("Sair do quiz?", "Sair", "Ficar", {},
+                           DelegateVoid([&] { ++dismissed; }));
+    Back();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(UI::UIChoicePopUp::showing);
+
     // Without a pop-up, a request is dropped.
     choice.root->Destroy();
     Frames(1);
