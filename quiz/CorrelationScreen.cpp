@@ -40,7 +40,7 @@ constexpr float SUBMIT_H = 96;
 constexpr float SUBMIT_Y = 1280 - MARGIN - SUBMIT_H;
 constexpr float LABEL_W = COLUMN - 16;
 constexpr float LABEL_H = PLACE_H - 16;
-constexpr float SYMBOL = 40;
+constexpr float SYMBOL = 28;
 
 DragDock& Place(SceneObject& parent, const std::string& name, float x, float y, Color fill) {
     SceneObject& o = ui::Node(parent, name, x, y, COLUMN, PLACE_H);
@@ -126,16 +126,17 @@ CorrelationScreen BuildCorrelationScreen(SceneObject& parent, ui::Canvas* canvas
         fill.outlineWidth = 2;
         fill.outlineColor = BORDER;
         fill.raycastTarget = true;  // takes the press that starts a drag
-        auto& l = ui::Text(o, "Text", 16, 8, LABEL_W - 32 - SYMBOL, LABEL_H - 16, "", 26, false,
-                           TEXT, engine::render::TextAlign::Center);
+        // The text keeps the label's middle; the cross sits in the corner when marked.
+        auto& l = ui::Text(o, "Text", 24, 8, LABEL_W - 48, LABEL_H - 16, "", 26, false, TEXT,
+                           engine::render::TextAlign::Center);
         l.minFontSize = 20;
         l.ellipsis = true;
         l.richText = false;
         l.raycastTarget = false;
         auto& text = l.gameObject().AddComponent<LabelText>();
         text.label = &l;
-        auto& symbol = ui::Text(o, "Symbol", LABEL_W - 16 - SYMBOL, (LABEL_H - SYMBOL) / 2, SYMBOL,
-                                SYMBOL, "", 30, true, SURFACE, engine::render::TextAlign::Center);
+        auto& symbol = ui::Text(o, "Symbol", LABEL_W - SYMBOL - 4, 4, SYMBOL, SYMBOL, "", 22, true,
+                                SURFACE, engine::render::TextAlign::Center);
         symbol.wrap = false;
         symbol.raycastTarget = false;
         auto& look = o.AddComponent<DraggableLook>();
