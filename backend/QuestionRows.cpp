@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "engine/platform/Guid.h"
+#include "quiz/CardsSlots.h"
 #include "quiz/TextTrim.h"
 
 namespace NuvBackend {
@@ -203,20 +204,32 @@ std::string PlayProblem(const BasicQuestion& question) {
         return "its theme id \"" + question.Theme.value_or(std::string()) + "\" is not a GUID";
     }
     if (typeid(question) == typeid(ConceptQuestion)) {
+        // The concept screen reads exactly two maps, each with its three texts; a map
+        // more would be left off without a word, so it is refused like a missing one.
         const auto& concept_ = static_cast<const ConceptQuestion&>(question);
-        std::size_t complete = 0;
-        if (concept_.Concepts) {
-            for (const auto& map : *concept_.Concepts) {
-                bool whole = true;
-                for (const char* key : {"Concept", "Option1", "Option2"}) {
-                    const std::string* value = AwsApi::Questions::ConceptValue(map, key);
-                    whole = whole && value && !value->empty();
+        const std::size_t maps = concept_.Concepts ? concept_.Concepts->size() : 0;
+        if (maps != 2) {
+            return "it has " + std::to_string(maps) + " concept maps, not two";
+        }
+        for (std::size_t i = 0; i < maps; ++i) {
+            for (const char* key : {"Concept", "Option1", "Option2"}) {
+                const std::string* value =
+                    AwsApi::Questions::ConceptValue((*concept_.Concepts)[i], key);
+                if (!value || Quiz::TrimWhiteSpace(*value).empty()) {
+                    return "its concept map " + std::to_string(i + 1) + " has no " + key;
                 }
-                complete += whole ? 1 : 0;
             }
         }
-        if (complete < 2) {
-            return "it has " + std::to_string(complete) + " complete concept maps, not two";
+    }
+    if (typeid(question) == typeid(CardsQuestion)) {
+        const auto& cards = static_cast<const CardsQuestion&>(question);
+        const std::size_t count = cards.Cards ? cards.Cards->size() : 0;
+        if (count == 0) {
+            return "it has no cards";
+        }
+        if (count > Quiz::CARD_SLOTS) {
+            return "it has " + std::to_string(count) + " cards, more than the " +
+                   std::to_string(Quiz::CARD_SLOTS) + " the screen shows";
         }
     }
     return {};

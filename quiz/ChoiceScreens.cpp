@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
+#include "quiz/CardsCorrelationWiring.h"
 
 namespace Quiz {
 
@@ -509,6 +510,12 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
           static_cast<QuestionBaseUI*>(s.imageObjective)}) {
         p->onShow.AddListener([counter] { counter->OnQuestionShown(); });
     }
+
+    // The questions answered by arranging: picture cards and concepts.
+    s.cards = BuildCardsScreen(page, {texts.submitLabel, texts.pictureMissing});
+    s.correlation = BuildCorrelationScreen(page, s.canvas, {texts.submitLabel, texts.conceptHint});
+    WireCardsAndCorrelation(*s.core, s.cards.presenter, s.correlation.presenter, assets.timer,
+                            counter);
 
     bar.GetComponent<ui::UINode>()->SetAsLastSibling();
     root.SetActive(true);

@@ -12,7 +12,9 @@
 #include "engine/ui/Graphic.h"
 #include "framework/Callbacks.h"
 #include "framework/Variables.h"
+#include "quiz/CardsScreen.h"
 #include "quiz/Core.h"
+#include "quiz/CorrelationScreen.h"
 #include "quiz/PresenterWiring.h"
 #include "quiz/QuizViews.h"
 #include "quiz/Timmer.h"
@@ -155,6 +157,8 @@ struct PlayTexts {
     std::string falseGlyph = "\u2717";
     std::string counterFormat = "Pergunta {n} de {total}";
     std::string pictureMissing = "Imagem indisponível";
+    std::string submitLabel = "Confirmar";
+    std::string conceptHint = "Arraste cada frase para o seu conceito";
 };
 
 // The assets the play screen is wired to.
@@ -192,6 +196,8 @@ struct PlayScreen {
     std::vector<AnswerButtonLook*> objectiveLooks;
     std::vector<AnswerButtonLook*> imageLooks;
     PictureFrame* picture = nullptr;
+    CardsScreen cards;
+    CorrelationScreen correlation;
 };
 
 // Builds the screen on a new canvas object of `world`; it is switched on once wired.

@@ -10,6 +10,8 @@ Quiz::PlayTexts PlayScreenTexts(const Strings& strings) {
     texts.falseLabel = strings.Get("play.false");
     texts.counterFormat = strings.Get("play.counter");
     texts.pictureMissing = strings.Get("play.pictureMissing");
+    texts.submitLabel = strings.Get("play.submit");
+    texts.conceptHint = strings.Get("play.conceptHint");
     return texts;
 }
 

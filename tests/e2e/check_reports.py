@@ -53,8 +53,8 @@ def ended_quiz(answered, correct, percentage):
 
 RUNS = {
     # A new player: the avatar pages, the nickname, the first stage's dialog and
-    # quiz (right, wrong, out of time, right, right, right; one with a picture),
-    # the status page.
+    # quiz (right, wrong, out of time, right, right, right; two concept questions,
+    # one with a picture), the status page.
     "demo_login.script": {
         "activity": [
             ("GAME_LOGGED", re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"), 1, True),
@@ -74,9 +74,9 @@ RUNS = {
             ("ENDED_QUIZ", ended_quiz(6, 4, "0.67"), 1, True),
         ],
         "answers": [
-            ("Objective", None, RIGHT),
+            ("Concept", None, RIGHT),
             ("Objective", None, WRONG),
-            ("Objective", None, WRONG),  # out of time
+            ("Concept", None, WRONG),  # out of time
             ("Objective", None, RIGHT),
             ("Image", None, RIGHT),
             ("Boolean", True, RIGHT),
@@ -99,10 +99,10 @@ RUNS = {
         ],
         "answers": [
             ("Boolean", False, RIGHT),
-            ("Boolean", True, RIGHT),
             ("Boolean", False, RIGHT),
             ("Objective", None, RIGHT),
             ("Boolean", False, RIGHT),
+            ("Objective", None, RIGHT),
             ("Objective", None, RIGHT),
         ],
         "time": {"minCount": 1, "someInactive": False},

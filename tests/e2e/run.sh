@@ -9,7 +9,8 @@
 # (first/, second/, third/); otherwise they go with the data folder. With
 # E2E_CONTENT_OVERLAY set to a folder, the game plays the content of
 # NUV_CONTENT_DIR with that folder's files in place of the same-named ones
-# (a fixture's own gamedata/levels.json, say).
+# (a fixture's own gamedata/levels.json, say). With E2E_CHECK set, that command
+# runs last, with NUV_DATA_DIR naming the data folder.
 set -u
 game=$1
 script=$2
@@ -103,5 +104,9 @@ if [ "$mode" = "--restart" ] || [ "$mode" = "--resume" ]; then
     if [ -n "$third" ]; then
         later third "$third" second
     fi
+fi
+# With E2E_CHECK set, that command then looks at the data folder the runs left.
+if [ -n "${E2E_CHECK:-}" ]; then
+    sh -c "$E2E_CHECK" || exit 1
 fi
 exit 0

@@ -377,3 +377,52 @@ TEST_F(Road, EveryDemoStageGetsItsQuotaHardFirstWithSparesWithoutPictures) {
     EXPECT_GT(stages, 9);
     sorter.gameObject().SetActive(false);
 }
+
+TEST_F(Repository, ConceptAndCardQuestionsTheScreensCannotShowAreKeptOutByName) {
+    const std::string common = std::string(R"("Level":{"N":"1"},"Difficulty":{"S":"Easy"},)") +
+                               R"("Theme":{"S":")" + THEME + R"("},"InGame":{"S":"InGame"})";
+    auto map = [](const std::string& fields) { return R"({"M":{)" + fields + "}}"; };
+    const std::string whole = map(R"("Concept":{"S":"A"},"Option1":{"S":"a"},"Option2":{"S":"b"})");
+    auto concept_ = [&](const std::string& id, const std::string& maps) {
+        store->inner.PutItem("NUV_Questions.Concept",
+                             dynamo::DecodeItem(R"({"Id":{"S":")" + id + R"("},)" + common +
+                                                R"(,"Concepts":{"L":[)" + maps + "]}}"));
+    };
+    auto card = [](bool right) {
+        return std::string(R"({"M":{"ImageUri":{"S":"c.png"},"IsCorrect":{"N":")") +
+               (right ? "1" : "0") + R"("}}})";
+    };
+    auto cards = [&](const std::string& id, std::vector<bool> rights) {
+        std::string list;
+        for (bool r : rights) {
+            list += (list.empty() ? "" : ",") + card(r);
+        }
+        store->inner.PutItem(
+            "NUV_Questions.Cards",
+            dynamo::DecodeItem(R"({"Id":{"S":")" + id + R"("},)" + common +
+                               R"(,"Question":{"S":"Q"},"Cards":{"L":[)" + list + "]}}"));
+    };
+    concept_("c-ok", whole + "," + whole);
+    concept_("c-three", whole + "," + whole + "," + whole);
+    concept_("c-first-incomplete",
+             map(R"("Concept":{"S":"A"},"Option1":{"S":"a"})") + "," + whole + "," + whole);
+    concept_("c-blank-option",
+             whole + "," + map(R"("Concept":{"S":"B"},"Option1":{"S":" "},"Option2":{"S":"d"})"));
+    concept_("c-none", "");
+    cards("k-ok", {true, false, true, false});
+    cards("k-none-right", {false, false});
+    cards("k-five", {true, false, false, false, false});
+    cards("k-five-right", {true, true, true, true, true});
+    cards("k-empty", {});
+    Create();
+    Seconds(27);
+    ASSERT_EQ(Received(R::ConceptQuestion), 1u);
+    EXPECT_EQ(repository->Questions().at(R::ConceptQuestion)[0]->Id, "c-ok");
+    ASSERT_EQ(Received(R::CardsQuestion), 2u);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 7u);
+    for (const char* id : {"c-three", "c-first-incomplete", "c-blank-option", "c-none", "k-five",
+                           "k-five-right", "k-empty"}) {
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string("Question ") + id + " "))
+            << id;
+    }
+}
