@@ -26,5 +26,5 @@ fuzz: fuzz-build
 	  $(FUZZ_BUILD_DIR)/bin/$$0 -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -max_len=65536 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD_DIR)/findings/$$0- \
 	    $(FUZZ_BUILD_DIR)/corpus/$$1 fuzz/corpus/$$1 > $(FUZZ_BUILD_DIR)/logs/$$0.log 2>&1 \
-	  || { echo "$$0 found a fault: see $(FUZZ_BUILD_DIR)/logs/$$0.log"; exit 255; }'
+	  || { echo "$$0 found a fault: see $(FUZZ_BUILD_DIR)/logs/$$0.log"; exit 1; }'
 	@echo "every fuzz target ran $(FUZZ_SECONDS) s without a finding"
