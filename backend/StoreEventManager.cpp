@@ -117,6 +117,9 @@ bool StoreEventManager::FromByteArray(GameData::ByteForm::ByteView in, std::size
     if (!GameData::ReadStoreEvents(in, pos, saved)) {
         return false;
     }
+    // The save holds the player's whole list: a second load (another login in the
+    // same run) replaces it rather than adding the same campaigns again.
+    events.clear();
     std::shared_ptr<StoreEvent> candidate;
     for (const auto& ev : saved) {
         events.push_back(ev);

@@ -56,8 +56,28 @@ const nlohmann::ordered_json* FindString(const nlohmann::ordered_json& node,
     return nullptr;
 }
 
-// The value after a "key," that starts a line, up to the end of that line.
-std::optional<std::string> CsvValue(std::string_view text, std::string_view key) {
+}  // namespace
+
+LocationLatLong::ReverseAnswer LocationLatLong::ParseReverseAnswer(std::string_view body) {
+    ReverseAnswer answer;
+    const auto text = Trim(body);
+    const auto doc = text.starts_with("{")
+                         ? engine::ParseJsonOrDiscarded<nlohmann::ordered_json>(text)
+                         : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+    if (doc.is_discarded() || !doc.is_object()) {
+        return answer;
+    }
+    answer.object = true;
+    if (const auto* found = FindString(doc, "city")) {
+        answer.city = found->get<std::string>();
+    }
+    if (const auto* found = FindString(doc, "state")) {
+        answer.state = found->get<std::string>();
+    }
+    return answer;
+}
+
+std::optional<std::string> LocationLatLong::CsvValue(std::string_view text, std::string_view key) {
     std::size_t at = 0;
     while (at <= text.size()) {
         const auto end = std::min(text.find('\n', at), text.size());
@@ -73,8 +93,6 @@ std::optional<std::string> CsvValue(std::string_view text, std::string_view key)
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 LocationLatLong::Services& LocationLatLong::ServiceSettings() {
     static Services services;
@@ -244,29 +262,24 @@ engine::Routine LocationLatLong::LocationRoutine() {
     }
     request_.reset();
 
-    const auto text = Trim(body);
-    auto doc = text.starts_with("{")
-                   ? engine::ParseJsonOrDiscarded<nlohmann::ordered_json>(text)
-                   : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
-    if (doc.is_discarded() || !doc.is_object()) {
+    const auto answer = ParseReverseAnswer(body);
+    if (!answer.object) {
         engine::Log::Warning("Reverse geolocation cannot be retrieved");
         co_await IPGeolocation();
         co_return;
     }
-    const auto* foundCity = FindString(doc, "city");
-    if (!foundCity) {
+    if (!answer.city) {
         engine::Log::Warning("City cannot be retrieved");
         co_await IPGeolocation();
         co_return;
     }
-    Publish(city, foundCity->get<std::string>());
-    const auto* foundState = FindString(doc, "state");
-    if (!foundState) {
+    Publish(city, *answer.city);
+    if (!answer.state) {
         engine::Log::Warning("State cannot be retrieved");
         co_await IPGeolocation();
         co_return;
     }
-    Publish(state, ConvertState(foundState->get<std::string>()));
+    Publish(state, ConvertState(*answer.state));
     RememberPlace();
 }
 

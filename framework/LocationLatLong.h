@@ -57,6 +57,17 @@ public:
     // The whole text as a number with a dot; nothing otherwise.
     static std::optional<float> ParseCoordinate(std::string_view text);
     static bool IsIpLiteral(std::string_view text);
+
+    // A reverse geocoder answer: the first string members named "city" and "state",
+    // at any depth; `object` is false when the answer is not a JSON object at all.
+    struct ReverseAnswer {
+        bool object = false;
+        std::optional<std::string> city;
+        std::optional<std::string> state;
+    };
+    static ReverseAnswer ParseReverseAnswer(std::string_view body);
+    // The value after a "key," that starts a line of an IP geolocation CSV answer.
+    static std::optional<std::string> CsvValue(std::string_view text, std::string_view key);
     static std::string PercentEncode(std::string_view text);
 
     engine::Routine LocationRoutine();

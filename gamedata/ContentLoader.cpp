@@ -77,7 +77,9 @@ public:
         if (!value.is_object()) {
             Refuse(path, "an object", &value);
         }
-        for (const auto& [key, member] : value.items()) {
+        for (const auto& entry : value.items()) {
+            // A named copy, not a structured binding: clang 14 cannot capture those.
+            const std::string& key = entry.key();
             if (!key.empty() && key[0] == '_') {
                 continue;  // notes for the people who edit the file
             }

@@ -151,8 +151,9 @@ void QuestionsSorter::SortLoadedQuestions() {
             continue;
         }
         questionsExtras.insert_or_assign(question.get(), BasicQuestionExtraData(*question));
+        const BasicQuestion& asked = *question;  // typeid of a plain reference: no side effects
         if (auto* image = dynamic_cast<ImageQuestion*>(question.get());
-            image && typeid(*question) == typeid(ImageQuestion)) {
+            image && typeid(asked) == typeid(ImageQuestion)) {
             image->ImageUri = LINK + image->ImageUri.value_or(std::string());
         } else if (auto* cards = dynamic_cast<CardsQuestion*>(question.get()); cards) {
             if (cards->Cards) {

@@ -119,9 +119,10 @@ void QuizWebAssets::Preload(const std::vector<AwsApi::Questions::QuestionPtr>& q
             continue;
         }
         const std::string id = question->IdText();
-        if (typeid(*question) == typeid(ImageQuestion)) {
+        const auto& asked = *question;  // typeid of a plain reference: no side effects
+        if (typeid(asked) == typeid(ImageQuestion)) {
             one(id, static_cast<const ImageQuestion&>(*question).ImageUri);
-        } else if (typeid(*question) == typeid(CardsQuestion)) {
+        } else if (typeid(asked) == typeid(CardsQuestion)) {
             const auto& cards = static_cast<const CardsQuestion&>(*question);
             if (cards.Cards) {
                 for (const auto& card : *cards.Cards) {

@@ -36,7 +36,8 @@ Json ParseJson(std::string_view text, const JsonLimits& limits = {}) {
     }
     try {
         return Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error, and out_of_range for a number past a double ("1E400").
         throw JsonError(std::string("not valid JSON: ") + e.what());
     }
 }

@@ -1,5 +1,8 @@
 #include "engine/platform/Preferences.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +53,28 @@ bool FromHex(const std::string& hex, std::string& out) {
     return true;
 }
 
+// A whole number the int32 entry can hold as it is, not wrapped.
+bool FitsInt32(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) {
+        return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+    }
+    if (!v.is_number_integer()) {
+        return false;
+    }
+    const auto n = v.get<std::int64_t>();
+    return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+// A number a float holds as a finite value (a float entry that became infinite
+// would be written as null, and the next read would refuse the whole file).
+bool FitsFloat(const nlohmann::json& v) {
+    if (!v.is_number()) {
+        return false;
+    }
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX);
+}
+
 bool IsValidUtf8(const std::string& s) {
     try {
         (void)nlohmann::json(s).dump();
@@ -97,9 +122,9 @@ void Preferences::Load() {
                 throw std::runtime_error("entry \"" + it.key() + "\" is malformed");
             }
             const auto tag = v[0].get<std::string>();
-            if (tag == "i" && v[1].is_number_integer()) {
+            if (tag == "i" && FitsInt32(v[1])) {
                 loaded[it.key()] = v[1].get<std::int32_t>();
-            } else if (tag == "f" && v[1].is_number()) {
+            } else if (tag == "f" && FitsFloat(v[1])) {
                 loaded[it.key()] = v[1].get<float>();
             } else if (tag == "s" && v[1].is_string()) {
                 loaded[it.key()] = v[1].get<std::string>();
@@ -193,6 +218,9 @@ bool Preferences::Save() {
         if (auto* i = std::get_if<std::int32_t>(&entry)) {
             doc[key] = {"i", *i};
         } else if (auto* f = std::get_if<float>(&entry)) {
+            if (!std::isfinite(*f)) {
+                continue;  // JSON has no infinity or NaN: left out, not written as null
+            }
             doc[key] = {"f", *f};
         } else {
             const auto& s = std::get<std::string>(entry);

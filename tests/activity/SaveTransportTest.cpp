@@ -20,7 +20,7 @@
 
 using namespace dynamo;
 using namespace NuvBackend;
-namespace Text = GameData::SaveBlobText;
+namespace BlobText = GameData::SaveBlobText;
 
 namespace {
 
@@ -108,14 +108,14 @@ TEST_P(SaveTransport, RandomBlobsComeBackByteForByte) {
         // which no UTF-8 string (and so no cloud string) can carry.
         NuvPlayer player;
         player.Id = "save-" + GetParam() + "-" + std::to_string(i);
-        player.Preferences = Text::ToTransport(blob);
+        player.Preferences = BlobText::ToTransport(blob);
         Save(player);
         saved.emplace_back(*player.Id, blob);
     }
     for (const auto& [id, blob] : saved) {
         const auto back = Load(id);
         ASSERT_TRUE(back && back->Preferences);
-        EXPECT_EQ(Text::FromTransport(*back->Preferences), blob) << id;
+        EXPECT_EQ(BlobText::FromTransport(*back->Preferences), blob) << id;
     }
     if (!server_) {
         return;
@@ -130,7 +130,7 @@ TEST_P(SaveTransport, RandomBlobsComeBackByteForByte) {
     const auto json = nlohmann::json::parse(out);
     for (const auto& [id, blob] : saved) {
         const std::string text = json.at("NUV_Players/" + id).at("Preferences").at("S");
-        EXPECT_EQ(Text::FromTransport(text), blob) << id;
+        EXPECT_EQ(BlobText::FromTransport(text), blob) << id;
     }
 }
 

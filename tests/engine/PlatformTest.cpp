@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
-#include <set>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <set>
+#include <thread>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/BoundedJson.h"
@@ -95,6 +98,7 @@ TEST(Settings, BadInputNamesFileKeyAndExpectation) {
         {R"({"retries":18446744073709551615})",
          "key \"retries\": expected a whole number, found a number out of range"},
         {R"({"volume":-0.25})", "key \"volume\": expected a number from 0.0 to 1.0, found -0.25"},
+        {R"({"volume":1E400})", "not valid JSON"},
         {R"({"retries":)" + std::string(5000, '[') + std::string(5000, ']') + "}",
          "nested deeper than 64 levels"},
     };
@@ -150,7 +154,12 @@ TEST(Preferences, RoundTripThroughFileIncludingNonUtf8Text) {
 TEST(Preferences, CorruptOrTruncatedFileGivesWarningAndEmptyStoreThenGoodSave) {
     TempDir dir;
     const auto file = dir.path() / engine::Preferences::FILE_NAME;
-    const std::vector<std::string> bads = {"{\"USERC\": [\"i\", 12", "garbage", "{\"k\": [\"i\"]}"};
+    // Numbers an entry cannot hold as they are count as damage too: past int32, past
+    // a float, past a double.
+    const std::vector<std::string> bads = {
+        "{\"USERC\": [\"i\", 12",  "garbage",
+        "{\"k\": [\"i\"]}",        "{\"k\": [\"i\", 4294967296]}",
+        "{\"k\": [\"f\", 1e300]}", "{\"k\": [\"f\", 1E400]}"};
     for (const std::string& bad : bads) {
         WriteText(file, bad);
         engine::LogCapture log;
@@ -161,6 +170,26 @@ TEST(Preferences, CorruptOrTruncatedFileGivesWarningAndEmptyStoreThenGoodSave) {
         ASSERT_TRUE(p.Save());
         EXPECT_EQ(engine::Preferences(file).GetInt("USERC"), 1);
     }
+}
+
+TEST(Preferences, AFloatWithoutAJsonFormIsLeftOutAndTheOthersSurvive) {
+    TempDir dir;
+    const auto file = dir.path() / engine::Preferences::FILE_NAME;
+    {
+        engine::Preferences p(file);
+        p.SetString("save", "b64:FgY=");
+        p.SetFloat("lat", std::numeric_limits<float>::infinity());
+        p.SetFloat("lon", std::numeric_limits<float>::quiet_NaN());
+        p.SetFloat("zoom", 2.5f);
+        ASSERT_TRUE(p.Save());
+    }
+    engine::LogCapture log;
+    const engine::Preferences back(file);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(back.GetString("save"), "b64:FgY=");
+    EXPECT_FALSE(back.HasKey("lat"));
+    EXPECT_FALSE(back.HasKey("lon"));
+    EXPECT_EQ(back.GetFloat("zoom"), 2.5f);
 }
 
 TEST(Preferences, UnwritableFolderKeepsWorkingInMemoryWithOneError) {
@@ -283,6 +312,7 @@ TEST(BoundedJson, RefusesTextsPastTheLimitsAndCountsNoBracketInAString) {
     } catch (const engine::JsonError& e) {
         EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos);
     }
+    EXPECT_THROW(engine::ParseJson("[1E400]"), engine::JsonError);  // past a double
     EXPECT_EQ(engine::ParseJson(R"({"a":[1]})")["a"][0], 1);
 }
 

@@ -195,7 +195,6 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
             a->Fire();
     }
     for (int i = any(0, 5); i > 0; --i) {
-        engine::Guid g;
         std::string text;
         for (int k = 0; k < 32; ++k) {
             text += "0123456789abcdef"[any(0, 15)];

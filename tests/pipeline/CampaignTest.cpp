@@ -124,6 +124,23 @@ TEST_F(Campaigns, LaterSavedCampaignInRangeBecomesCurrent) {
     EXPECT_EQ(newEvent.Value(), 0);
 }
 
+// A second load (another login in the same run) replaces the list: the next save
+// is the same, not the campaigns twice.
+TEST_F(Campaigns, ASecondLoadReplacesTheSavedCampaigns) {
+    auto a = Definition(1, "A", "01/12", "20/12", "A");
+    auto b = Definition(2, "B", "05/12", "25/12", "B");
+    Start({a, b});
+    const auto bytes = Saved({a, b});
+    for (int load = 0; load < 2; ++load) {
+        std::size_t pos = 0;
+        ASSERT_TRUE(manager->FromByteArray(bytes, pos));
+    }
+    EXPECT_EQ(manager->events.size(), 2u);
+    GameData::ByteForm::Bytes again;
+    manager->ToByteArray(again);
+    EXPECT_EQ(again, bytes);
+}
+
 TEST_F(Campaigns, WithoutSavedCampaignTheFirstDefinitionInRangeStarts) {
     auto out = Definition(3, "C", "01/01", "05/01", "Out");
     auto a = Definition(1, "A", "01/12", "20/12", "A");

@@ -354,7 +354,9 @@ TEST_F(Road, EveryDemoStageGetsItsQuotaHardFirstWithSparesWithoutPictures) {
             EXPECT_EQ(q->Level, levelIndex + 1) << where << " " << *q->Id;
         EXPECT_FALSE(extras.empty()) << where;
         for (const auto& q : extras) {
-            EXPECT_TRUE(typeid(*q) != typeid(ImageQuestion) && typeid(*q) != typeid(CardsQuestion))
+            const auto& question = *q;
+            EXPECT_TRUE(typeid(question) != typeid(ImageQuestion) &&
+                        typeid(question) != typeid(CardsQuestion))
                 << where;
         }
     };

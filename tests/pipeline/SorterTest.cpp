@@ -185,7 +185,8 @@ TEST_F(Sorter, SparesNeedNoPictures) {
     auto quiz = sorter->GetQuestionSequenceNew(0, 0, 1, 0, extras, std::nullopt, std::nullopt);
     EXPECT_EQ(quiz.size(), 1u);
     for (const auto& q : extras) {
-        EXPECT_EQ(typeid(*q), typeid(BooleanQuestion)) << *q->Id;
+        const auto& question = *q;
+        EXPECT_EQ(typeid(question), typeid(BooleanQuestion)) << *q->Id;
     }
 }
 

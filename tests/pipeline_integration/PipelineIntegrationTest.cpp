@@ -137,7 +137,8 @@ TEST_P(Road, RepositoryLoadsTheSeededTables) {
     EXPECT_EQ(all.size(), 185u);
     std::set<std::string> kinds;
     for (const auto& q : all) {
-        kinds.insert(typeid(*q).name());
+        const auto& question = *q;
+        kinds.insert(typeid(question).name());
         EXPECT_FALSE(q->ThemeName.value_or("").empty()) << *q->Id;
     }
     EXPECT_EQ(kinds.size(), 5u);
