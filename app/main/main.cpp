@@ -42,22 +42,24 @@ int main(int argc, char** argv) {
     // freed, instead of staying in the heap for the rest of the run.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    auto options = engine::automation::ParseCommandLine(argc, argv);
-    std::optional<std::string> configFile;
-    for (std::size_t i = 0; options.error.empty() && i < options.rest.size(); ++i) {
-        const std::string& arg = options.rest[i];
-        if (arg == "--config" && i + 1 < options.rest.size()) {
-            configFile = options.rest[++i];
-        } else if (arg.rfind("--config=", 0) == 0) {
-            configFile = arg.substr(9);
-        } else {
-            options.error = "unknown argument " + arg;
-        }
+    const std::vector<engine::CommandLineOption> own = {
+        {"--config", "FILE", "the settings file (default nuvquiz.json beside the data folder)"},
+    };
+    auto options = engine::automation::ParseCommandLine(argc, argv, own, "nuvquiz");
+    if (options.help) {
+        std::printf("%s", engine::automation::CommandLineHelp("nuvquiz", own).c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", engine::VersionLine("nuvquiz").c_str());
+        return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "nuvquiz: %s\nOptions:\n%s  --config FILE     the settings file\n",
-                     options.error.c_str(), engine::automation::CommandLineHelp().c_str());
-        return CANNOT_START;
+        return Fail(options.error);
+    }
+    std::optional<std::string> configFile;
+    if (auto it = options.values.find("--config"); it != options.values.end()) {
+        configFile = it->second;
     }
     if (const auto problem = engine::automation::StartProblem(options, "nuvquiz");
         !problem.empty()) {

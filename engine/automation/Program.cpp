@@ -14,45 +14,67 @@
 
 namespace engine::automation {
 
-ProgramOptions ParseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+std::vector<engine::CommandLineOption> ProgramCommandLine(
+    const std::vector<engine::CommandLineOption>& extra) {
+    std::vector<engine::CommandLineOption> options = {
+        {"--headless", "",
+         "no window: an off-screen surface and a stepped clock (60 frames a second)"},
+        {"--script", "FILE", "run an automation script; the exit code is 0 when every line held"},
+        {"--size", "WxH", "window size in points (headless: surface pixels)"},
+    };
+    options.insert(options.end(), extra.begin(), extra.end());
+    return options;
+}
+
+}  // namespace
+
+ProgramOptions ParseCommandLine(int argc, const char* const* argv,
+                                const std::vector<engine::CommandLineOption>& extra,
+                                const std::string& program) {
     ProgramOptions o;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--script") {
-            if (i + 1 >= argc) {
-                o.error = "--script needs a file";
-                return o;
-            }
-            o.script = argv[++i];
-        } else if (a.rfind("--script=", 0) == 0) {
-            o.script = a.substr(9);
-            if (o.script.empty()) {
-                o.error = "--script needs a file";
-                return o;
-            }
-        } else if (a == "--size" && i + 1 < argc) {
-            int w = 0, h = 0;
-            if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 ||
-                h > 8192) {
-                o.error = std::string("--size needs WIDTHxHEIGHT, got ") + argv[i];
-                return o;
-            }
-            o.windowWidth = o.surfaceWidth = w;
-            o.windowHeight = o.surfaceHeight = h;
-        } else {
-            o.rest.push_back(a);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const engine::CommandLine line =
+        engine::ParseCommandLine(args, ProgramCommandLine(extra), program);
+    o.help = line.help;
+    o.version = line.version;
+    if (!line.error.empty()) {
+        o.error = line.error;
+        return o;
+    }
+    o.headless = line.flags.count("--headless") > 0;
+    o.script = line.Value("--script").value_or("");
+    if (auto size = line.Value("--size")) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(size->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+            w > 8192 || h > 8192) {
+            o.error = "--size needs WIDTHxHEIGHT from 64x64 to 8192x8192, got " + *size + " (see " +
+                      program + " --help)";
+            return o;
         }
+        o.windowWidth = o.surfaceWidth = w;
+        o.windowHeight = o.surfaceHeight = h;
+    }
+    for (const auto& option : extra) {
+        if (auto value = line.Value(option.name)) {
+            o.values[option.name] = *value;
+        } else if (line.flags.count(option.name)) {
+            o.values[option.name] = "";
+        }
+    }
+    o.rest = line.positional;
+    if (!o.rest.empty()) {
+        o.error = "unexpected word " + o.rest.front() + " (see " + program + " --help)";
     }
     return o;
 }
 
-std::string CommandLineHelp() {
-    return "  --headless        no window: an off-screen surface and a stepped clock (60 frames a "
-           "second)\n"
-           "  --script FILE     run an automation script; the exit code is 0 when every line held\n"
-           "  --size WxH        window size in points (headless: surface pixels)\n";
+std::string CommandLineHelp(const std::string& program,
+                            const std::vector<engine::CommandLineOption>& extra) {
+    return "usage: " + program + " [OPTIONS]\noptions:\n" +
+           engine::OptionsHelp(ProgramCommandLine(extra));
 }
 
 std::string StartProblem(const ProgramOptions& options, const std::string& program) {

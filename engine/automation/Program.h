@@ -4,12 +4,14 @@
 // `--script FILE` it runs an automation script and returns its result as the exit code.
 // Any program's main builds its scenes on `world()` and calls `Run()`.
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/InputEvent.h"
 #include "engine/render/Renderer.h"
@@ -26,14 +28,24 @@ struct ProgramOptions {
     // The device tilt reported by Input::acceleration(); desktops have none, so a
     // setting may give one (for parallax effects).
     Vector3 acceleration;
-    // Arguments this layer does not know, in order, for the program's own use.
+    // Words that are not options, in order (the programs take none today).
     std::vector<std::string> rest;
-    std::string error;  // set when the command line cannot be used
+    // The program's own options (`extra` below), by name.
+    std::map<std::string, std::string> values;
+    bool help = false;     // --help: print the usage to standard output, exit 0
+    bool version = false;  // --version
+    std::string error;     // set when the command line cannot be used
 };
 
-// Reads --headless, --script FILE (or --script=FILE) and --size WxH; leaves the rest.
-ProgramOptions ParseCommandLine(int argc, const char* const* argv);
-std::string CommandLineHelp();
+// Reads --headless, --script FILE (or --script=FILE), --size WxH, --help, --version and
+// the program's own `extra` options; anything else is an error naming it, with a hint
+// to `program --help`.
+ProgramOptions ParseCommandLine(int argc, const char* const* argv,
+                                const std::vector<engine::CommandLineOption>& extra = {},
+                                const std::string& program = "nuvquiz");
+// The usage text: the program's line and every option, `extra` included.
+std::string CommandLineHelp(const std::string& program = "nuvquiz",
+                            const std::vector<engine::CommandLineOption>& extra = {});
 
 // Why a program with these options cannot start, in one line (empty when it can):
 // a window needs a display (DISPLAY or WAYLAND_DISPLAY, or an SDL_VIDEODRIVER chosen

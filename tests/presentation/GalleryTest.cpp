@@ -315,13 +315,26 @@ TEST_F(GalleryFixture, WaitForEndsWhenTheNodeShowsOrItsTimeIsUp) {
 }
 
 TEST(GalleryProgram, CommandLineAndScriptFileExitCodes) {
-    const char* argv[] = {"nuvdemo", "--headless", "--script", "run.txt", "--lang", "pt"};
-    const auto o = engine::automation::ParseCommandLine(6, argv);
+    const char* argv[] = {"nuvdemo", "--headless", "--script=run.txt", "--lang", "pt"};
+    const std::vector<engine::CommandLineOption> own = {{"--lang", "CODE", "language"}};
+    const auto o = engine::automation::ParseCommandLine(5, argv, own, "nuvdemo");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.script, "run.txt");
-    EXPECT_EQ(o.rest, (std::vector<std::string>{"--lang", "pt"}));
-    const char* bad[] = {"nuvdemo", "--script"};
-    EXPECT_FALSE(engine::automation::ParseCommandLine(2, bad).error.empty());
+    EXPECT_EQ(o.values.at("--lang"), "pt");
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    // Unknown options, missing values and stray words are refused with a hint.
+    for (const auto& words : std::vector<std::vector<const char*>>{{"nuvdemo", "--script"},
+                                                                   {"nuvdemo", "--lang", "pt"},
+                                                                   {"nuvdemo", "--size", "9x9"},
+                                                                   {"nuvdemo", "stray"}}) {
+        const auto refused = engine::automation::ParseCommandLine(static_cast<int>(words.size()),
+                                                                  words.data(), {}, "nuvdemo");
+        EXPECT_NE(refused.error.find("nuvdemo"), std::string::npos)
+            << words.back() << ": " << refused.error;
+    }
+    const char* asks[] = {"nuvdemo", "--help", "--version"};
+    const auto help = engine::automation::ParseCommandLine(3, asks, {}, "nuvdemo");
+    EXPECT_TRUE(help.help && help.version && help.error.empty());
 
     const auto dir = OutDir();
     std::ofstream(dir / "ok.txt") << "frames 2\nexpect-visible Gallery/Title\n";

@@ -6,15 +6,17 @@
 #include "engine/automation/Program.h"
 
 int main(int argc, char** argv) {
-    auto options = engine::automation::ParseCommandLine(argc, argv);
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "nuvdemo: %s\nOptions:\n%s", options.error.c_str(),
-                     engine::automation::CommandLineHelp().c_str());
-        return 2;
+    auto options = engine::automation::ParseCommandLine(argc, argv, {}, "nuvdemo");
+    if (options.help) {
+        std::printf("%s", engine::automation::CommandLineHelp("nuvdemo").c_str());
+        return 0;
     }
-    if (const auto problem = engine::automation::StartProblem(options, "nuvdemo");
-        !problem.empty()) {
-        std::fprintf(stderr, "nuvdemo: %s\n", problem.c_str());
+    if (options.version) {
+        std::printf("%s\n", engine::VersionLine("nuvdemo").c_str());
+        return 0;
+    }
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "nuvdemo: %s\n", options.error.c_str());
         return 2;
     }
     options.title = "NuvQuiz — galeria";
