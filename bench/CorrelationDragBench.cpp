@@ -23,9 +23,9 @@ using namespace AwsApi::Questions;
 using K = engine::render::InputEvent::Kind;
 
 constexpr double TARGET_US = 5000;
-// 5 s of the stepped clock: the loop crosses the page twice, and the question's 40 s
-// never run out.
-constexpr int FRAMES = 300;
+// 3 s of the stepped clock: the loop covers the page from top to bottom and twice
+// across, and the question's 40 s never run out.
+constexpr int FRAMES = 180;
 
 std::shared_ptr<ConceptQuestion> MakeConcept() {
     auto q = std::make_shared<ConceptQuestion>();
