@@ -1,0 +1,59 @@
+#pragma once
+// The real play screen on the headless program (720 × 1280, stepped clock), wired to
+// its assets as the game wires it, for the benchmarks of the question pages.
+#include <chrono>
+#include <memory>
+
+#include "engine/automation/Program.h"
+#include "quiz/ChoiceScreens.h"
+
+namespace benchrig {
+
+class PlayScreenRig {
+public:
+    PlayScreenRig() {
+        engine::automation::ProgramOptions options;
+        options.headless = true;
+        program = std::make_unique<engine::automation::Program>(options);
+        if (!program->ok()) {
+            return;
+        }
+        Quiz::PlayAssets assets;
+        assets.gameStart = &gameStart;
+        assets.gameEnd = &gameEnd;
+        assets.onResultHide = &onResultHide;
+        assets.gameResult = &gameResult;
+        assets.questionResult = &questionResult;
+        assets.quizProgression = &quizProgression;
+        assets.questionListInit = &questionListInit;
+        assets.state = &quizState;
+        assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
+        screen = Quiz::BuildPlayScreen(program->world(), assets);
+    }
+    // The screen goes with the program's world, before the assets it listens to.
+    ~PlayScreenRig() { program.reset(); }
+    PlayScreenRig(const PlayScreenRig&) = delete;
+    PlayScreenRig& operator=(const PlayScreenRig&) = delete;
+
+    bool ok() const { return program && program->ok(); }
+
+    // One frame (input, update, headless drawing), in microseconds of wall time.
+    double TimedFrame() {
+        const auto start = std::chrono::steady_clock::now();
+        program->Frame();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+
+    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
+    QuizResultVar gameResult;
+    QuestionResultVar questionResult;
+    QuizProgressionVar quizProgression;
+    QuestionList questionListInit;
+    IntVar quizState, setTime, seconds;
+    FloatVar progress;
+    std::unique_ptr<engine::automation::Program> program;
+    Quiz::PlayScreen screen;
+};
+
+}  // namespace benchrig
