@@ -33,17 +33,7 @@ AttributeType TypeFromName(const std::string& name) {
 }  // namespace
 
 EmbeddedStore::EmbeddedStore(const std::string& path) {
-    const int rc = sqlite3_open_v2(
-        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw Error(ErrorKind::Transport, "StoreError",
-                    "cannot open the embedded store " + path + ": " + message);
-    }
-    sqlite3_busy_timeout(db_, 5000);
+    db_ = SqliteOpen(path, "embedded store");
     try {
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");

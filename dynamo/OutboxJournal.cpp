@@ -27,17 +27,7 @@ constexpr char COLUMNS[] = "seq, lane, kind, tbl, rkey, version, item";
 }  // namespace
 
 OutboxJournal::OutboxJournal(const std::string& path) {
-    const int rc = sqlite3_open_v2(
-        path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw Error(ErrorKind::Transport, "StoreError",
-                    "cannot open the outbox journal " + path + ": " + message);
-    }
-    sqlite3_busy_timeout(db_, 5000);
+    db_ = SqliteOpen(path, "outbox journal");
     try {
         // WAL with NORMAL syncing: a commit is in the file once the call returns, so
         // it survives the program being killed; only a power cut can take the last

@@ -73,4 +73,21 @@ inline void SqliteExec(sqlite3* db, const char* sql, const char* what = "embedde
     }
 }
 
+// Opens (or creates) the file for many threads, with a 5 s wait on a busy file;
+// throws Error naming `what` and the path.
+inline sqlite3* SqliteOpen(const std::string& path, const std::string& what) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(
+        path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+        nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw Error(ErrorKind::Transport, "StoreError",
+                    "cannot open the " + what + " " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
 }  // namespace dynamo

@@ -8,6 +8,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/UINode.h"
 #include "quiz/CardsSlots.h"
 #include "quiz/ChoiceScreens.h"
@@ -21,12 +22,12 @@ using engine::SceneObject;
 
 namespace {
 
-const Color SURFACE = Color::FromHex(0xFFFFFF);
-const Color BORDER = Color::FromHex(0xE3E7EF);
-const Color TEXT = Color::FromHex(0x1E2430);
-const Color SECONDARY = Color::FromHex(0x667085);
-const Color PRIMARY = Color::FromHex(0x2F6FEB);
-const Color WRONG = Color::FromHex(0xE0453A);
+using engine::ui::palette::BORDER;
+using engine::ui::palette::PRIMARY;
+using engine::ui::palette::SECONDARY;
+using engine::ui::palette::SURFACE;
+using engine::ui::palette::TEXT;
+using engine::ui::palette::WRONG;
 
 constexpr float MARGIN = 32;
 constexpr float WIDTH = 720 - 2 * MARGIN;

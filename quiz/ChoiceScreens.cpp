@@ -12,6 +12,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/UINode.h"
 #include "quiz/CardsCorrelationWiring.h"
 
@@ -23,15 +24,15 @@ using engine::SceneObject;
 
 namespace {
 
-const Color PAGE = Color::FromHex(0xF4F6FA);
-const Color SURFACE = Color::FromHex(0xFFFFFF);
-const Color BORDER = Color::FromHex(0xE3E7EF);
-const Color TEXT = Color::FromHex(0x1E2430);
-const Color SECONDARY = Color::FromHex(0x667085);
-const Color PRIMARY = Color::FromHex(0x2F6FEB);
-const Color POINTS = Color::FromHex(0xF5A524);
-const Color CORRECT = Color::FromHex(0x1FA463);
-const Color WRONG = Color::FromHex(0xE0453A);
+using engine::ui::palette::BORDER;
+using engine::ui::palette::CORRECT;
+using engine::ui::palette::PAGE;
+using engine::ui::palette::POINTS;
+using engine::ui::palette::PRIMARY;
+using engine::ui::palette::SECONDARY;
+using engine::ui::palette::SURFACE;
+using engine::ui::palette::TEXT;
+using engine::ui::palette::WRONG;
 
 constexpr float CANVAS_W = 720;
 constexpr float MARGIN = 32;
