@@ -9,7 +9,7 @@
 namespace app {
 
 GameData::AreaTheme& BuildAreaTheme(engine::World& world, const AreaThemeChannels& channels,
-                                    std::vector<engine::ui::Label*> nameLabels) {
+                                    const std::vector<engine::ui::Label*>& nameLabels) {
     auto& o = world.CreateObject("AreaTheme");
     o.SetActive(false);
     for (engine::ui::Label* label : nameLabels) {

@@ -24,6 +24,6 @@ struct AreaThemeChannels {
 };
 
 GameData::AreaTheme& BuildAreaTheme(engine::World& world, const AreaThemeChannels& channels,
-                                    std::vector<engine::ui::Label*> nameLabels);
+                                    const std::vector<engine::ui::Label*>& nameLabels);
 
 }  // namespace app

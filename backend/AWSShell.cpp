@@ -217,7 +217,7 @@ void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
     Enqueue(responseQueue, std::move(call));
 }
 
-void AWSShell::SaveStats(std::vector<float> list) {
+void AWSShell::SaveStats(const std::vector<float>& list) {
     QueueRestored();
     auto player = Player();
     auto call = std::make_shared<SaveStatsCall>(list, player, aws);
@@ -469,7 +469,7 @@ void AWSShell::GetStatsCall::Call(DelegateVoid complete) {
     // attempts would delay the player's own saves by more than a minute.
     aws->GetStats(
         "General",
-        [this, self = shared_from_this()](std::shared_ptr<NuvStats> stats) {
+        [this, self = shared_from_this()](const std::shared_ptr<NuvStats>& stats) {
             geralStats(stats);
             onComplete();
         },
@@ -519,7 +519,7 @@ void AWSShell::LoadRankCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->LoadRank(rank, [this, self = shared_from_this()](std::shared_ptr<NuvRank> record) {
+    aws->LoadRank(rank, [this, self = shared_from_this()](const std::shared_ptr<NuvRank>& record) {
         onLoad(record);
         onComplete();
     });
@@ -535,8 +535,9 @@ void AWSShell::GetPlayerCall::Call(DelegateVoid complete) {
         onComplete();
         return;
     }
-    aws->GetPlayerAsync(cpf, [this, self = shared_from_this()](std::shared_ptr<NuvPlayer> player) {
-        onLoad(player);
-        onComplete();
-    });
+    aws->GetPlayerAsync(
+        cpf, [this, self = shared_from_this()](const std::shared_ptr<NuvPlayer>& player) {
+            onLoad(player);
+            onComplete();
+        });
 }

@@ -266,7 +266,7 @@ public:
     void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
                          const std::string& city, std::int32_t score, std::int64_t timestamp);
-    void SaveStats(std::vector<float> list);
+    void SaveStats(const std::vector<float>& list);
     void GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats);
     void SaveRankAsync(std::int32_t score, const std::string& rank);
     void GetRank(const std::string& rank, DelegateGeneric<int> onLoad);

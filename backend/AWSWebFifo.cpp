@@ -4,6 +4,7 @@
 
 #include "framework/InternetConnectivity.h"
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep the delegate they get
 void AWSWebFifo::BaseCall::Call(DelegateGeneric<std::shared_ptr<BaseCall>, bool>) {}
 
 AWSWebFifo::AWSWebFifo() : isSafe([] { return InternetConnectivity::Safe(); }) {}

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "framework/InternetConnectivity.h"
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep the delegate they get
 void AWSWebQueue::BaseCall::Call(DelegateVoid) {}
 
 AWSWebQueue::AWSWebQueue() : isSafe([] { return InternetConnectivity::Safe(); }) {}

@@ -225,7 +225,7 @@ void Aws::SavePlayer(SaveCallback callback) {
     }
     context_->PutItemIfNewer(
         schema.tableName(), std::move(item), Outbox::VERSION_ATTRIBUTE,
-        [callback = std::move(callback)](dynamo::Result<bool> r) {
+        [callback = std::move(callback)](const dynamo::Result<bool>& r) {
             dynamo::Done done;
             done.error = r.error;  // a newer record already there is done too
             if (callback) {
@@ -352,7 +352,7 @@ void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std:
     if (!answer) {
         return;
     }
-    context_->Save(*answer, [callback = std::move(callback)](dynamo::Done r) {
+    context_->Save(*answer, [callback = std::move(callback)](const dynamo::Done& r) {
         if (callback) {
             callback(r);
         }
@@ -365,7 +365,7 @@ void Aws::SaveActivityAsync(const std::string& action, const std::string& detail
     if (!activity) {
         return;
     }
-    context_->Save(*activity, [callback = std::move(callback)](dynamo::Done r) {
+    context_->Save(*activity, [callback = std::move(callback)](const dynamo::Done& r) {
         if (callback) {
             callback(r);
         }
@@ -378,7 +378,7 @@ void Aws::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::string&
     if (!time) {
         return;
     }
-    context_->Save(*time, [callback = std::move(callback)](dynamo::Done r) {
+    context_->Save(*time, [callback = std::move(callback)](const dynamo::Done& r) {
         if (callback) {
             callback(r);
         }
@@ -415,13 +415,13 @@ void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector
     SaveStats(std::move(player), std::move(*stats), engine::Guid::NewRandom().ToString(), nullptr);
 }
 
-void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::vector<float> stats,
-                    const std::string& contributionId, SaveCallback done) {
+void Aws::SaveStats(const std::shared_ptr<NuvPlayer>& player, std::vector<float> stats,
+                    const std::string& contributionId, const SaveCallback& done) {
     if (!player) {
         return;
     }
     RunStatJob([this, player, stats = std::move(stats), contributionId,
-                done](std::function<void()> next) {
+                done](const std::function<void()>& next) {
         auto finished = [done, next](const dynamo::Done& r) {
             if (done) {
                 done(r);
@@ -478,7 +478,7 @@ void Aws::NextStatJob() {
 
 void Aws::UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
                      const std::string& contributionId, int attempt,
-                     std::function<void(const dynamo::Done&)> finished) {
+                     const std::function<void(const dynamo::Done&)>& finished) {
     context_->Load<NuvStats>(
         dynamo::AttributeValue::String(statName),
         [this, statName, stats = std::move(stats), count, contributionId, attempt,

@@ -62,6 +62,7 @@ public:
     Aws& operator=(const Aws&) = delete;
     ~Aws();
 
+    // NOLINTNEXTLINE(bugprone-reserved-identifier): the data model's name
     std::shared_ptr<NuvPlayer> _Player;
     std::map<std::string, std::shared_ptr<NuvRank>> ranks;
     // Whether the last AuthenticateAsync answer with no player was a service
@@ -160,8 +161,8 @@ public:
     void SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats);
     // The same contribution under an id of the caller's: it counts once however
     // often it is sent; `done` says whether "General" has it.
-    void SaveStats(std::shared_ptr<NuvPlayer> player, std::vector<float> stats,
-                   const std::string& contributionId, SaveCallback done);
+    void SaveStats(const std::shared_ptr<NuvPlayer>& player, std::vector<float> stats,
+                   const std::string& contributionId, const SaveCallback& done);
     // How many contribution ids "General" remembers.
     static constexpr std::size_t APPLIED_KEPT = 64;
 
@@ -194,7 +195,7 @@ private:
     }
     void UpdateStat(const std::string& statName, std::vector<float> stats, std::int32_t count,
                     const std::string& contributionId, int attempt,
-                    std::function<void(const dynamo::Done&)> finished);
+                    const std::function<void(const dynamo::Done&)>& finished);
     // Statistics updates read, change and save whole entries; two at once would
     // lose one's contribution, so they run one after the other.
     void RunStatJob(std::function<void(std::function<void()>)> job);

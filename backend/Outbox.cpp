@@ -235,24 +235,23 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
             }
             // `done` may hold the last hold on the service and its workers: it goes to
             // the main thread and is never released on this worker.
-            queue->Post(
-                [this, alive, record = std::move(record), entry, result, done = std::move(done)] {
-                    if (!*alive) {
-                        return;
-                    }
-                    Answered(record, entry, *result);
-                    if (done) {
-                        dynamo::Done answer;
-                        answer.error = result->error;
-                        done(answer);
-                    }
-                });
+            queue->Post([this, alive, record, entry, result, done = std::move(done)] {
+                if (!*alive) {
+                    return;
+                }
+                Answered(record, entry, *result);
+                if (done) {
+                    dynamo::Done answer;
+                    answer.error = result->error;
+                    done(answer);
+                }
+            });
         },
         std::move(order));
 }
 
 void Outbox::SendStats(const RecordPtr& record, Aws& aws,
-                       std::function<void(const dynamo::Done&)> done) {
+                       const std::function<void(const dynamo::Done&)>& done) {
     // Not a put of its own: a contribution that "General" adds up, once per id.
     const dynamo::JournalEntry entry = record->entry;
     auto player = std::make_shared<NuvPlayer>();

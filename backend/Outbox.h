@@ -105,7 +105,7 @@ public:
 
 private:
     void SendStats(const RecordPtr& record, Aws& aws,
-                   std::function<void(const dynamo::Done&)> done);
+                   const std::function<void(const dynamo::Done&)>& done);
     void Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,
                   const dynamo::Result<bool>& result);
     void EnforceLimit();

@@ -191,10 +191,10 @@ void QuestionsRepository::OnSetAWSShell(const std::shared_ptr<AWSShell>& shell) 
     }
     shell_ = shell;
     StartRoutine(LoadTable<QuestionTheme>(
-        [this](std::optional<std::vector<QuestionTheme>> list) { ReceiveThemes(list); }, "",
+        [this](const std::optional<std::vector<QuestionTheme>>& list) { ReceiveThemes(list); }, "",
         std::nullopt, 0));
     StartRoutine(LoadTable<QuestionArea>(
-        [this](std::optional<std::vector<QuestionArea>> list) { ReceiveAreas(list); }, "",
+        [this](const std::optional<std::vector<QuestionArea>>& list) { ReceiveAreas(list); }, "",
         std::nullopt, 0));
     StartQuestionTable(QuestionsResource::ObjectiveQuestion, typeid(ObjectiveQuestion),
                        NuvBackend::QuestionType::Objective, 5);

@@ -42,7 +42,7 @@ std::string QualifiedTypeName(const AwsApi::Questions::BasicQuestion& q) {
 }  // namespace
 
 void SubscribeQuizEnd(QuizResultVar& var, const void* owner,
-                      std::function<void(const std::string* text)> fn) {
+                      const std::function<void(const std::string* text)>& fn) {
     using D = DelegateGeneric<std::shared_ptr<Quiz::QuizResult>>;
     var.ValueSet.Subscribe(
         D(owner, &QUIZ_END_KEY, [fn](const std::shared_ptr<Quiz::QuizResult>& r) {
@@ -61,7 +61,7 @@ void UnsubscribeQuizEnd(QuizResultVar& var, const void* owner) {
 }
 
 void SubscribeAnswers(QuestionResultVar& var, const void* owner,
-                      std::function<void(const AnswerReport&)> fn) {
+                      const std::function<void(const AnswerReport&)>& fn) {
     using D = DelegateGeneric<Quiz::QuestionResultPtr>;
     var.ValueSet.Subscribe(D(owner, &ANSWER_KEY, [fn](const Quiz::QuestionResultPtr& r) {
         if (!r || !r->Question) {

@@ -26,12 +26,12 @@ struct AnswerReport {
 
 // `fn` gets the result's text form, or nothing for a result without question results.
 void SubscribeQuizEnd(QuizResultVar& var, const void* owner,
-                      std::function<void(const std::string* text)> fn);
+                      const std::function<void(const std::string* text)>& fn);
 void UnsubscribeQuizEnd(QuizResultVar& var, const void* owner);
 
 // `fn` gets every question result that carries its question.
 void SubscribeAnswers(QuestionResultVar& var, const void* owner,
-                      std::function<void(const AnswerReport&)> fn);
+                      const std::function<void(const AnswerReport&)>& fn);
 void UnsubscribeAnswers(QuestionResultVar& var, const void* owner);
 
 }  // namespace QuizBridge

@@ -64,7 +64,7 @@ void StoreEventManager::OnShell(const std::shared_ptr<AWSShell>& shell) {
     }
     shell->LoadTableInExtra<NuvBackend::NuvCampaigns>(
         DelegateGeneric<std::vector<NuvBackend::NuvCampaigns>>(
-            [this, alive = alive_](std::vector<NuvBackend::NuvCampaigns> campaigns) {
+            [this, alive = alive_](const std::vector<NuvBackend::NuvCampaigns>& campaigns) {
                 if (*alive) {
                     ApplyCloudCampaigns(campaigns);
                 }

@@ -77,7 +77,7 @@ public:
     // The record with that hash key, or an empty optional when there is none.
     template <MappedRecord T>
     void Load(AttributeValue hashKey, std::function<void(Result<std::optional<T>>)> callback,
-              LoadOptions options = {}) {
+              const LoadOptions& options = {}) {
         const auto& schema = T::Schema();
         std::string table = options.tableName.empty() ? schema.tableName() : options.tableName;
         if (table.empty() || schema.hashKey().empty() ||
@@ -111,7 +111,8 @@ public:
 
     // Saves the whole record, replacing the stored item.
     template <MappedRecord T>
-    void Save(const T& record, std::function<void(Done)> callback, std::string tableName = {}) {
+    void Save(const T& record, std::function<void(Done)> callback,
+              const std::string& tableName = {}) {
         const auto& schema = T::Schema();
         std::string table = tableName.empty() ? schema.tableName() : std::move(tableName);
         Item item;
@@ -193,7 +194,7 @@ private:
 
     // Runs `work` on a worker and hands its result to `callback` on the main thread.
     template <class Work, class R = std::invoke_result_t<Work>>
-    void Run(Work work, std::function<void(R)> callback, std::string orderKey = {}) {
+    void Run(Work work, std::function<void(R)> callback, const std::string& orderKey = {}) {
         executor_->Run(
             [work = std::move(work), callback = std::move(callback), alive = alive_,
              queue = &mainThread_]() mutable {

@@ -56,7 +56,7 @@ void AppendConditionsJson(std::string& out, const std::vector<ScanCondition>& co
         AppendJsonString(names, c.attribute);
         if (c.op == ScanOperator::Equal) {
             const std::string v = ":v" + std::to_string(i);
-            expression += n + " = " + v;
+            expression.append(n).append(" = ").append(v);
             if (!values.empty()) {
                 values += ',';
             }
@@ -164,10 +164,10 @@ bool IsThrottlingCode(const std::string& code) {
     return false;
 }
 
-HttpDynamo::HttpDynamo(HttpDynamoConfig config)
-    : HttpDynamo(config, std::make_unique<CurlTransport>(CurlOptions{
-                             config.connectTimeoutMs, config.requestTimeoutMs, 32 * 1024 * 1024})) {
-}
+HttpDynamo::HttpDynamo(const HttpDynamoConfig& config)
+    : HttpDynamo(config, std::make_unique<CurlTransport>(
+                             CurlOptions{config.connectTimeoutMs, config.requestTimeoutMs,
+                                         std::size_t{32} * 1024 * 1024})) {}
 
 HttpDynamo::HttpDynamo(HttpDynamoConfig config, std::unique_ptr<HttpTransport> transport,
                        Sleeper sleeper, Clock clock)

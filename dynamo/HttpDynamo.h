@@ -41,7 +41,7 @@ public:
     using Sleeper = std::function<void(std::chrono::milliseconds)>;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-    explicit HttpDynamo(HttpDynamoConfig config);
+    explicit HttpDynamo(const HttpDynamoConfig& config);
     // With a transport of the caller's (tests); `sleeper` replaces the back-off wait.
     HttpDynamo(HttpDynamoConfig config, std::unique_ptr<HttpTransport> transport,
                Sleeper sleeper = {}, Clock clock = {});

@@ -33,7 +33,7 @@ struct CurlOptions {
     long connectTimeoutMs = 5000;
     long requestTimeoutMs = 20000;
     // Answers beyond this are cut off and reported as oversized.
-    std::size_t maxResponseBytes = 32 * 1024 * 1024;
+    std::size_t maxResponseBytes = std::size_t{32} * 1024 * 1024;
 };
 
 }  // namespace dynamo

@@ -10,7 +10,7 @@ namespace dynamo {
 
 namespace {
 std::size_t NumberSize(const std::string& text) {
-    return static_cast<std::size_t>((SignificantDigits(text) + 1) / 2 + 1);
+    return static_cast<std::size_t>(SignificantDigits(text) + 1) / 2 + 1;
 }
 
 [[noreturn]] void Invalid(const std::string& what) {

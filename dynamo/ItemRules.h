@@ -10,8 +10,8 @@
 
 namespace dynamo {
 
-constexpr std::size_t MAX_ITEM_BYTES = 400 * 1024;
-constexpr std::size_t SCAN_PAGE_BYTES = 1024 * 1024;
+constexpr std::size_t MAX_ITEM_BYTES = std::size_t{400} * 1024;
+constexpr std::size_t SCAN_PAGE_BYTES = std::size_t{1024} * 1024;
 
 std::size_t ItemSize(const Item& item);
 std::size_t ValueSize(const AttributeValue& value);

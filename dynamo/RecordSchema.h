@@ -25,7 +25,8 @@ public:
           hashKey_(std::move(hashKey)) {}
 
     template <class M>
-    RecordSchema& Field(std::string attribute, M T::*member, FieldKind kind = FieldKind::Auto) {
+    RecordSchema& Field(const std::string& attribute, M T::*member,
+                        FieldKind kind = FieldKind::Auto) {
         Entry entry;
         entry.name = std::move(attribute);
         entry.encode = [member, kind](const T& record) {

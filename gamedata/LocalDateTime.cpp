@@ -40,7 +40,8 @@ std::optional<LocalDateTime> LocalDateTime::FromCivil(int year, int month, int d
         return std::nullopt;
     }
     const std::int64_t days = chr::sys_days{ymd}.time_since_epoch().count() + DAYS_TO_UNIX_EPOCH;
-    const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(hour) * 3600 + std::int64_t{minute} * 60 + second;
     return LocalDateTime(days * TICKS_PER_DAY + seconds * TICKS_PER_SECOND);
 }
 

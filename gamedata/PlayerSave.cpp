@@ -146,7 +146,7 @@ void PlayerSave::OwnPart::Read(ByteForm::ByteView in, std::size_t& pos) {
 
     std::uint8_t groups = 0;
     if (!ReadByte(in, pos, avatarSelection) || !ReadByte(in, pos, groups) ||
-        in.size() - pos < groups * 2u) {
+        in.size() - pos < std::size_t{groups} * 2) {
         return;
     }
     for (std::uint8_t g = 0; g < groups; ++g, pos += 2) {
@@ -432,9 +432,9 @@ bool PlayerSave::ReadSections(const ByteForm::Bytes& in, std::size_t& pos) {
     } else {
         std::uint16_t count = 0;
         std::size_t at = pos;
-        if (!ReadUInt16(in, at, count) || in.size() - at < count * 20u)
+        if (!ReadUInt16(in, at, count) || in.size() - at < std::size_t{count} * 20)
             return false;
-        pos = at + count * 20u;
+        pos = at + std::size_t{count} * 20;
     }
     if (storeEventManager) {
         if (!storeEventManager->FromByteArray(in, pos))

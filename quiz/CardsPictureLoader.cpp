@@ -14,7 +14,7 @@ CardsPictureLoader::~CardsPictureLoader() {
 }
 
 void CardsPictureLoader::Load(const std::string& path,
-                              std::shared_ptr<const PictureDecoder> decoder,
+                              const std::shared_ptr<const PictureDecoder>& decoder,
                               engine::MainThreadQueue& queue, Done done) {
     Reap(false);
     auto finished = std::make_shared<std::atomic<bool>>(false);

@@ -40,7 +40,7 @@ public:
 
     // Reads `path` on a worker; `done` runs on the main thread (through `queue`) if the
     // token is still the current one then.
-    void Load(const std::string& path, std::shared_ptr<const PictureDecoder> decoder,
+    void Load(const std::string& path, const std::shared_ptr<const PictureDecoder>& decoder,
               engine::MainThreadQueue& queue, Done done);
 
     // Joins the workers that have finished (all of them when `wait`).

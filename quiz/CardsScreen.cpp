@@ -56,6 +56,7 @@ std::shared_ptr<engine::anim::AnimatorController> FeedbackController() {
 
 CardIten& CardSlot(SceneObject& grid, int i, const CardsTexts& texts, CardsScreen& s) {
     const float x = static_cast<float>(i % 2) * (CARD + GAP);
+    // NOLINTNEXTLINE(bugprone-integer-division): the row of a two-column grid
     const float y = static_cast<float>(i / 2) * (CARD + GAP);
     SceneObject& o = ui::Node(grid, "Card" + std::to_string(i + 1), x, y, CARD, CARD);
     auto& frame = ui::Fill(o, SURFACE, ui::Shape::RoundedRect, 24);

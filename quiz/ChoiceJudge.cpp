@@ -8,7 +8,7 @@ namespace Quiz {
 
 std::size_t ConfigureAnswerSlots(const std::vector<QuestionButton*>& buttons,
                                  const std::optional<std::vector<std::string>>& answers,
-                                 DelegateGeneric<QuestionButton*, std::intptr_t> callback) {
+                                 const DelegateGeneric<QuestionButton*, std::intptr_t>& callback) {
     const std::size_t count = answers ? answers->size() : 0;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < buttons.size(); ++i) {

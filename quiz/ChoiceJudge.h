@@ -18,7 +18,7 @@ inline constexpr float REVEAL_DELAY = 0.75f;
 // how many slots were filled.
 std::size_t ConfigureAnswerSlots(const std::vector<QuestionButton*>& buttons,
                                  const std::optional<std::vector<std::string>>& answers,
-                                 DelegateGeneric<QuestionButton*, std::intptr_t> callback);
+                                 const DelegateGeneric<QuestionButton*, std::intptr_t>& callback);
 
 // Collects what is wrong with a record; Report() writes it as one warning naming the question.
 class RecordCheck {

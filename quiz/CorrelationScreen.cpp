@@ -96,6 +96,7 @@ CorrelationScreen BuildCorrelationScreen(SceneObject& parent, ui::Canvas* canvas
     // The answer places, two under each concept.
     const char* answerNames[4] = {"A1", "A2", "B1", "B2"};
     for (int i = 0; i < 4; ++i) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the column of a two-row grid
         const float x = MARGIN + static_cast<float>(i / 2) * (COLUMN + GAP);
         const float y = ANSWERS_Y + static_cast<float>(i % 2) * (PLACE_H + GAP);
         s.answers.push_back(&Place(page, answerNames[i], x, y, PLACE));
@@ -107,6 +108,7 @@ CorrelationScreen BuildCorrelationScreen(SceneObject& parent, ui::Canvas* canvas
     // The home places, a 2 × 2 grid.
     for (int i = 0; i < 4; ++i) {
         const float x = MARGIN + static_cast<float>(i % 2) * (COLUMN + GAP);
+        // NOLINTNEXTLINE(bugprone-integer-division): the row of a two-column grid
         const float y = HOMES_Y + static_cast<float>(i / 2) * (PLACE_H + GAP);
         s.homes.push_back(&Place(page, "Home" + std::to_string(i + 1), x, y, BORDER));
     }

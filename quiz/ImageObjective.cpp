@@ -125,8 +125,9 @@ void ImageObjective::LoadImageLocal(const std::string& path) {
     workers_.push_back(std::move(worker));
 }
 
-void ImageObjective::ThreadLoad(std::string path, std::shared_ptr<const PictureDecoder> decoder,
-                                std::shared_ptr<Loaded> out) {
+void ImageObjective::ThreadLoad(const std::string& path,
+                                const std::shared_ptr<const PictureDecoder>& decoder,
+                                const std::shared_ptr<Loaded>& out) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
         return;

@@ -51,8 +51,9 @@ private:
     };
     struct Loaded;
 
-    static void ThreadLoad(std::string path, std::shared_ptr<const PictureDecoder> decoder,
-                           std::shared_ptr<Loaded> out);
+    static void ThreadLoad(const std::string& path,
+                           const std::shared_ptr<const PictureDecoder>& decoder,
+                           const std::shared_ptr<Loaded>& out);
     void ShowLoaded(const Loaded& loaded);
     void ClearPicture();
     void ForgetHolder();

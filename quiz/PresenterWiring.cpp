@@ -12,7 +12,7 @@ void WireTimer(Timmer& timer, const TimerChannel& channel) {
 }
 
 void WirePresenter(QuestionBaseUI& presenter, const TimerChannel& channel, Core* core,
-                   std::function<void(bool)> enableButtons) {
+                   const std::function<void(bool)>& enableButtons) {
     presenter.timmerTime = channel.setTime;
     presenter.timmerProgress = channel.progress;
     presenter.onTimerTimeout = channel.onTimeOut;

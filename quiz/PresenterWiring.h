@@ -25,7 +25,7 @@ void WireTimer(Timmer& timer, const TimerChannel& channel);
 // onStart starts the timer and enables the answers, onStop stops both, and the
 // result goes to the session.
 void WirePresenter(QuestionBaseUI& presenter, const TimerChannel& channel, Core* core,
-                   std::function<void(bool)> enableButtons = {});
+                   const std::function<void(bool)>& enableButtons = {});
 
 // The session's five presenters and the buttons switches of the choice kinds.
 void WireChoicePresenters(Core& core, TrueFalse* trueFalse, Objective* objective,

@@ -22,6 +22,7 @@ std::intptr_t HandleOf(T* object) {
 }
 template <class T>
 T* FromHandle(std::intptr_t handle) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the handle is a pointer HandleOf made
     return reinterpret_cast<T*>(handle);
 }
 

@@ -354,7 +354,8 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     const char* cardNames[2] = {"Woman", "Man"};
     for (int k = 0; k < 2; ++k) {
         const float cardW = (WIDTH - 16) / 2;
-        SceneObject& card = Card(page, cardNames[k], MARGIN + k * (cardW + 16), 296, cardW, 608);
+        SceneObject& card = Card(page, cardNames[k], MARGIN + static_cast<float>(k) * (cardW + 16),
+                                 296, cardW, 608);
         auto* face = card.GetComponent<ui::Image>();
         face->cornerRadius = 48;
         face->raycastTarget = true;
@@ -423,7 +424,7 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     AvatarEditorFlow* f = &flow;
     for (int k = 0; k < 6; ++k) {
         UIAnimatedImageButton& b =
-            PictureButton(groupRow, "B" + std::to_string(k), k * 112.0f, 0, 96);
+            PictureButton(groupRow, "B" + std::to_string(k), static_cast<float>(k) * 112.0f, 0, 96);
         groups.buttonsGroup.push_back(&b);
         // After the group's own click: its title and its close-up.
         b.gameObject().GetComponent<ui::Button>()->onClick.AddListener(
@@ -431,8 +432,8 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     }
     std::vector<SceneObject*> nothing;
     for (int k = 0; k < 6; ++k) {
-        UIAnimatedImageButton& b =
-            PictureButton(itemRow, "B" + std::to_string(k), 16 + k * 106.0f, 16, 96);
+        UIAnimatedImageButton& b = PictureButton(itemRow, "B" + std::to_string(k),
+                                                 16 + static_cast<float>(k) * 106.0f, 16, 96);
         items.buttons.push_back(&b);
         // An item without a picture (no accessory, no hair) shows an empty-set sign.
         nothing.push_back(&Text(b.gameObject(), "Nothing", 0, 0, 96, 96, "\u2205", 48, false,
@@ -442,7 +443,8 @@ AvatarEditorScreen BuildAvatarEditorScreen(SceneObject& screens, engine::World& 
     std::vector<SceneObject*> marks;
     for (int k = 0; k < 8; ++k) {
         // A touch target of full height around the swatch.
-        SceneObject& o = Node(colourRow, "C" + std::to_string(k), k * 82.0f, 12, 82, 88);
+        SceneObject& o =
+            Node(colourRow, "C" + std::to_string(k), static_cast<float>(k) * 82.0f, 12, 82, 88);
         Fill(o, CLEAR).raycastTarget = true;
         SceneObject& swatch = Node(o, "Swatch", 9, 12, 64, 64);
         auto& c = o.AddComponent<UIColorButton>();

@@ -84,8 +84,9 @@ Cut CutToVisible(const std::shared_ptr<render::Picture>& picture) {
             cut.Set(x, y, image.At(x0 + x, y0 + y));
         }
     }
-    const engine::Vector2 offset{(x0 + x1 + 1) / 2.0f - image.width / 2.0f,
-                                 (y0 + y1 + 1) / 2.0f - image.height / 2.0f};
+    const engine::Vector2 offset{
+        static_cast<float>(x0 + x1 + 1) / 2.0f - static_cast<float>(image.width) / 2.0f,
+        static_cast<float>(y0 + y1 + 1) / 2.0f - static_cast<float>(image.height) / 2.0f};
     return {std::make_shared<render::Picture>(std::move(cut), picture->name()), offset};
 }
 

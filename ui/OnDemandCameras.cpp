@@ -17,7 +17,9 @@ class Print {
 public:
     template <class T>
     Print& Add(const T& value) {
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): pointers are hashed by address, on purpose
         unsigned char bytes[sizeof(T)];
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): as above
         std::memcpy(bytes, &value, sizeof(T));
         for (unsigned char b : bytes) {
             hash_ = (hash_ ^ b) * 1099511628211ull;

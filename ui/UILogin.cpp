@@ -135,7 +135,7 @@ void UILogin::LoginRepeat() {
     inFlightSubmit_ = submits_;
     service->AuthenticateAsync(
         compiledUserName, password,
-        [this, alive = alive_, service](std::shared_ptr<NuvBackend::NuvPlayer> player) {
+        [this, alive = alive_, service](const std::shared_ptr<NuvBackend::NuvPlayer>& player) {
             if (!*alive) {
                 return;
             }

@@ -348,8 +348,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
             message = "frames: '" + c.args[0] + "' is not a whole number";
             return false;
         }
-        const auto n =
-            static_cast<long long>(c.word == "wait" ? std::llround(v * FRAMES_PER_SECOND) : v);
+        const long long n =
+            c.word == "wait" ? std::llround(v * FRAMES_PER_SECOND) : static_cast<long long>(v);
         for (long long i = 0; i < n; ++i) {
             program_.Frame();
         }

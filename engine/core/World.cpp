@@ -32,7 +32,7 @@ World::World(std::unique_ptr<TimeSource> time)
 World::~World() {
     destroyingAll_ = true;
     active_ = nullptr;
-    onError_ = [](std::exception_ptr) {};
+    onError_ = [](const std::exception_ptr&) {};
     while (!scenes_.empty()) {
         auto scene = std::move(scenes_.back());
         scenes_.pop_back();
@@ -140,7 +140,7 @@ void World::SetErrorHandler(std::function<void(std::exception_ptr)> handler) {
     onError_ = std::move(handler);
 }
 
-void World::Fail(std::exception_ptr error) {
+void World::Fail(const std::exception_ptr& error) {
     if (onError_) {
         onError_(error);
         return;

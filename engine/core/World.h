@@ -116,7 +116,7 @@ private:
     void QueueDestroy(Component& component);
     void StopRoutinesOf(const Component& c);
     void CancelCallsOf(const Component& c, const std::string* name);
-    void Fail(std::exception_ptr error);
+    void Fail(const std::exception_ptr& error);
     void AdvanceSceneOps();
     void RunNamedCalls();
     void RunRoutines();

@@ -24,7 +24,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
             continue;
         }
         if (n <= 0) {
-            const std::string why = std::strerror(errno);
+            std::string why = std::strerror(errno);
             ::close(fd);
             ::unlink(temp.c_str());
             return why;
@@ -32,12 +32,12 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const std::string why = std::strerror(errno);
+        std::string why = std::strerror(errno);
         ::unlink(temp.c_str());
         return why;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        std::string why = std::strerror(errno);
         ::unlink(temp.c_str());
         return why;
     }

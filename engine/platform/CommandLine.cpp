@@ -79,6 +79,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args,
 
 std::string OptionsHelp(const std::vector<CommandLineOption>& options) {
     std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(options.size() + 2);
     for (const auto& o : options) {
         rows.emplace_back(o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
     }
@@ -90,7 +91,11 @@ std::string OptionsHelp(const std::vector<CommandLineOption>& options) {
     }
     std::string out;
     for (const auto& [left, right] : rows) {
-        out += "  " + left + std::string(width - left.size() + 2, ' ') + right + "\n";
+        out.append("  ")
+            .append(left)
+            .append(width - left.size() + 2, ' ')
+            .append(right)
+            .append("\n");
     }
     return out;
 }

@@ -113,7 +113,7 @@ bool IcmpEcho(EchoMethod method, const sockaddr_in& target, Clock::time_point de
             std::size_t offset = 0;
             if (method == EchoMethod::IcmpRaw) {
                 // Raw sockets deliver the IP header too, and every ICMP packet.
-                offset = static_cast<std::size_t>((buffer[0] & 0x0F) * 4);
+                offset = static_cast<std::size_t>(buffer[0] & 0x0F) * 4;
             }
             if (static_cast<std::size_t>(n) < offset + sizeof(icmphdr)) {
                 continue;
@@ -137,9 +137,8 @@ bool TcpEcho(sockaddr_in target, Clock::time_point deadline) {
         return false;
     }
     bool ok = false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0) {
-        ok = true;
-    } else if (errno == ECONNREFUSED) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) == 0 ||
+        errno == ECONNREFUSED) {
         ok = true;
     } else if (errno == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};

@@ -38,7 +38,8 @@ bool FromSurface(SDL_Surface* loaded, Image& out) {
     Image img(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * rgba->pitch;
         std::memcpy(&img.pixels[static_cast<std::size_t>(y) * img.width], row,
                     static_cast<std::size_t>(img.width) * 4);
     }
@@ -183,8 +184,12 @@ Image RoundedRectMask(int radius) {
         for (int x = 0; x < size; ++x) {
             // Distance from the nearest corner centre, inside the corner squares only.
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float cx = px < r ? r : (px > size - r ? static_cast<float>(size) - r : px);
-            const float cy = py < r ? r : (py > size - r ? static_cast<float>(size) - r : py);
+            const float cx =
+                px < r ? r
+                       : (px > static_cast<float>(size) - r ? static_cast<float>(size) - r : px);
+            const float cy =
+                py < r ? r
+                       : (py > static_cast<float>(size) - r ? static_cast<float>(size) - r : py);
             const float dist = std::hypot(px - cx, py - cy);
             img.Blend(x, y, Color::White(), DiscCoverage(dist, r));
         }

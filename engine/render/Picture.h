@@ -17,7 +17,9 @@ public:
     virtual int height() const = 0;
     // The texture for this renderer, made or refreshed as needed; null when none can be.
     virtual Texture* GetTexture(Renderer& renderer) = 0;
-    float aspect() const { return height() > 0 ? static_cast<float>(width()) / height() : 1.0f; }
+    float aspect() const {
+        return height() > 0 ? static_cast<float>(width()) / static_cast<float>(height()) : 1.0f;
+    }
 };
 
 class Picture final : public TextureSource {

@@ -287,7 +287,8 @@ Image FontLibrary::Render(const std::vector<TextRun>& runs, const TextLayoutOpti
             SDL_LockSurface(rgba);
             for (int yy = 0; yy < rgba->h; ++yy) {
                 const auto* row = reinterpret_cast<const std::uint32_t*>(
-                    static_cast<const std::uint8_t*>(rgba->pixels) + yy * rgba->pitch);
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                    static_cast<std::ptrdiff_t>(yy) * rgba->pitch);
                 for (int xx = 0; xx < rgba->w; ++xx) {
                     const float cov = static_cast<float>(row[xx] >> 24) / 255.0f;
                     if (cov > 0) {
