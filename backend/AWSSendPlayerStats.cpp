@@ -69,6 +69,6 @@ void AWSSendPlayerStats::OnQuizEnd() {
         list.push_back(s ? s->Value() : 0.0f);
     }
     if (awsObj && awsObj->Value()) {
-        awsObj->Value()->SaveStats(std::move(list));
+        awsObj->Value()->SaveStats(list);
     }
 }

@@ -232,7 +232,7 @@ void Aws::SavePlayer(SaveCallback callback) {
                 callback(done);
             }
         },
-        std::move(order));
+        order);
 }
 
 void Aws::UpdatePlayer(SaveCallback callback) {
@@ -408,11 +408,12 @@ void Aws::GetStats(const std::string& stat_id,
         });
 }
 
-void Aws::SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats) {
+void Aws::SaveStats(const std::shared_ptr<NuvPlayer>& player,
+                    std::optional<std::vector<float>> stats) {
     if (!player || !stats) {
         return;
     }
-    SaveStats(std::move(player), std::move(*stats), engine::Guid::NewRandom().ToString(), nullptr);
+    SaveStats(player, std::move(*stats), engine::Guid::NewRandom().ToString(), nullptr);
 }
 
 void Aws::SaveStats(const std::shared_ptr<NuvPlayer>& player, std::vector<float> stats,

@@ -158,7 +158,8 @@ public:
     void GetStats(const std::string& stat_id,
                   std::function<void(std::shared_ptr<NuvStats>)> callback,
                   std::function<void()> onNoEntry = {});
-    void SaveStats(std::shared_ptr<NuvPlayer> player, std::optional<std::vector<float>> stats);
+    void SaveStats(const std::shared_ptr<NuvPlayer>& player,
+                   std::optional<std::vector<float>> stats);
     // The same contribution under an id of the caller's: it counts once however
     // often it is sent; `done` says whether "General" has it.
     void SaveStats(const std::shared_ptr<NuvPlayer>& player, std::vector<float> stats,

@@ -196,7 +196,7 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
         return;
     }
     if (record->entry.kind == STATS) {
-        SendStats(record, aws, std::move(done));
+        SendStats(record, aws, done);
         return;
     }
     auto& context = aws.DynamoContext();

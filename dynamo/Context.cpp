@@ -42,11 +42,11 @@ void Context::GetItem(std::string table, Item key, bool consistentRead,
             }
             return result;
         },
-        std::move(callback), std::move(order));
+        std::move(callback), order);
 }
 
 void Context::PutItem(std::string table, Item item, std::function<void(Done)> callback,
-                      std::string orderKey) {
+                      const std::string& orderKey) {
     Run(
         [store = store_, table = std::move(table), item = std::move(item)]() {
             Done result;
@@ -59,11 +59,12 @@ void Context::PutItem(std::string table, Item item, std::function<void(Done)> ca
             }
             return result;
         },
-        std::move(callback), std::move(orderKey));
+        std::move(callback), orderKey);
 }
 
 void Context::PutItemIfNewer(std::string table, Item item, std::string versionAttribute,
-                             std::function<void(Result<bool>)> callback, std::string orderKey) {
+                             std::function<void(Result<bool>)> callback,
+                             const std::string& orderKey) {
     Run(
         [store = store_, table = std::move(table), item = std::move(item),
          versionAttribute = std::move(versionAttribute)]() {
@@ -77,7 +78,7 @@ void Context::PutItemIfNewer(std::string table, Item item, std::string versionAt
             }
             return result;
         },
-        std::move(callback), std::move(orderKey));
+        std::move(callback), orderKey);
 }
 
 void Context::ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback) {

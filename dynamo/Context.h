@@ -66,11 +66,12 @@ public:
                  std::function<void(Result<std::optional<Item>>)> callback);
     // Calls on one item (`orderKey`, see OrderKey) run in the order they were made.
     void PutItem(std::string table, Item item, std::function<void(Done)> callback,
-                 std::string orderKey = {});
+                 const std::string& orderKey = {});
     // The conditional save of Store::PutItemIfNewer: true when written, false when
     // the stored item was as new or newer.
     void PutItemIfNewer(std::string table, Item item, std::string versionAttribute,
-                        std::function<void(Result<bool>)> callback, std::string orderKey = {});
+                        std::function<void(Result<bool>)> callback,
+                        const std::string& orderKey = {});
     static std::string OrderKey(const std::string& table, const Item& key);
     void ScanItems(ScanRequest request, std::function<void(ScanResult<Item>)> callback);
 
@@ -114,7 +115,7 @@ public:
     void Save(const T& record, std::function<void(Done)> callback,
               const std::string& tableName = {}) {
         const auto& schema = T::Schema();
-        std::string table = tableName.empty() ? schema.tableName() : std::move(tableName);
+        std::string table = tableName.empty() ? schema.tableName() : tableName;
         Item item;
         std::string order;
         try {
@@ -130,7 +131,7 @@ public:
             Deliver(std::move(callback), std::move(failed));
             return;
         }
-        PutItem(std::move(table), std::move(item), std::move(callback), std::move(order));
+        PutItem(std::move(table), std::move(item), std::move(callback), order);
     }
 
     // Every item of the table that meets the conditions, all pages fetched.
@@ -205,7 +206,7 @@ private:
                     }
                 });
             },
-            std::move(orderKey));
+            orderKey);
     }
 
     std::shared_ptr<Store> store_;

@@ -28,7 +28,7 @@ public:
     RecordSchema& Field(const std::string& attribute, M T::*member,
                         FieldKind kind = FieldKind::Auto) {
         Entry entry;
-        entry.name = std::move(attribute);
+        entry.name = attribute;
         entry.encode = [member, kind](const T& record) {
             return detail::Encode(record.*member, kind);
         };
