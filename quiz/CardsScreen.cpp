@@ -12,6 +12,7 @@
 #include "engine/ui/UINode.h"
 #include "quiz/CardsSlots.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/SubmitButton.h"
 #include "widgets/UIAnimatorControl.h"
 
 namespace Quiz {
@@ -194,15 +195,7 @@ CardsScreen BuildCardsScreen(SceneObject& parent, const CardsTexts& texts) {
         s.presenter->cardItens.push_back(&slot);
     }
 
-    SceneObject& submit = ui::Node(page, "Submit", MARGIN, SUBMIT_Y, WIDTH, SUBMIT_H);
-    auto& submitFill = ui::Fill(submit, PRIMARY, ui::Shape::RoundedRect, 24);
-    submitFill.raycastTarget = true;
-    s.submit = &submit.AddComponent<ui::Button>();
-    s.submit->SetTargetGraphic(&submitFill);
-    auto& submitText = ui::Text(submit, "Label", 0, 0, WIDTH, SUBMIT_H, texts.submit, 30, true,
-                                SURFACE, engine::render::TextAlign::Center);
-    submitText.wrap = false;
-    submitText.raycastTarget = false;
+    s.submit = &BuildSubmitButton(page, texts.submit, MARGIN, SUBMIT_Y, WIDTH, SUBMIT_H);
     Cards* presenter = s.presenter;
     s.submit->onClick.AddListener([presenter] { presenter->OnClickSubmit(); });
     return s;

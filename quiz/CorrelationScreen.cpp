@@ -8,6 +8,7 @@
 #include "engine/ui/Palette.h"
 #include "engine/ui/UINode.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/SubmitButton.h"
 #include "widgets/TransformCurves.h"
 
 namespace Quiz {
@@ -166,15 +167,7 @@ CorrelationScreen BuildCorrelationScreen(SceneObject& parent, ui::Canvas* canvas
     SceneObject& carrier = ui::Node(page, "Carrier", 0, 0, 1, 1);
     s.presenter->transferAra = carrier.GetComponent<ui::UINode>();
 
-    SceneObject& submit = ui::Node(page, "Submit", MARGIN, SUBMIT_Y, WIDTH, SUBMIT_H);
-    auto& submitFill = ui::Fill(submit, PRIMARY, ui::Shape::RoundedRect, 24);
-    submitFill.raycastTarget = true;
-    s.submit = &submit.AddComponent<ui::Button>();
-    s.submit->SetTargetGraphic(&submitFill);
-    auto& submitText = ui::Text(submit, "Label", 0, 0, WIDTH, SUBMIT_H, texts.submit, 30, true,
-                                SURFACE, engine::render::TextAlign::Center);
-    submitText.wrap = false;
-    submitText.raycastTarget = false;
+    s.submit = &BuildSubmitButton(page, texts.submit, MARGIN, SUBMIT_Y, WIDTH, SUBMIT_H);
     Correlation* presenter = s.presenter;
     s.submit->onClick.AddListener([presenter] { presenter->OnButtonSubmit(); });
     return s;
