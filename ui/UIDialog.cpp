@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
+#include "framework/RequiredWires.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 
@@ -27,13 +28,11 @@ std::string ReplaceAll(std::string text, const std::string& token, const std::st
 }  // namespace
 
 void UIDialog::OnEnable() {
+    RequireWires("UIDialog", {{"shot", shot}, {"text", text}});
     SetDialog(shot ? shot->Value() : nullptr);
-    if (shot) {
-        shot->ValueSet += Delegate<std::shared_ptr<Dialog::Shot>>::Bind<&UIDialog::SetDialog>(this);
-    }
-    if (dialogSystemEnd) {
-        dialogSystemEnd->Event += DelegateVoid::Bind<&UIDialog::OnDialogSystemEnd>(this);
-    }
+    subscriptions_.AddIf(shot, &ShotVar::ValueSet,
+                         [this](const std::shared_ptr<Dialog::Shot>& s) { SetDialog(s); });
+    subscriptions_.AddIf(dialogSystemEnd, &Callback::Event, [this] { OnDialogSystemEnd(); });
     if (backStoreRender) {
         const auto area = currentArea ? currentArea->Value() : nullptr;
         backStoreRender->SetActive(area && area->portrait == GameData::PortraitType::SmallCircle);
@@ -41,12 +40,7 @@ void UIDialog::OnEnable() {
 }
 
 void UIDialog::OnDisable() {
-    if (shot) {
-        shot->ValueSet -= Delegate<std::shared_ptr<Dialog::Shot>>::Bind<&UIDialog::SetDialog>(this);
-    }
-    if (dialogSystemEnd) {
-        dialogSystemEnd->Event -= DelegateVoid::Bind<&UIDialog::OnDialogSystemEnd>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void UIDialog::SetDialog(const std::shared_ptr<Dialog::Shot>& current) {

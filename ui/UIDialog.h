@@ -6,6 +6,7 @@
 
 #include "framework/Callbacks.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 #include "ui/DialogScene.h"
@@ -47,6 +48,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Keeps a backdrop node placed so that the camera target sits in the middle of
