@@ -224,6 +224,13 @@ public:
         std::optional<ScanFilter> filter;
         std::shared_ptr<Aws> aws;
         DelegateGeneric<std::shared_ptr<AWSWebFifo::BaseCall>, bool> onComplete;
+        // Optional: told when the queue gives the scan up.
+        DelegateVoid onDropped;
+        void OnDropped() override {
+            if (onDropped) {
+                onDropped();
+            }
+        }
         LoadQuestionsCall(std::string t, DelegateGeneric<std::vector<T>> load,
                           std::shared_ptr<Aws> service)
             : onLoad(std::move(load)), table(std::move(t)), aws(std::move(service)) {}
@@ -287,6 +294,15 @@ public:
     void LoadTable(DelegateGeneric<std::vector<T>> onLoad, std::optional<ScanFilter> filter) {
         Enqueue(questionsQueue,
                 std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws));
+    }
+    // As above, and `onDropped` hears when the queue gives the scan up.
+    template <class T>
+    void LoadTable(DelegateGeneric<std::vector<T>> onLoad, std::optional<ScanFilter> filter,
+                   DelegateVoid onDropped) {
+        auto call =
+            std::make_shared<LoadQuestionsCall<T>>(std::move(onLoad), std::move(filter), aws);
+        call->onDropped = std::move(onDropped);
+        Enqueue(questionsQueue, std::move(call));
     }
     template <class T>
     void LoadTableInExtra(DelegateGeneric<std::vector<T>> onLoad,

@@ -48,6 +48,7 @@ void AWSWebFifo::OnCallComplete(const std::shared_ptr<BaseCall>& call, bool comp
             StartRoutine(CallRoutine(call));
             return;
         }
+        call->OnDropped();
     }
     current = nullptr;
     auto it = std::find(calls.begin(), calls.end(), call);

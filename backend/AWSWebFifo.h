@@ -20,6 +20,8 @@ public:
         virtual ~BaseCall() = default;
         std::int32_t tries = 0;  // failed attempts so far
         virtual void Call(DelegateGeneric<std::shared_ptr<BaseCall>, bool> onComplete);
+        // Told once when the queue gives the call up after its last failure.
+        virtual void OnDropped() {}
     };
 
     std::deque<std::shared_ptr<BaseCall>> calls;

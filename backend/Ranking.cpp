@@ -1,0 +1,292 @@
+#include "backend/Ranking.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
+
+namespace Ranking {
+
+using NuvBackend::NuvPlayer;
+using NuvBackend::NuvPlayerRank;
+
+namespace {
+
+bool Before(const Entry& a, const Entry& b) {
+    if (a.points != b.points) {
+        return a.points > b.points;
+    }
+    return a.id < b.id;
+}
+
+Entry& Upsert(Subgroup& list, const std::string& id, const std::string& name) {
+    if (Entry* e = list.Find(id)) {
+        return *e;
+    }
+    list.entries.push_back({name, id, 0});
+    return list.entries.back();
+}
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
+
+void Subgroup::Sort() {
+    std::sort(entries.begin(), entries.end(), Before);
+}
+
+int Subgroup::PlaceOf(const std::string& playerId) const {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].id == playerId) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return -1;
+}
+
+const Entry* Subgroup::Find(const std::string& playerId) const {
+    for (const Entry& e : entries) {
+        if (e.id == playerId) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+Entry* Subgroup::Find(const std::string& playerId) {
+    return const_cast<Entry*>(static_cast<const Subgroup*>(this)->Find(playerId));
+}
+
+Subgroup* Group::Find(const std::string& id) {
+    return const_cast<Subgroup*>(static_cast<const Group*>(this)->Find(id));
+}
+
+const Subgroup* Group::Find(const std::string& id) const {
+    for (const Subgroup& s : subgroups) {
+        if (s.id == id) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+Viewer ViewerOf(const NuvPlayer& player, const Rules& rules) {
+    Viewer v;
+    v.id = player.Id.value_or("");
+    v.open = !player.CompanyNumber || player.CompanyNumber->empty() ||
+             *player.CompanyNumber == rules.openCompany;
+    v.position = player.Position.value_or(rules.defaultPosition);
+    return v;
+}
+
+bool Sees(const Viewer& viewer, const NuvBackend::Text& company, const Rules& rules) {
+    return viewer.open || !company || *company != rules.openCompany;
+}
+
+bool IsThemeId(const std::string& key) {
+    if (key.size() != 36) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? key[i] != '-' : !IsHex(key[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ShortName(const NuvBackend::Text& name) {
+    if (!name) {
+        return {};
+    }
+    std::string text = *name;
+    if (engine::FindInvalidUtf8(text)) {
+        // The codec lets only valid text in; whatever else came is not shown.
+        return "?";
+    }
+    if (text.size() <= MAX_NAME_BYTES) {
+        return text;
+    }
+    std::size_t cut = MAX_NAME_BYTES - 3;  // room for the ellipsis
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    text.resize(cut);
+    return text + "\u2026";
+}
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+std::optional<NuvPlayerRank> Admit(const NuvPlayerRank& record) {
+    const std::string who = record.Id && !record.Id->empty() ? *record.Id : "?";
+    auto refuse = [&](const std::string& why) {
+        engine::Log::Warning("Ranking: player record " + who + " skipped: " + why);
+        return std::optional<NuvPlayerRank>();
+    };
+    if (!record.Id || record.Id->empty()) {
+        return refuse("it has no Id");
+    }
+    if (engine::FindInvalidUtf8(*record.Id)) {
+        return refuse("its Id is not text");
+    }
+    if (record.Score < 0 || record.ScoreNormalized < 0) {
+        return refuse("a negative Score or ScoreNormalized");
+    }
+    NuvPlayerRank admitted = record;
+    std::vector<std::string> leftOut;
+    for (auto it = admitted.ScoreByTheme.begin(); it != admitted.ScoreByTheme.end();) {
+        if (!IsThemeId(it->first) || it->second < 0) {
+            leftOut.push_back(
+                "ScoreByTheme[" +
+                (engine::FindInvalidUtf8(it->first) ? std::string("?") : it->first.substr(0, 40)) +
+                "]");
+            it = admitted.ScoreByTheme.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = admitted.ScoreByLevel.begin(); it != admitted.ScoreByLevel.end();) {
+        if (it->second < 0) {
+            leftOut.push_back("ScoreByLevel[" + it->first.substr(0, 8) + "]");
+            it = admitted.ScoreByLevel.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!leftOut.empty()) {
+        std::string list;
+        for (const auto& s : leftOut) {
+            list += (list.empty() ? "" : ", ") + s;
+        }
+        engine::Log::Warning("Ranking: player record " + who + ": left out " + list);
+    }
+    return admitted;
+}
+
+Model Model::Empty() {
+    Model m;
+    m.GeneralRank.id = "General";
+    m.PerformanceRank.id = "Performance";
+    m.PositionRank.id = "Position";
+    for (const char* key : {"0", "1", "2", "3"}) {
+        Subgroup s;
+        s.id = key;
+        m.LevelRanks.subgroups.push_back(std::move(s));
+    }
+    return m;
+}
+
+void Model::Add(const NuvPlayerRank& record, const Viewer& viewer, const Rules& rules) {
+    if (!Sees(viewer, record.CompanyNumber, rules)) {
+        return;
+    }
+    const std::string id = record.Id.value_or("");
+    const std::string name = ShortName(record.Name);
+    GeneralRank.entries.push_back({name, id, record.Score});
+    PerformanceRank.entries.push_back({name, id, record.ScoreNormalized});
+    if (record.Position && *record.Position == viewer.position) {
+        PositionRank.entries.push_back({name, id, record.Score});
+    }
+    for (const auto& [key, value] : record.ScoreByLevel) {
+        if (Subgroup* s = LevelRanks.Find(key)) {
+            s->entries.push_back({name, id, value});
+        }
+    }
+    for (const auto& [key, value] : record.ScoreByTheme) {
+        Subgroup* s = ThemeRanks.Find(key);
+        if (!s) {
+            Subgroup created;
+            created.id = key;
+            ThemeRanks.subgroups.push_back(std::move(created));
+            s = &ThemeRanks.subgroups.back();
+        }
+        s->entries.push_back({name, id, value});
+    }
+}
+
+void Model::Sort() {
+    GeneralRank.Sort();
+    PerformanceRank.Sort();
+    PositionRank.Sort();
+    for (Subgroup& s : LevelRanks.subgroups) {
+        s.Sort();
+    }
+    for (Subgroup& s : ThemeRanks.subgroups) {
+        s.Sort();
+    }
+}
+
+int Model::PerformancePlace(const std::string& playerId) const {
+    int place = 0;
+    for (const Entry& e : PerformanceRank.entries) {
+        ++place;
+        if (e.points > 0 && e.id == playerId) {
+            return place;
+        }
+    }
+    return -1;
+}
+
+void Model::RefreshOwn(const NuvPlayer& own, const Viewer& viewer) {
+    if (viewer.id.empty()) {
+        return;
+    }
+    NuvPlayerRank view;
+    view.Id = own.Id;
+    view.Name = own.Name;
+    view.Score = own.Score;
+    view.ScoreNormalized = own.ScoreNormalized;
+    view.ScoreByLevel = own.ScoreByLevel;
+    view.ScoreByTheme = own.ScoreByTheme;
+    view.Position = own.Position;
+    // The local record is checked like a scanned one: a tampered save shows nothing
+    // it could not have earned.
+    const auto admitted = Admit(view);
+    if (!admitted) {
+        return;
+    }
+    const std::string name = ShortName(own.Name);
+    Upsert(GeneralRank, viewer.id, name).points = admitted->Score;
+    Upsert(PerformanceRank, viewer.id, name).points = admitted->ScoreNormalized;
+    if (own.Position && *own.Position == viewer.position) {
+        Upsert(PositionRank, viewer.id, name).points = admitted->Score;
+    }
+    for (const auto& [key, value] : admitted->ScoreByLevel) {
+        if (Subgroup* s = LevelRanks.Find(key)) {
+            Upsert(*s, viewer.id, name).points = value;
+        }
+    }
+    for (const auto& [key, value] : admitted->ScoreByTheme) {
+        Subgroup* s = ThemeRanks.Find(key);
+        if (!s) {
+            Subgroup created;
+            created.id = key;
+            ThemeRanks.subgroups.push_back(std::move(created));
+            s = &ThemeRanks.subgroups.back();
+        }
+        Upsert(*s, viewer.id, name).points = value;
+    }
+}
+
+Model Build(const std::vector<NuvPlayerRank>& records, const NuvPlayer& own, const Rules& rules,
+            Model model) {
+    const Viewer viewer = ViewerOf(own, rules);
+    for (const NuvPlayerRank& record : records) {
+        if (auto admitted = Admit(record)) {
+            model.Add(*admitted, viewer, rules);
+        }
+    }
+    model.RefreshOwn(own, viewer);
+    model.Sort();
+    return model;
+}
+
+}  // namespace Ranking

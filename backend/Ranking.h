@@ -1,0 +1,109 @@
+#pragma once
+// The five rankings of the players: general (total score), performance (score of
+// the current progress), the player's job position, one per level and one per
+// question theme. Built in one pass over the scanned player records; only the
+// logged-in player's own entries follow the local record afterwards.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/Records.h"
+
+namespace Ranking {
+
+class Entry {
+public:
+    std::string name;
+    std::string id;
+    std::int32_t points = 0;
+};
+
+class Subgroup {
+public:
+    std::string name;
+    std::string id;
+    std::vector<Entry> entries;
+
+    // Highest points first; equal points by player id, so every build of the same
+    // records lists them in one order.
+    void Sort();
+    // The 1-based place of `playerId`'s entry, or -1 when it is not listed.
+    int PlaceOf(const std::string& playerId) const;
+    const Entry* Find(const std::string& playerId) const;
+    Entry* Find(const std::string& playerId);
+};
+
+class Group {
+public:
+    std::string name;
+    // A deque: a sub-group added later (a theme met after the scan) leaves the
+    // others where they are, so a screen holding one keeps it.
+    std::deque<Subgroup> subgroups;
+
+    Subgroup* Find(const std::string& id);
+    const Subgroup* Find(const std::string& id) const;
+};
+
+// Which records a player sees and against whom the position ranking compares.
+// Records of `openCompany` are seen only by players of that company or without a
+// company number; a player without a position is ranked with `defaultPosition`.
+struct Rules {
+    std::string openCompany = "818";
+    std::string defaultPosition = "Dev";
+};
+
+struct Viewer {
+    std::string id;
+    bool open = true;
+    std::string position;
+};
+Viewer ViewerOf(const NuvBackend::NuvPlayer& player, const Rules& rules);
+// Whether a viewer sees a record of company `company`.
+bool Sees(const Viewer& viewer, const NuvBackend::Text& company, const Rules& rules);
+
+// Names longer than this many bytes are cut at a character boundary and end in "…".
+constexpr std::size_t MAX_NAME_BYTES = 96;
+
+// A scanned record as the rankings may use it: without an id or with a negative
+// score it is dropped; theme keys that are not theme ids and negative level or
+// theme scores are left out; a long name is shortened. Whatever was dropped or
+// left out is written in one warning line naming the record.
+std::optional<NuvBackend::NuvPlayerRank> Admit(const NuvBackend::NuvPlayerRank& record);
+// A theme id as the theme table makes them: 36 characters, 8-4-4-4-12 hex digits.
+bool IsThemeId(const std::string& key);
+std::string ShortName(const NuvBackend::Text& name);
+
+// `a` + `b`, held at the int32 bounds instead of wrapping.
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
+
+class Model {
+public:
+    Subgroup GeneralRank;
+    Subgroup PerformanceRank;
+    Subgroup PositionRank;
+    Group LevelRanks;
+    Group ThemeRanks;
+
+    // The model as the screens name it, with the level sub-groups "0" to "3".
+    static Model Empty();
+
+    // Adds one admitted record to every list it belongs to for `viewer`.
+    void Add(const NuvBackend::NuvPlayerRank& record, const Viewer& viewer, const Rules& rules);
+    void Sort();
+    // The viewer's place in the performance ranking, counting every entry above;
+    // -1 when the player is not listed with more than 0 points.
+    int PerformancePlace(const std::string& playerId) const;
+    // The player's own entries take the local record's scores; a list the player
+    // belongs to but is missing from (no save at scan time, a new theme) gets the
+    // entry. Lists are not sorted here.
+    void RefreshOwn(const NuvBackend::NuvPlayer& own, const Viewer& viewer);
+};
+
+// The whole build: each record admitted, added when the viewer sees it, the own
+// entries from the local record, sorted.
+Model Build(const std::vector<NuvBackend::NuvPlayerRank>& records, const NuvBackend::NuvPlayer& own,
+            const Rules& rules, Model model = Model::Empty());
+
+}  // namespace Ranking
