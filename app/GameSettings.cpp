@@ -56,6 +56,10 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "most records kept unsent in the outbox; past it the oldest time records go"},
         {"textScale", "NUV_TEXT_SCALE", SettingType::Number, false, "1.0",
          "size of every screen text, from 1.0 to 1.5"},
+        {"rankingOpenCompany", "NUV_RANKING_OPEN_COMPANY", SettingType::String, false, "818",
+         "company whose players only its own players and those without a company see"},
+        {"rankingDefaultPosition", "NUV_RANKING_DEFAULT_POSITION", SettingType::String, false,
+         "Dev", "job position a player without one is ranked with"},
     };
     return schema;
 }

@@ -310,6 +310,23 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
     BuildActions(world);
     BuildProgress(world);
+    rankings = BuildRankings(world, screens, strings, RankingRules(settings),
+                             {&coreState,
+                              &playerObj,
+                              &awsShellObj,
+                              &preferences,
+                              &gameResult,
+                              &levelIndex,
+                              &points,
+                              content->levels,
+                              &answered,
+                              &correctRelative,
+                              {&correctRelative, &relativeTime, &relativePoints,
+                               &discernmentRelative, &observationRelative, &memoryRelative},
+                              &questionThemesPtr,
+                              themes,
+                              &status},
+                             rankingAssets);
 
     // The pop-ups on a canvas of their own above the screens, which bring
     // themselves to the front when they show.

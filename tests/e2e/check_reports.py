@@ -148,7 +148,7 @@ PLAYER = {
     # Counters in the save (questionsAnswered, questionsCorrect) over all runs.
     "counters": {"sent": True},
     "lastSeen": {"sent": True},
-    "scores": {"sent": False},
+    "scores": {"sent": True},
     "appVersion": {"sent": True},
 }
 # Attributes of the player record the game may change; all others stay as provisioned.
