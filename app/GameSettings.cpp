@@ -60,6 +60,9 @@ const std::vector<engine::SettingDef>& GameSettingsSchema() {
          "company whose players only its own players and those without a company see"},
         {"rankingDefaultPosition", "NUV_RANKING_DEFAULT_POSITION", SettingType::String, false,
          "Dev", "job position a player without one is ranked with"},
+        {"rankingSnapshotMaxAge", "NUV_RANKING_SNAPSHOT_MAX_AGE", SettingType::Integer, false,
+         "86400",
+         "seconds a ranking snapshot (nuvadmin rank) is used for; 0 reads the player table"},
     };
     return schema;
 }
@@ -74,6 +77,7 @@ const std::vector<engine::SettingBounds>& GameSettingsBounds() {
         {"textScale", engine::ui::Label::MIN_TEXT_SCALE, engine::ui::Label::MAX_TEXT_SCALE},
         {"splashWait", 0, MAX_SPLASH_WAIT},
         {"outboxLimit", 1, 10'000'000},
+        {"rankingSnapshotMaxAge", 0, 31'622'400},
         {"shuffleSeed", 0, 9'007'199'254'740'991.0},
     };
     return bounds;

@@ -310,7 +310,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
     BuildActions(world);
     BuildProgress(world);
-    rankings = BuildRankings(world, screens, strings, RankingRules(settings),
+    rankings = BuildRankings(world, screens, strings, RankingSettingsFrom(settings),
                              {&coreState,
                               &playerObj,
                               &awsShellObj,

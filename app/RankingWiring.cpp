@@ -10,15 +10,17 @@
 
 namespace app {
 
-Ranking::Rules RankingRules(const engine::Settings& settings) {
-    Ranking::Rules rules;
-    rules.openCompany = settings.GetString("rankingOpenCompany", rules.openCompany);
-    rules.defaultPosition = settings.GetString("rankingDefaultPosition", rules.defaultPosition);
-    return rules;
+RankingSettings RankingSettingsFrom(const engine::Settings& settings) {
+    RankingSettings out;
+    out.rules.openCompany = settings.GetString("rankingOpenCompany", out.rules.openCompany);
+    out.rules.defaultPosition =
+        settings.GetString("rankingDefaultPosition", out.rules.defaultPosition);
+    out.snapshotMaxAge = settings.GetInt("rankingSnapshotMaxAge", 86400);
+    return out;
 }
 
 RankingParts BuildRankings(engine::World& world, engine::SceneObject& screens,
-                           const UI::Strings& strings, const Ranking::Rules& rules,
+                           const UI::Strings& strings, const RankingSettings& settings,
                            const RankingChannels& c, RankingAssets& assets) {
     RankingParts parts;
     auto& o = world.CreateObject("Rankings");
@@ -37,7 +39,8 @@ RankingParts BuildRankings(engine::World& world, engine::SceneObject& screens,
     builder.aws = c.aws;
     builder.rankingLoader = &assets.rankingLoader;
     builder.playerPreferences = c.preferences;
-    builder.rules = rules;
+    builder.rules = settings.rules;
+    builder.snapshotMaxAge = settings.snapshotMaxAge;
     builder.names.GeneralRank.name = strings.Get("ranking.general");
     builder.names.PerformanceRank.name = strings.Get("ranking.performance");
     builder.names.PositionRank.name = strings.Get("ranking.position");

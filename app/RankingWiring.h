@@ -74,12 +74,17 @@ struct RankingParts {
     UI::StatusShortcuts shortcuts;
 };
 
-// The company whose records only its own players see, and the position of a
-// player without one.
-Ranking::Rules RankingRules(const engine::Settings& settings);
+// The company whose records only its own players see, the position of a player
+// without one, and how long a ranking snapshot is used for.
+struct RankingSettings {
+    Ranking::Rules rules;
+    // Seconds a ranking snapshot is read for instead of the player table; 0: never.
+    std::int64_t snapshotMaxAge = 0;
+};
+RankingSettings RankingSettingsFrom(const engine::Settings& settings);
 
 RankingParts BuildRankings(engine::World& world, engine::SceneObject& screens,
-                           const UI::Strings& strings, const Ranking::Rules& rules,
+                           const UI::Strings& strings, const RankingSettings& settings,
                            const RankingChannels& channels, RankingAssets& assets);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "backend/GetPlayerGeneralRank.h"
 
 #include "backend/AWSShell.h"
+#include "backend/RankingSnapshot.h"
 #include "engine/platform/Log.h"
 #include "framework/RequiredWires.h"
 
@@ -57,6 +58,10 @@ void GetPlayerGeneralRank::ForceLoad() {
         Invoke(FUNC_FORCE_LOAD, RETRY_SECONDS);
         return;
     }
+    if (snapshotMaxAge > 0 && !snapshotTried_) {
+        ReadSnapshot(*shell);
+        return;
+    }
     inFlight_ = true;
     AWSShell::ScanFilter filter{{"Preferences", dynamo::ScanOperator::NotNull, {}}};
     shell->LoadTable<NuvPlayerRank>(
@@ -83,8 +88,14 @@ void GetPlayerGeneralRank::PlayersScores(const std::vector<NuvPlayerRank>& playe
     if (!own) {
         return;  // no one to rank against; the next login scans again
     }
+    Publish(Ranking::Build(players, *own, rules, names));
+}
+
+void GetPlayerGeneralRank::Publish(Ranking::Model built) {
     loaded = true;
-    model = std::make_shared<Ranking::Model>(Ranking::Build(players, *own, rules, names));
+    inFlight_ = false;
+    CancelInvoke(FUNC_FORCE_LOAD);
+    model = std::make_shared<Ranking::Model>(std::move(built));
     Sort();
     if (rankingLoader) {
         rankingLoader->Set(model);
@@ -115,4 +126,93 @@ void GetPlayerGeneralRank::OnPreferencesSet(const std::string&) {
     }
     model->RefreshOwn(*own, Ranking::ViewerOf(*own, rules));
     Sort();
+}
+
+void GetPlayerGeneralRank::ReadSnapshot(AWSShell& shell) {
+    snapshotTried_ = true;
+    inFlight_ = true;
+    shell.Load<NuvBackend::NuvRank>(
+        Ranking::SNAPSHOT_META_ID,
+        DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>, AWSShell::LoadResult>(
+            [this](const std::shared_ptr<NuvBackend::NuvRank>& meta,
+                   const AWSShell::LoadResult& result) {
+                if (!meta && result == AWSShell::LoadResult::NoEntry) {
+                    // No snapshot made: the table is read, as without one.
+                    inFlight_ = false;
+                    ForceLoad();
+                    return;
+                }
+                OnSnapshotMeta(meta);
+            }));
+}
+
+void GetPlayerGeneralRank::OnSnapshotMeta(const std::shared_ptr<NuvBackend::NuvRank>& meta) {
+    const auto own = Player();
+    AWSShell* shell = aws ? aws->Value().get() : nullptr;
+    if (!meta || !own || !shell) {
+        SnapshotFailed("its first item could not be read");
+        return;
+    }
+    std::string why;
+    const std::int64_t at = now ? now() : NuvBackend::Aws::UnixTimestamp();
+    const auto plan = Ranking::PlanSnapshotRead(*meta, *own, rules, at, snapshotMaxAge, why);
+    if (!plan) {
+        SnapshotFailed(why);
+        return;
+    }
+    snapshotMeta_ = meta;
+    snapshotItems_.clear();
+    snapshotFailed_ = false;
+    snapshotPending_ = plan->itemIds.size();
+    if (snapshotPending_ == 0) {
+        OnSnapshotItem({}, nullptr);
+        return;
+    }
+    for (const std::string& id : plan->itemIds) {
+        shell->Load<NuvBackend::NuvRank>(
+            id, DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>, AWSShell::LoadResult>(
+                    [this, id](const std::shared_ptr<NuvBackend::NuvRank>& item,
+                               const AWSShell::LoadResult&) { OnSnapshotItem(id, item); }));
+    }
+}
+
+void GetPlayerGeneralRank::OnSnapshotItem(const std::string& id,
+                                          const std::shared_ptr<NuvBackend::NuvRank>& item) {
+    if (loaded || !snapshotMeta_) {
+        return;
+    }
+    if (!id.empty()) {
+        if (item) {
+            snapshotItems_[id] = *item;
+        } else if (!snapshotFailed_) {
+            snapshotFailed_ = true;
+            failedItem_ = id;
+        }
+        if (snapshotPending_ > 0) {
+            --snapshotPending_;
+        }
+    }
+    if (snapshotPending_ > 0) {
+        return;
+    }
+    const auto own = Player();
+    std::string why = "the item " + failedItem_ + " could not be read";
+    std::optional<Ranking::Model> built;
+    if (!snapshotFailed_ && own) {
+        built = Ranking::ModelFromSnapshot(*snapshotMeta_, snapshotItems_, *own, rules, names, why);
+    }
+    snapshotMeta_.reset();
+    snapshotItems_.clear();
+    if (!built) {
+        SnapshotFailed(why);
+        return;
+    }
+    engine::Log::Info("Ranking: read from the snapshot");
+    Publish(std::move(*built));
+}
+
+void GetPlayerGeneralRank::SnapshotFailed(const std::string& why) {
+    engine::Log::Warning("Ranking snapshot skipped: " + why + "; reading the players instead");
+    inFlight_ = false;
+    ForceLoad();
 }

@@ -2,7 +2,11 @@
 // Builds the rankings once per run, after the first login, from one scan of the
 // player table (the players who have saved at least once), and then keeps the
 // logged-in player's own entries in step with the local record after every save.
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backend/BackendVariables.h"
@@ -11,6 +15,8 @@
 #include "framework/IntPtrVar.h"
 #include "framework/Subscriptions.h"
 #include "framework/Variables.h"
+
+class AWSShell;
 
 class GetPlayerGeneralRank : public engine::Component {
 public:
@@ -27,6 +33,11 @@ public:
     Ranking::Rules rules;
     // The empty model with the names the screens show; the build starts from it.
     Ranking::Model names = Ranking::Model::Empty();
+    // A ranking snapshot younger than this many seconds is read instead of the whole
+    // player table; 0 reads the table always.
+    std::int64_t snapshotMaxAge = 0;
+    // Seconds since 1970 (tests set their own).
+    std::function<std::int64_t()> now;
 
     std::shared_ptr<Ranking::Model> model;
     bool loaded = false;
@@ -45,9 +56,20 @@ protected:
 
 private:
     void OnScanDropped();
+    void ReadSnapshot(AWSShell& shell);
+    void OnSnapshotMeta(const std::shared_ptr<NuvBackend::NuvRank>& meta);
+    void OnSnapshotItem(const std::string& id, const std::shared_ptr<NuvBackend::NuvRank>& item);
+    void SnapshotFailed(const std::string& why);
+    void Publish(Ranking::Model built);
     std::shared_ptr<NuvBackend::NuvPlayer> Player() const;
 
     Subscriptions subscriptions_;
     Subscriptions preferenceSubscription_;
     bool inFlight_ = false;
+    bool snapshotTried_ = false;
+    std::shared_ptr<NuvBackend::NuvRank> snapshotMeta_;
+    std::map<std::string, NuvBackend::NuvRank> snapshotItems_;
+    std::size_t snapshotPending_ = 0;
+    bool snapshotFailed_ = false;
+    std::string failedItem_;
 };

@@ -20,12 +20,28 @@ bool Before(const Entry& a, const Entry& b) {
     return a.id < b.id;
 }
 
-Entry& Upsert(Subgroup& list, const std::string& id, const std::string& name) {
+// Puts the player's points on its entry, adding the entry where it belongs. A
+// snapshot's list holds only its top rows: a player placed below them keeps the
+// place the snapshot gave, and one not in the snapshot joins the rows only when
+// its points reach them.
+void Upsert(Subgroup& list, const std::string& id, const std::string& name, std::int32_t points,
+            bool partial, std::size_t topRows) {
     if (Entry* e = list.Find(id)) {
-        return *e;
+        e->points = points;
+        return;
     }
-    list.entries.push_back({name, id, 0});
-    return list.entries.back();
+    if (partial && list.ownPlace > 0) {
+        list.ownPoints = points;
+        return;
+    }
+    if (partial && list.entries.size() >= topRows) {
+        if (list.entries.empty() || points <= list.entries.back().points) {
+            return;
+        }
+        list.entries.pop_back();
+    }
+    list.entries.push_back({name, id, points});
+    list.total = std::max(list.total, list.entries.size());
 }
 
 bool IsHex(char c) {
@@ -191,13 +207,17 @@ void Model::Add(const NuvPlayerRank& record, const Viewer& viewer, const Rules& 
     const std::string id = record.Id.value_or("");
     const std::string name = ShortName(record.Name);
     GeneralRank.entries.push_back({name, id, record.Score});
+    ++GeneralRank.total;
+    ++PerformanceRank.total;
     PerformanceRank.entries.push_back({name, id, record.ScoreNormalized});
     if (record.Position && *record.Position == viewer.position) {
         PositionRank.entries.push_back({name, id, record.Score});
+        ++PositionRank.total;
     }
     for (const auto& [key, value] : record.ScoreByLevel) {
         if (Subgroup* s = LevelRanks.Find(key)) {
             s->entries.push_back({name, id, value});
+            ++s->total;
         }
     }
     for (const auto& [key, value] : record.ScoreByTheme) {
@@ -209,6 +229,7 @@ void Model::Add(const NuvPlayerRank& record, const Viewer& viewer, const Rules& 
             s = &ThemeRanks.subgroups.back();
         }
         s->entries.push_back({name, id, value});
+        ++s->total;
     }
 }
 
@@ -232,6 +253,9 @@ int Model::PerformancePlace(const std::string& playerId) const {
             return place;
         }
     }
+    if (partial && PerformanceRank.ownPlace > 0 && PerformanceRank.ownPoints > 0) {
+        return PerformanceRank.ownPlace;
+    }
     return -1;
 }
 
@@ -254,14 +278,15 @@ void Model::RefreshOwn(const NuvPlayer& own, const Viewer& viewer) {
         return;
     }
     const std::string name = ShortName(own.Name);
-    Upsert(GeneralRank, viewer.id, name).points = admitted->Score;
-    Upsert(PerformanceRank, viewer.id, name).points = admitted->ScoreNormalized;
+    const std::size_t top = topRows;
+    Upsert(GeneralRank, viewer.id, name, admitted->Score, partial, top);
+    Upsert(PerformanceRank, viewer.id, name, admitted->ScoreNormalized, partial, top);
     if (own.Position && *own.Position == viewer.position) {
-        Upsert(PositionRank, viewer.id, name).points = admitted->Score;
+        Upsert(PositionRank, viewer.id, name, admitted->Score, partial, top);
     }
     for (const auto& [key, value] : admitted->ScoreByLevel) {
         if (Subgroup* s = LevelRanks.Find(key)) {
-            Upsert(*s, viewer.id, name).points = value;
+            Upsert(*s, viewer.id, name, value, partial, top);
         }
     }
     for (const auto& [key, value] : admitted->ScoreByTheme) {
@@ -272,7 +297,7 @@ void Model::RefreshOwn(const NuvPlayer& own, const Viewer& viewer) {
             ThemeRanks.subgroups.push_back(std::move(created));
             s = &ThemeRanks.subgroups.back();
         }
-        Upsert(*s, viewer.id, name).points = value;
+        Upsert(*s, viewer.id, name, value, partial, top);
     }
 }
 

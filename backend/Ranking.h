@@ -25,6 +25,12 @@ public:
     std::string name;
     std::string id;
     std::vector<Entry> entries;
+    // A list read from a ranking snapshot holds its top rows only: then `total` is
+    // the length of the whole ranking, and a player placed below the top rows has
+    // its place (1-based) and points here. -1: not placed below the top rows.
+    std::size_t total = 0;
+    int ownPlace = -1;
+    std::int32_t ownPoints = 0;
 
     // Highest points first; equal points by player id, so every build of the same
     // records lists them in one order.
@@ -85,6 +91,9 @@ public:
     Subgroup PositionRank;
     Group LevelRanks;
     Group ThemeRanks;
+    // Read from a snapshot: each list holds its top `topRows` rows only.
+    bool partial = false;
+    std::size_t topRows = 0;
 
     // The model as the screens name it, with the level sub-groups "0" to "3".
     static Model Empty();

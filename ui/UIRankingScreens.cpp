@@ -254,6 +254,10 @@ void UIRanking::OnEnable() {
         const Ranking::Entry& e = sub->entries[ownIndex_];
         ownRow->Configure(static_cast<int>(ownIndex_), e.points, e.name);
         ownRow->SetOwn(true);
+    } else if (ownRow && sub && sub->ownPlace > 0 && own) {
+        // A snapshot's list: the player is placed below its top rows.
+        ownRow->Configure(sub->ownPlace - 1, sub->ownPoints, Ranking::ShortName(own->Name));
+        ownRow->SetOwn(true);
     }
     if (scroll) {
         scroll->ScrollToTop();
@@ -267,7 +271,9 @@ void UIRanking::OnEnable() {
 void UIRanking::Update() {
     UIBase::Update();
     if (ownRow && list) {
-        const bool pinned = sub && ownIndex_ < sub->entries.size() && !list->OnView(ownIndex_);
+        const bool below = sub && ownIndex_ >= sub->entries.size() && sub->ownPlace > 0;
+        const bool pinned =
+            below || (sub && ownIndex_ < sub->entries.size() && !list->OnView(ownIndex_));
         if (ownRow->gameObject().activeSelf() != pinned) {
             ownRow->gameObject().SetActive(pinned);
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -24,7 +25,9 @@
 #include "engine/platform/AwsSettings.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/TlsTrust.h"
+#include "tools/nuvadmin/ProvisionCommand.h"
 #include "tools/nuvadmin/QuestionCache.h"
+#include "tools/nuvadmin/RankCommand.h"
 
 namespace {
 
@@ -121,6 +124,8 @@ constexpr Verb VERBS[] = {
     {"scan", 1, "scan TABLE", "print every item, one per line"},
     {"import", 2, "import TABLE FILE",
      "save every item of FILE (one per line), each line checked before any is written"},
+    {"rank", 0, "rank", nuvadmin::RANK_HELP},
+    {"provision-players", 1, "provision-players N", nuvadmin::PROVISION_HELP},
 };
 
 const std::vector<engine::CommandLineOption>& GlobalOptions() {
@@ -240,6 +245,13 @@ int Run(const std::vector<std::string>& args) {
             }
         }
         return 0;
+    }
+    if (verbName == "rank") {
+        return nuvadmin::RunRank(*store, nuvadmin::RankRulesFromEnvironment(),
+                                 static_cast<std::int64_t>(std::time(nullptr)), std::cout);
+    }
+    if (verbName == "provision-players") {
+        return nuvadmin::RunProvisionPlayers(*store, command[1], std::cout);
     }
     if (verbName == "put") {
         const dynamo::Item item = dynamo::DecodeItem(ReadAll(std::cin));
