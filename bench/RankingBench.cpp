@@ -1,0 +1,190 @@
+// The rankings at scale on the embedded store: per login, the items and bytes read
+// and the time to have the rankings (the whole player scan against the snapshot);
+// the build of the rankings in memory; and a frame of the ranking list while it
+// scrolls through 100,000 rows.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "backend/Ranking.h"
+#include "backend/RankingSnapshot.h"
+#include "backend/Records.h"
+#include "backend/Tables.h"
+#include "dynamo/EmbeddedStore.h"
+#include "dynamo/JsonCodec.h"
+#include "engine/automation/Program.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/UINode.h"
+#include "tools/nuvadmin/ProvisionCommand.h"
+#include "tools/nuvadmin/RankCommand.h"
+#include "ui/Strings.h"
+#include "ui/UIRankingScreens.h"
+#include "widgets/RecycledList.h"
+
+namespace {
+
+using NuvBackend::NuvPlayer;
+using NuvBackend::NuvPlayerRank;
+using NuvBackend::NuvRank;
+
+// One store per size, provisioned and ranked once.
+struct World {
+    std::unique_ptr<dynamo::EmbeddedStore> store;
+    NuvPlayer own;
+};
+
+World& StoreOf(std::size_t players) {
+    static std::map<std::size_t, World> worlds;
+    auto it = worlds.find(players);
+    if (it != worlds.end()) {
+        return it->second;
+    }
+    World w;
+    w.store = std::make_unique<dynamo::EmbeddedStore>(":memory:");
+    for (const auto& table : NuvBackend::CloudTables()) {
+        w.store->CreateTable(table);
+    }
+    std::ostringstream quiet;
+    nuvadmin::RunProvisionPlayers(*w.store, std::to_string(players), quiet);
+    nuvadmin::RunRank(*w.store, {}, 1'000'000, quiet);
+    // A player in the middle of the table logs in.
+    w.own = NuvPlayer::Schema().FromItem(nuvadmin::SyntheticPlayer(players / 2));
+    return worlds.emplace(players, std::move(w)).first->second;
+}
+
+std::vector<NuvPlayerRank> Scan(dynamo::Store& store, std::size_t& items, std::size_t& bytes) {
+    dynamo::ScanRequest request;
+    request.table = "NUV_Players";
+    request.consistentRead = true;
+    request.conditions.push_back({"Preferences", dynamo::ScanOperator::NotNull, {}});
+    std::vector<NuvPlayerRank> out;
+    for (const auto& item : store.ScanAll(request)) {
+        ++items;
+        // What the ranking's projection asks the server for.
+        dynamo::Item projected;
+        for (const auto& name : NuvPlayerRank::Schema().AttributeNames()) {
+            if (auto f = item.find(name); f != item.end()) {
+                projected.emplace(name, f->second);
+            }
+        }
+        bytes += dynamo::EncodeItem(projected).size();
+        out.push_back(NuvPlayerRank::Schema().FromItem(projected));
+    }
+    return out;
+}
+
+void BM_LoginByScan(benchmark::State& state) {
+    World& w = StoreOf(static_cast<std::size_t>(state.range(0)));
+    std::size_t items = 0, bytes = 0;
+    for (auto _ : state) {
+        items = bytes = 0;
+        const auto records = Scan(*w.store, items, bytes);
+        auto model = Ranking::Build(records, w.own, {});
+        benchmark::DoNotOptimize(model);
+    }
+    state.counters["items_read"] = static_cast<double>(items);
+    state.counters["bytes_read"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LoginByScan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoginBySnapshot(benchmark::State& state) {
+    World& w = StoreOf(static_cast<std::size_t>(state.range(0)));
+    std::size_t items = 0, bytes = 0;
+    auto load = [&](const std::string& id) -> std::optional<NuvRank> {
+        auto item =
+            w.store->GetItem("NUV_Rank", {{"id", dynamo::AttributeValue::String(id)}}, true);
+        if (!item) {
+            return std::nullopt;
+        }
+        ++items;
+        bytes += dynamo::EncodeItem(*item).size();
+        return NuvRank::Schema().FromItem(*item);
+    };
+    for (auto _ : state) {
+        items = bytes = 0;
+        const auto meta = load(Ranking::SNAPSHOT_META_ID);
+        std::string why;
+        const auto plan = Ranking::PlanSnapshotRead(*meta, w.own, {}, 1'000'000, 3600, why);
+        std::map<std::string, NuvRank> read;
+        for (const auto& id : plan->itemIds) {
+            if (auto r = load(id)) {
+                read[id] = std::move(*r);
+            }
+        }
+        auto model =
+            Ranking::ModelFromSnapshot(*meta, read, w.own, {}, Ranking::Model::Empty(), why);
+        if (!model) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(model);
+    }
+    state.counters["items_read"] = static_cast<double>(items);
+    state.counters["bytes_read"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_LoginBySnapshot)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The rankings built in memory from records already read (the target at 100,000 is
+// under 50 ms).
+void BM_BuildInMemory(benchmark::State& state) {
+    World& w = StoreOf(static_cast<std::size_t>(state.range(0)));
+    std::size_t items = 0, bytes = 0;
+    const auto records = Scan(*w.store, items, bytes);
+    for (auto _ : state) {
+        auto model = Ranking::Build(records, w.own, {});
+        benchmark::DoNotOptimize(model);
+    }
+}
+BENCHMARK(BM_BuildInMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A whole frame (update, layout, headless drawing) of the ranking list of 100,000
+// rows while it scrolls (the target is under 5 ms).
+void BM_RankingListScrollFrame(benchmark::State& state) {
+    engine::automation::ProgramOptions options;
+    options.headless = true;
+    engine::automation::Program program(options);
+    auto& screens = program.world().CreateObject("Screens");
+    screens.AddComponent<engine::ui::Canvas>();
+    screens.AddComponent<engine::ui::UINode>().Stretch();
+    const UI::Strings strings = UI::Strings::Load("pt-BR");
+    IntVar coreState;
+    IntPtrVar subgroup;
+    NuvPlayerObj player;
+    UI::RankingScreens s = UI::BuildRankingScreens(screens, strings, coreState);
+    s.ranking->subgroupPointer = &subgroup;
+    s.ranking->player = &player;
+    std::vector<NuvPlayerRank> records;
+    for (std::size_t i = 0; i < 100000; ++i) {
+        records.push_back(NuvPlayerRank::Schema().FromItem(nuvadmin::SyntheticPlayer(i)));
+    }
+    auto own =
+        std::make_shared<NuvPlayer>(NuvPlayer::Schema().FromItem(nuvadmin::SyntheticPlayer(7)));
+    player = own;
+    auto model = std::make_shared<Ranking::Model>(Ranking::Build(records, *own, {}));
+    subgroup.Set(std::shared_ptr<Ranking::Subgroup>(model, &model->GeneralRank));
+    s.ranking->Init();
+    coreState = UI::ToInt(UI::CoreState::Ranking);
+    for (int i = 0; i < 60; ++i) {
+        program.Frame();
+    }
+    float position = 1.0f;
+    for (auto _ : state) {
+        position -= 0.00037f;
+        if (position < 0) {
+            position = 1.0f;
+        }
+        s.ranking->scroll->SetVerticalNormalizedPosition(position);
+        program.Frame();
+    }
+    state.counters["rows"] = static_cast<double>(model->GeneralRank.entries.size());
+    state.counters["row_objects"] = static_cast<double>(s.ranking->list->poolSize());
+}
+BENCHMARK(BM_RankingListScrollFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
