@@ -131,19 +131,18 @@ void GetPlayerGeneralRank::OnPreferencesSet(const std::string&) {
 void GetPlayerGeneralRank::ReadSnapshot(AWSShell& shell) {
     snapshotTried_ = true;
     inFlight_ = true;
-    shell.Load<NuvBackend::NuvRank>(
-        Ranking::SNAPSHOT_META_ID,
-        DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>, AWSShell::LoadResult>(
-            [this](const std::shared_ptr<NuvBackend::NuvRank>& meta,
-                   const AWSShell::LoadResult& result) {
-                if (!meta && result == AWSShell::LoadResult::NoEntry) {
-                    // No snapshot made: the table is read, as without one.
-                    inFlight_ = false;
-                    ForceLoad();
-                    return;
-                }
-                OnSnapshotMeta(meta);
-            }));
+    // The rank record's load: a missing item comes back empty, without a line.
+    shell.LoadRank(Ranking::SNAPSHOT_META_ID,
+                   DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>>(
+                       [this](const std::shared_ptr<NuvBackend::NuvRank>& meta) {
+                           if (meta && meta->Players.empty()) {
+                               // No snapshot made: the table is read, as without one.
+                               inFlight_ = false;
+                               ForceLoad();
+                               return;
+                           }
+                           OnSnapshotMeta(meta);
+                       }));
 }
 
 void GetPlayerGeneralRank::OnSnapshotMeta(const std::shared_ptr<NuvBackend::NuvRank>& meta) {

@@ -1,6 +1,9 @@
 #include "ui/BackNavigation.h"
 
+#include <cstdint>
+
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
@@ -19,11 +22,16 @@ void BackKey::GoBack() {
 }
 
 void BackKey::Update() {
-    if (!screen || screen->state != UIBase::State::Showing || UIChoicePopUp::showing ||
-        (popup && popup->showing)) {
+    // The key works from the moment a screen comes in; the screen it leads to comes
+    // in within the same frame, so one press is taken once a frame.
+    static std::uint64_t handledFrame = 0;
+    if (!screen || UIChoicePopUp::showing || (popup && popup->showing) ||
+        (screen->state != UIBase::State::Showing && screen->state != UIBase::State::Intro)) {
         return;
     }
-    if (engine::ui::Input::GetBackKeyDown()) {
+    const std::uint64_t frame = world().clock().frameCount() + 1;
+    if (frame != handledFrame && engine::ui::Input::GetBackKeyDown()) {
+        handledFrame = frame;
         GoBack();
     }
 }
