@@ -301,11 +301,39 @@ void Model::RefreshOwn(const NuvPlayer& own, const Viewer& viewer) {
     }
 }
 
+namespace {
+
+// Whether Admit would change or drop the record: most records are clean and are
+// then added as they are, without a copy.
+bool NeedsAdmitting(const NuvPlayerRank& r) {
+    if (!r.Id || r.Id->empty() || r.Score < 0 || r.ScoreNormalized < 0) {
+        return true;
+    }
+    for (const auto& [key, value] : r.ScoreByTheme) {
+        if (value < 0 || !IsThemeId(key)) {
+            return true;
+        }
+    }
+    for (const auto& entry : r.ScoreByLevel) {
+        if (entry.second < 0) {
+            return true;
+        }
+    }
+    // The codec lets only valid UTF-8 text in; anything else goes the long way.
+    return engine::FindInvalidUtf8(*r.Id).has_value();
+}
+
+}  // namespace
+
 Model Build(const std::vector<NuvPlayerRank>& records, const NuvPlayer& own, const Rules& rules,
             Model model) {
     const Viewer viewer = ViewerOf(own, rules);
+    model.GeneralRank.entries.reserve(records.size() + 1);
+    model.PerformanceRank.entries.reserve(records.size() + 1);
     for (const NuvPlayerRank& record : records) {
-        if (auto admitted = Admit(record)) {
+        if (!NeedsAdmitting(record)) {
+            model.Add(record, viewer, rules);
+        } else if (auto admitted = Admit(record)) {
             model.Add(*admitted, viewer, rules);
         }
     }

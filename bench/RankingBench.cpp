@@ -163,6 +163,7 @@ void BM_RankingListScrollFrame(benchmark::State& state) {
     }
     auto own =
         std::make_shared<NuvPlayer>(NuvPlayer::Schema().FromItem(nuvadmin::SyntheticPlayer(7)));
+    own->CompanyNumber.reset();  // sees every player: 100,000 rows
     player = own;
     auto model = std::make_shared<Ranking::Model>(Ranking::Build(records, *own, {}));
     subgroup.Set(std::shared_ptr<Ranking::Subgroup>(model, &model->GeneralRank));
@@ -172,18 +173,24 @@ void BM_RankingListScrollFrame(benchmark::State& state) {
         program.Frame();
     }
     float position = 1.0f;
+    const bool draw = state.range(0) != 0;
     for (auto _ : state) {
         position -= 0.00037f;
         if (position < 0) {
             position = 1.0f;
         }
         s.ranking->scroll->SetVerticalNormalizedPosition(position);
-        program.Frame();
+        if (draw) {
+            program.Frame();
+        } else {
+            program.world().Frame();
+        }
     }
     state.counters["rows"] = static_cast<double>(model->GeneralRank.entries.size());
     state.counters["row_objects"] = static_cast<double>(s.ranking->list->poolSize());
 }
-BENCHMARK(BM_RankingListScrollFrame)->Unit(benchmark::kMillisecond);
+// Arg 0: the game's update and the list's rebinding only; 1: with headless drawing.
+BENCHMARK(BM_RankingListScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
