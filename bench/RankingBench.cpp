@@ -172,14 +172,17 @@ void BM_RankingListScrollFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
         program.Frame();
     }
-    float position = 1.0f;
+    // A quick fling: 48 points a frame, half a row.
+    const double step = 48.0 / s.ranking->scroll->maxOffset();
+    double position = 1.0;
     const bool draw = state.range(0) != 0;
+    const bool still = state.range(0) == 2;
     for (auto _ : state) {
-        position -= 0.00037f;
+        position -= still ? 0.0 : step;
         if (position < 0) {
             position = 1.0f;
         }
-        s.ranking->scroll->SetVerticalNormalizedPosition(position);
+        s.ranking->scroll->SetVerticalNormalizedPosition(static_cast<float>(position));
         if (draw) {
             program.Frame();
         } else {
@@ -189,8 +192,9 @@ void BM_RankingListScrollFrame(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(model->GeneralRank.entries.size());
     state.counters["row_objects"] = static_cast<double>(s.ranking->list->poolSize());
 }
-// Arg 0: the game's update and the list's rebinding only; 1: with headless drawing.
-BENCHMARK(BM_RankingListScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arg 0: the game's update and the list's rebinding only; 1: with headless drawing;
+// 2: the same frame drawn without scrolling, for comparison.
+BENCHMARK(BM_RankingListScrollFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
