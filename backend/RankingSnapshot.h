@@ -22,7 +22,7 @@ constexpr const char* SNAPSHOT_META_ID = "~ranking-snapshot/v1/meta";
 constexpr std::size_t SNAPSHOT_TOP_ROWS = 100;
 // Places per item: far under the store's 400 KB item limit for ids of any length
 // the player table takes.
-constexpr std::size_t SNAPSHOT_PLACES_PER_ITEM = 2000;
+constexpr std::size_t SNAPSHOT_PLACES_PER_ITEM = 500;
 // A row's key: place, id and name; a name is at most MAX_NAME_BYTES.
 constexpr std::size_t SNAPSHOT_MAX_ID_BYTES = 128;
 
