@@ -328,8 +328,14 @@ bool NeedsAdmitting(const NuvPlayerRank& r) {
 Model Build(const std::vector<NuvPlayerRank>& records, const NuvPlayer& own, const Rules& rules,
             Model model) {
     const Viewer viewer = ViewerOf(own, rules);
-    model.GeneralRank.entries.reserve(records.size() + 1);
-    model.PerformanceRank.entries.reserve(records.size() + 1);
+    // Every player is in the general, performance and most level lists: room for
+    // all at once, rather than the copies of a growing list.
+    for (Subgroup* s : {&model.GeneralRank, &model.PerformanceRank}) {
+        s->entries.reserve(records.size() + 1);
+    }
+    for (Subgroup& s : model.LevelRanks.subgroups) {
+        s.entries.reserve(records.size() + 1);
+    }
     for (const NuvPlayerRank& record : records) {
         if (!NeedsAdmitting(record)) {
             model.Add(record, viewer, rules);
