@@ -1,0 +1,8 @@
+// The verbs nuvadmin knows, one line each: NUV_VERB(Function) names the
+// `const Verb& Function()` its file defines. Included twice by Verbs.cpp.
+NUV_VERB(CreateTablesVerb)
+NUV_VERB(PutVerb)
+NUV_VERB(GetVerb)
+NUV_VERB(ScanVerb)
+NUV_VERB(ImportVerb)
+NUV_VERB(QuestionCacheVerb)
