@@ -47,7 +47,9 @@ std::string Usage() {
 }
 
 std::string VerbUsageLine(const Verb& verb) {
-    const char* where = verb.store == StoreUse::None ? "" : "(--endpoint URL | --store FILE) ";
+    const char* where = verb.store == StoreUse::None       ? ""
+                        : verb.store == StoreUse::Optional ? "[--endpoint URL | --store FILE] "
+                                                           : "(--endpoint URL | --store FILE) ";
     return std::string("usage: nuvadmin ") + where + verb.usage;
 }
 
@@ -137,7 +139,7 @@ int Run(const std::vector<std::string>& args, std::string& table, std::istream& 
         }
         if (ctx.endpoint.empty() && ctx.storePath.empty()) {
             ctx.endpoint = engine::ResolveAwsEndpoint(engine::Settings::ProcessEnvironment(), {});
-            if (ctx.endpoint.empty()) {
+            if (ctx.endpoint.empty() && verb->store != StoreUse::Optional) {
                 throw Failure{EXIT_USAGE,
                               "give --endpoint URL or --store FILE (see nuvadmin --help)"};
             }
@@ -167,6 +169,9 @@ dynamo::Store& VerbContext::Store() {
         return *borrowed_;
     }
     if (!owned_) {
+        if (endpoint.empty() && storePath.empty()) {
+            throw Failure{EXIT_USAGE, "give --endpoint URL or --store FILE (see nuvadmin --help)"};
+        }
         owned_ = OpenStore(endpoint, storePath);
     }
     return *owned_;

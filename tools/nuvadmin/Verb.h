@@ -32,6 +32,7 @@ enum class StoreUse {
     None,       // works on files only
     Existing,   // reads or writes a store that must already be there
     MayCreate,  // may create the embedded store file (create-tables, import)
+    Optional,   // works on files, or on a store when one is given
 };
 
 class VerbContext {
