@@ -61,6 +61,10 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite) {
         {"empty quoted field", "a,b\n\"\",x\n", ',', {{"a", "b"}, {"", "x"}}},
         {"no final line end", "a\nlast", ',', {{"a"}, {"last"}}},
         {"UTF-8 text kept", "nome\nSão Paulo – ação\n", ',', {{"nome"}, {"São Paulo – ação"}}},
+        {"blank lines before a semicolon header",
+         "\r\n\na;b\n1;2\n",
+         ';',
+         {{"a", "b"}, {"1", "2"}}},
         {"semicolon header with a quoted comma",
          "\"a,x\";b\n1;2\n",
          ';',
@@ -107,7 +111,8 @@ TEST(CsvRow, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
     const std::vector<std::string> fields = {"plain",      "with,comma", "with \"quote\"",
                                              "two\nlines", "",           "semi;colon"};
     EXPECT_EQ(CsvRow({"a", "b"}), "a,b\r\n");
-    EXPECT_EQ(CsvRow({"x;y"}, ';'), "\"x;y\"\r\n");
+    EXPECT_EQ(CsvRow({"x;y", "1,5"}, ';'), "\"x;y\";\"1,5\"\r\n");
+    EXPECT_EQ(CsvRow({""}), "\"\"\r\n");
     for (char delimiter : {',', ';'}) {
         const std::string text =
             CsvRow({"h1", "h2", "h3", "h4", "h5", "h6"}, delimiter) + CsvRow(fields, delimiter);

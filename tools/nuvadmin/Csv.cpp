@@ -31,11 +31,17 @@ void CsvReader::DetectDelimiter() {
     std::size_t commas = 0;
     std::size_t semicolons = 0;
     bool quoted = false;
+    bool seen = false;  // blank lines before the header are skipped
     for (int c = Get(); c != EOF; c = Get()) {
+        if (!quoted && (c == '\n' || c == '\r')) {
+            if (seen) {
+                break;
+            }
+            continue;
+        }
+        seen = true;
         if (c == '"') {
             quoted = !quoted;
-        } else if (!quoted && (c == '\n' || c == '\r')) {
-            break;
         } else if (!quoted && c == ',') {
             ++commas;
         } else if (!quoted && c == ';') {
@@ -142,7 +148,11 @@ std::string CsvRow(const std::vector<std::string>& fields, char delimiter) {
             out += delimiter;
         }
         const std::string& f = fields[i];
-        if (f.find_first_of(std::string("\"\r\n") + delimiter) == std::string::npos) {
+        // Both delimiters are quoted whichever is used, so the header line always
+        // tells the reader which one it is; a lone empty field is quoted so the
+        // row is not read as a blank line.
+        const bool loneEmpty = fields.size() == 1 && f.empty();
+        if (!loneEmpty && f.find_first_of("\",;\r\n") == std::string::npos) {
             out += f;
             continue;
         }

@@ -37,7 +37,8 @@ private:
     std::size_t line_ = 1;
 };
 
-// One row, quoted where needed, ended by CRLF (what spreadsheets write).
+// One row, quoted where needed (a field with either delimiter, a quote or a line
+// break), ended by CRLF (what spreadsheets write).
 std::string CsvRow(const std::vector<std::string>& fields, char delimiter = ',');
 
 }  // namespace nuvadmin
