@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "tools/nuvadmin/ContentCheck.h"
+#include "tools/nuvadmin/ProgressLines.h"
 #include "tools/nuvadmin/Verb.h"
 
 namespace nuvadmin {
@@ -40,6 +41,7 @@ const Verb& CheckVerb() {
                 }
             }
             TableSource source(folder.empty() ? &ctx.Store() : nullptr, folder);
+            WatchProgress(ctx, source);
             const auto findings = CheckContent(source, options);
             for (const auto& f : findings) {
                 ctx.out << f.table << " " << f.id << ": " << f.problem << "\n";

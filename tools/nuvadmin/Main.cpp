@@ -1,5 +1,7 @@
 // The command line of nuvadmin: global options, the verb, its words and options,
 // --help for each, and one line and an exit code for every failure.
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -126,7 +128,9 @@ int Run(const std::vector<std::string>& args, std::string& table, std::istream& 
     line.flags.insert(global.flags.begin(), global.flags.end());
 
     VerbContext ctx(line.positional, line, in, out, err);
-    ctx.progress = !ctx.Flag("--quiet") && engine::StderrIsTerminal();
+    // Progress is for someone watching: both streams on a terminal, so a redirected
+    // or scripted run gets only its results.
+    ctx.progress = !ctx.Flag("--quiet") && engine::StderrIsTerminal() && ::isatty(STDOUT_FILENO);
     if (!ctx.words.empty()) {
         ctx.table = ctx.words[0];
         table = ctx.table;

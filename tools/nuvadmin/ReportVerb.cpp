@@ -5,6 +5,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "tools/nuvadmin/CsvLayouts.h"
+#include "tools/nuvadmin/ProgressLines.h"
 #include "tools/nuvadmin/Report.h"
 #include "tools/nuvadmin/Verb.h"
 
@@ -59,6 +60,7 @@ const Verb& ReportVerb() {
             }
             const std::filesystem::path folder = ctx.words.empty() ? "" : ctx.words[0];
             TableSource source(folder.empty() ? &ctx.Store() : nullptr, folder);
+            WatchProgress(ctx, source);
             const Report report = BuildReport(source, range);
             if (const std::string dir = ctx.Option("--csv"); !dir.empty()) {
                 std::filesystem::create_directories(dir);

@@ -8,7 +8,13 @@ namespace nuvadmin {
 void TableSource::Visit(const std::string& table,
                         const std::function<void(const dynamo::Item&, const std::string&)>& visit) {
     if (folder_.empty()) {
-        ForEachItem(*store_, table, [&](const dynamo::Item& item) { visit(item, table); });
+        ForEachItem(
+            *store_, table, [&](const dynamo::Item& item) { visit(item, table); },
+            [&](std::size_t read) {
+                if (progress_) {
+                    progress_(table, read);
+                }
+            });
         return;
     }
     std::filesystem::path file = folder_ / (table + ".jsonl");
