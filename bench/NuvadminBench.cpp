@@ -17,11 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The benchmark's files, removed when the program ends.
+struct ScratchDir {
+    fs::path path = fs::temp_directory_path() / ("bench_nuvadmin_" + std::to_string(::getpid()));
+    ScratchDir() { fs::create_directories(path); }
+    ~ScratchDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
 fs::path Scratch() {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("bench_nuvadmin_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    return dir;
+    static const ScratchDir dir;
+    return dir.path;
 }
 
 double PeakMiB() {
