@@ -1,15 +1,16 @@
 // A CSV file given to nuvadmin import: reading never crashes, a malformed file is
-// refused with a CsvError or ImportProblem, and what the reader reads the writer
-// writes back so that it reads the same again.
+// refused with a CsvError, what the reader reads the writer writes back so that it
+// reads the same again, and every table's layout turns the rows into items or
+// refuses a cell with a CellError.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
-#include "backend/Tables.h"
+#include "dynamo/AttributeValue.h"
 #include "fuzz/FuzzInput.h"
 #include "tools/nuvadmin/Csv.h"
-#include "tools/nuvadmin/Import.h"
+#include "tools/nuvadmin/CsvLayouts.h"
 
 namespace {
 
@@ -49,14 +50,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    // The whole import check of a question table, as `nuvadmin import` runs it.
-    const fuzzinput::ScratchFile file(text, "questions.csv");
-    const dynamo::TableSpec table{NuvBackend::QuestionTableName("Objective"), "Id",
-                                  dynamo::AttributeType::S};
-    try {
-        auto source = nuvadmin::OpenItemSource(table.name, file.string());
-        (void)nuvadmin::CheckImport(*source, table);
-    } catch (const nuvadmin::ImportProblem&) {
+    if (rows.empty()) {
+        return 0;
+    }
+    // The first row as the header of each table's layout, as the importer reads it.
+    for (const auto& layout : nuvadmin::CsvLayouts()) {
+        std::vector<int> header;
+        for (const auto& name : rows[0]) {
+            int found = -1;
+            for (std::size_t c = 0; c < layout.columns.size(); ++c) {
+                if (layout.columns[c].name == name) {
+                    found = static_cast<int>(c);
+                }
+            }
+            header.push_back(found);
+        }
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            try {
+                const dynamo::Item item = nuvadmin::RowToItem(layout, header, rows[r]);
+                (void)nuvadmin::ItemToRow(layout, item);
+            } catch (const nuvadmin::CellError&) {
+            }
+        }
     }
     return 0;
 }

@@ -467,7 +467,7 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
         ++rows;
     }
     EXPECT_EQ(rows, 61u);
-    EXPECT_NE(out.find("q-100,2,dc373310-5dac-53f8-89c2-acd236d31d66,,,,,,,,,\"Linha 1\nlinha "
+    EXPECT_NE(out.find("q-100,2,dc373310-5dac-53f8-89c2-acd236d31d66,,,,,,,,\"Linha 1\nlinha "
                        "0\",2,sim,não,,,,\r\n"),
               std::string::npos)
         << out.substr(0, 400);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdminRun.h"
+#include "tests/downloads/LocalHttpServer.h"
 #include "tools/nuvadmin/ContentCheck.h"
 
 namespace nuvadmin {
@@ -99,7 +100,7 @@ TEST(ContentCheck, FindsEachProblemWithTheItemsId) {
         R"({"levels":[{"levelName":"L1","areas":[{"databaseId":"A1"},{"databaseId":"GONE"},{"name":"no id"}]}]})");
 
     CheckOptions options;
-    options.pictures = scratch / "pictures";
+    options.pictures = (scratch / "pictures").string();
     options.levels = scratch / "levels.json";
     TableSource source(nullptr, dir);
     const auto findings = CheckContent(source, options);
@@ -143,6 +144,38 @@ TEST(ContentCheck, FindsEachProblemWithTheItemsId) {
     EXPECT_NE(r.out.find("NUV_Questions.Objective level-5: not playable: its level 5"),
               std::string::npos)
         << r.out;
+}
+
+TEST(ContentCheck, LooksForPicturesInTheBucketOnceEach) {
+    nuvtest::LocalHttpServer bucket([](const nuvtest::LocalHttpServer::Request& request,
+                                       nuvtest::LocalHttpServer::Reply& reply) {
+        const bool here = request.target == "/nuv-data/here.png";
+        reply.Send(here ? "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n"
+                        : "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    });
+    ScratchFolder scratch;
+    scratch.Write("NUV_Themes.jsonl", std::string(R"({"Id":{"S":")") + THEME +
+                                          R"("},"Name":{"S":"T"}})"
+                                          "\n");
+    scratch.Write("NUV_Areas.jsonl", R"({"Id":{"S":"A1"},"Name":{"S":"Area"}})"
+                                     "\n");
+    const std::string card = R"({"M":{"ImageUri":{"S":"here.png"},"IsCorrect":{"N":"1"}}})";
+    const std::string gone = R"({"M":{"ImageUri":{"S":"gone.png"},"IsCorrect":{"N":"0"}}})";
+    scratch.Write(
+        "NUV_Questions.Cards.jsonl",
+        Objective("c1", R"(,"Question":{"S":"Q"},"Cards":{"L":[)" + card + "," + gone + "]}") +
+            Objective("c2", R"(,"Question":{"S":"Q"},"Cards":{"L":[)" + card + "," + gone + "]}"));
+    CheckOptions options;
+    options.pictures = bucket.base() + "/nuv-data";
+    TableSource source(nullptr, scratch.path());
+    const auto findings = CheckContent(source, options);
+    ASSERT_EQ(findings.size(), 2u);
+    for (const auto& f : findings) {
+        EXPECT_NE(f.problem.find("gone.png is not in the bucket"), std::string::npos) << f.problem;
+        EXPECT_NE(f.problem.find("HTTP 404"), std::string::npos) << f.problem;
+    }
+    EXPECT_EQ(bucket.Hits("/nuv-data/here.png"), 1);
+    EXPECT_EQ(bucket.Hits("/nuv-data/gone.png"), 1);
 }
 
 TEST(ContentCheck, TheDemoContentIsCleanInTheFolderAndInTheStore) {

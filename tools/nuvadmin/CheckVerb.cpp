@@ -11,7 +11,7 @@ namespace nuvadmin {
 const Verb& CheckVerb() {
     static const Verb verb{
         "check",
-        "check [DIR] [--pictures DIR] [--levels FILE]",
+        "check [DIR] [--pictures DIR|URL] [--levels FILE]",
         "check the tables of the content folder DIR (TABLE.jsonl or TABLE.csv files), or the\n"
         "live tables without DIR: every question playable, known themes and areas, pictures\n"
         "present, unique ids, players who can log in, the areas the levels name. One line per\n"
@@ -20,7 +20,8 @@ const Verb& CheckVerb() {
         0,
         1,
         StoreUse::Optional,
-        {{"--pictures", "DIR", "the folder the question pictures are in"},
+        {{"--pictures", "DIR|URL",
+          "the folder the question pictures are in, or the bucket's base address"},
          {"--levels", "FILE", "the levels file whose areas must exist"}},
         [](VerbContext& ctx) {
             std::filesystem::path folder = ctx.words.empty() ? "" : ctx.words[0];
@@ -33,7 +34,7 @@ const Verb& CheckVerb() {
             if (!folder.empty()) {
                 if (options.pictures.empty() &&
                     std::filesystem::is_directory(folder / ".." / "pictures")) {
-                    options.pictures = folder / ".." / "pictures";
+                    options.pictures = (folder / ".." / "pictures").string();
                 }
                 if (options.levels.empty() &&
                     std::filesystem::exists(folder / ".." / "gamedata" / "levels.json")) {

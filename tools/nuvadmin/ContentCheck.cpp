@@ -11,6 +11,7 @@
 #include "backend/Tables.h"
 #include "dynamo/Error.h"
 #include "tools/nuvadmin/CsvLayouts.h"
+#include "tools/nuvadmin/PictureProbe.h"
 
 namespace nuvadmin {
 
@@ -107,6 +108,8 @@ std::vector<Finding> CheckContent(TableSource& source, const CheckOptions& optio
     };
     // The game keeps every kind in one pool and reports answers by question id.
     std::map<std::string, std::string> questionIds;  // id -> table
+    // Each picture is looked for once, however many questions show it.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> pictures;
     for (const auto& [table, read] : kinds) {
         source.Visit(table, [&, &table = table, read = read](const dynamo::Item& item,
                                                              const std::string& where) {
@@ -141,13 +144,30 @@ std::vector<Finding> CheckContent(TableSource& source, const CheckOptions& optio
                 for (const std::string& picture : PicturesOf(*q)) {
                     if (picture.empty()) {
                         add(table, id, "a picture has no name");
-                    } else if (!std::filesystem::exists(options.pictures / picture)) {
-                        add(table, id,
-                            "its picture " + picture + " is not in " + options.pictures.string());
+                    } else {
+                        pictures[picture].emplace_back(table, id);
                     }
                 }
             }
         });
+    }
+
+    const bool bucket =
+        options.pictures.rfind("http://", 0) == 0 || options.pictures.rfind("https://", 0) == 0;
+    for (const auto& [picture, users] : pictures) {
+        std::string missing;
+        if (bucket) {
+            if (const ProbeResult probe = ProbePicture(options.pictures, picture); !probe.found) {
+                missing = "its picture " + picture + " is not in the bucket (" + probe.why + ")";
+            }
+        } else if (!std::filesystem::exists(std::filesystem::path(options.pictures) / picture)) {
+            missing = "its picture " + picture + " is not in " + options.pictures;
+        }
+        if (!missing.empty()) {
+            for (const auto& [table, id] : users) {
+                add(table, id, missing);
+            }
+        }
     }
 
     source.Visit("NUV_Players", [&](const dynamo::Item& item, const std::string& where) {

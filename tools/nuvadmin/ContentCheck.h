@@ -20,8 +20,10 @@ struct Finding {
 };
 
 struct CheckOptions {
-    std::filesystem::path pictures;  // the picture folder; empty: pictures are not looked for
-    std::filesystem::path levels;    // levels.json; empty: the levels are not checked
+    // The picture folder, or the bucket's base address (http:// or https://);
+    // empty: pictures are not looked for.
+    std::string pictures;
+    std::filesystem::path levels;  // levels.json; empty: the levels are not checked
 };
 
 std::vector<Finding> CheckContent(TableSource& source, const CheckOptions& options);

@@ -22,7 +22,6 @@ std::vector<CsvColumn> QuestionColumns() {
         {"Id", "Id", -1, "", CellKind::Text, true, "q-obj-101"},
         {"Level", "Level", -1, "", CellKind::Integer, false, "1"},
         {"Theme", "Theme", -1, "", CellKind::Text, false, "dc373310-5dac-53f8-89c2-acd236d31d66"},
-        {"ThemeName", "ThemeName", -1, "", CellKind::Text, false, ""},
         {"Area", "Area", -1, "", CellKind::Text, false, "AREA_RECEPCAO"},
         {"AreaName", "AreaName", -1, "", CellKind::Text, false, ""},
         {"Campaign", "Campaign", -1, "", CellKind::Text, false, ""},
