@@ -61,6 +61,7 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite) {
         {"empty quoted field", "a,b\n\"\",x\n", ',', {{"a", "b"}, {"", "x"}}},
         {"no final line end", "a\nlast", ',', {{"a"}, {"last"}}},
         {"UTF-8 text kept", "nome\nSão Paulo – ação\n", ',', {{"nome"}, {"São Paulo – ação"}}},
+        {"starts with U+FEFB, not a byte-order mark", "\xEF\xBB\xBBx\n", ',', {{"\xEF\xBB\xBBx"}}},
         {"blank lines before a semicolon header",
          "\r\n\na;b\n1;2\n",
          ';',
@@ -113,6 +114,9 @@ TEST(CsvRow, QuotesOnlyWhatNeedsItAndReadsBackTheSame) {
     EXPECT_EQ(CsvRow({"a", "b"}), "a,b\r\n");
     EXPECT_EQ(CsvRow({"x;y", "1,5"}, ';'), "\"x;y\";\"1,5\"\r\n");
     EXPECT_EQ(CsvRow({""}), "\"\"\r\n");
+    // A field that starts with U+FEFF, first in the file, is not a byte-order mark.
+    const Rows leading = ReadAll("\n\xEF\xBB\xBFId,x\n");
+    EXPECT_EQ(ReadAll(CsvRow(leading[0])), leading);
     for (char delimiter : {',', ';'}) {
         const std::string text =
             CsvRow({"h1", "h2", "h3", "h4", "h5", "h6"}, delimiter) + CsvRow(fields, delimiter);

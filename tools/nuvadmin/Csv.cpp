@@ -1,6 +1,7 @@
 #include "tools/nuvadmin/Csv.h"
 
 #include <iterator>
+#include <string_view>
 
 #include "engine/platform/Utf8.h"
 
@@ -19,13 +20,13 @@ int CsvReader::Peek() {
 void CsvReader::DetectDelimiter() {
     // Skip a byte-order mark, then count the candidates on the header line
     // (outside quotes) and put the line back.
-    if (Peek() == 0xEF) {
-        char bom[3] = {};
-        in_.read(bom, 3);
-        if (!(static_cast<unsigned char>(bom[1]) == 0xBB &&
-              static_cast<unsigned char>(bom[2]) == 0xBF)) {
-            throw CsvError{1, "the file starts with bytes that are not UTF-8"};
-        }
+    const std::streampos first = in_.tellg();
+    char bom[3] = {};
+    in_.read(bom, 3);
+    if (in_.gcount() != 3 || std::string_view(bom, 3) != "\xEF\xBB\xBF") {
+        // No byte-order mark: the bytes are the header's own.
+        in_.clear();
+        in_.seekg(first);
     }
     const std::streampos start = in_.tellg();
     std::size_t commas = 0;
@@ -151,8 +152,11 @@ std::string CsvRow(const std::vector<std::string>& fields, char delimiter) {
         // Both delimiters are quoted whichever is used, so the header line always
         // tells the reader which one it is; a lone empty field is quoted so the
         // row is not read as a blank line.
+        // A field starting with U+FEFF is quoted too, so at the start of a file it
+        // is not taken for a byte-order mark.
         const bool loneEmpty = fields.size() == 1 && f.empty();
-        if (!loneEmpty && f.find_first_of("\",;\r\n") == std::string::npos) {
+        const bool startsWithBom = f.rfind("\xEF\xBB\xBF", 0) == 0;
+        if (!loneEmpty && !startsWithBom && f.find_first_of("\",;\r\n") == std::string::npos) {
             out += f;
             continue;
         }
