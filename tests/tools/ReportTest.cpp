@@ -170,8 +170,9 @@ TEST_F(Report, ChromiumDrawsTheBarsInTheirColours) {
                   .code,
               0);
     const auto shot = scratch / "shot.png";
+    // Bounded, so a browser that hangs here skips the test instead of stalling the run.
     const std::string command =
-        std::string(found) +
+        "timeout 120 " + std::string(found) +
         " --headless --no-sandbox --disable-gpu --hide-scrollbars"
         " --user-data-dir=" +
         (scratch / "profile").string() + " --window-size=900,1000 --screenshot=" + shot.string() +
