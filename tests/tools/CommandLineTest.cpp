@@ -71,6 +71,9 @@ TEST(CommandLine, AMissingTableIsNamedAndAMistypedStoreIsNeverCreated) {
           {"get", "NUV_Themes", "x"},
           {"export", "NUV_Themes", "--csv"},
           {"check"},
+          {"import", "NUV_Themes",
+           scratch.Write("t.jsonl", R"({"Id":{"S":"a"}})"
+                                    "\n")},
           {"report", "--from", "01/01/2026", "--to", "02/01/2026", "--html", "r.html"}}) {
         std::vector<std::string> args = {"--store", typo};
         args.insert(args.end(), verb.begin(), verb.end());

@@ -19,7 +19,7 @@ const Verb& ImportVerb() {
         "their keys. Player rows keep the stored progress of players already there.",
         2,
         2,
-        StoreUse::MayCreate,
+        StoreUse::Existing,
         {},
         [](VerbContext& ctx) {
             const std::string& table = ctx.words[0];

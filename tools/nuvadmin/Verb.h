@@ -31,7 +31,7 @@ struct Failure {
 enum class StoreUse {
     None,       // works on files only
     Existing,   // reads or writes a store that must already be there
-    MayCreate,  // may create the embedded store file (create-tables, import)
+    MayCreate,  // may create the embedded store file (create-tables)
     Optional,   // works on files, or on a store when one is given
 };
 
