@@ -309,6 +309,39 @@ void EmbeddedStore::PutItems(const std::string& table, const std::vector<Item>& 
     }
 }
 
+void EmbeddedStore::PutStream(const std::string& table, const std::function<bool(Item&)>& next,
+                              const std::function<void(std::size_t)>& progress) {
+    constexpr std::size_t REPORT_EVERY = 5000;
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const TableSpec tableDef = RequireTable(table);
+        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
+        std::size_t written = 0;
+        Item item;
+        while (next(item)) {
+            Item stored = NormalizeItem(std::move(item));
+            item = Item();
+            ValidateItem(stored);
+            sqlite3_reset(s.stmt);
+            s.Bind(1, table);
+            s.BindBlob(2, KeyBytes(tableDef, stored, false));
+            s.Bind(3, EncodeItem(stored));
+            s.Step();
+            if (++written % REPORT_EVERY == 0 && progress) {
+                progress(written);
+            }
+        }
+        Exec("COMMIT");
+        if (progress) {
+            progress(written);
+        }
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 std::vector<std::string> EmbeddedStore::ListTables() {
     std::lock_guard lock(mutex_);
     Statement s(db_, "SELECT name FROM nuv_tables ORDER BY name");

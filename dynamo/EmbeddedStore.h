@@ -34,6 +34,9 @@ public:
     TableSpec DescribeTable(const std::string& table) override;
     // All in one transaction: either every item is written or none.
     void PutItems(const std::string& table, const std::vector<Item>& items) override;
+    // One transaction for the whole stream: a failure anywhere writes nothing.
+    void PutStream(const std::string& table, const std::function<bool(Item&)>& next,
+                   const std::function<void(std::size_t)>& progress = {}) override;
 
 private:
     TableSpec RequireTable(const std::string& table);

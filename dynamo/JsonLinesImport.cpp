@@ -46,8 +46,7 @@ void ImportJsonLines(Store& store, const std::string& table, const JsonLinesItem
                                          items.items.begin() + static_cast<std::ptrdiff_t>(end)));
         } catch (const Error& e) {
             throw Error(e.kind(), e.code(),
-                        std::string(e.what()) + " (items before line " +
-                            std::to_string(items.lines[start]) +
+                        e.detail() + " (items before line " + std::to_string(items.lines[start]) +
                             " were saved; run the import again)");
         }
         if (progress) {

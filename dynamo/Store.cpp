@@ -26,6 +26,29 @@ void Store::PutItems(const std::string& table, const std::vector<Item>& items) {
     }
 }
 
+void Store::PutStream(const std::string& table, const std::function<bool(Item&)>& next,
+                      const std::function<void(std::size_t)>& progress) {
+    constexpr std::size_t BATCH = 500;
+    std::vector<Item> batch;
+    std::size_t written = 0;
+    Item item;
+    for (bool more = next(item); more || !batch.empty();) {
+        if (more) {
+            batch.push_back(std::move(item));
+            item = Item();
+            more = next(item);
+        }
+        if (batch.size() == BATCH || (!more && !batch.empty())) {
+            PutItems(table, batch);
+            written += batch.size();
+            batch.clear();
+            if (progress) {
+                progress(written);
+            }
+        }
+    }
+}
+
 Item KeyOf(const std::string& hashKey, AttributeValue value) {
     Item key;
     key.emplace(hashKey, std::move(value));

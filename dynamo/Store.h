@@ -3,6 +3,7 @@
 // thread; failures are thrown as dynamo::Error. The game does not call these
 // directly: Context runs them on a worker and hands results to the main thread.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ public:
     virtual TableSpec DescribeTable(const std::string& table) = 0;
     // Many items at once (imports); the default saves them one by one.
     virtual void PutItems(const std::string& table, const std::vector<Item>& items);
+    // Every item `next` fills in, until it returns false, without holding them all.
+    // The embedded store writes them in one transaction (all or none); the default
+    // writes batches of PutItems, so a failure leaves the batches before it saved.
+    // `progress` (optional) hears the count written after each batch.
+    virtual void PutStream(const std::string& table, const std::function<bool(Item&)>& next,
+                           const std::function<void(std::size_t written)>& progress = {});
 
     // Every page of a scan, in order.
     std::vector<Item> ScanAll(ScanRequest request);

@@ -449,6 +449,30 @@ TEST_P(NuvadminTool, ProvisionsAndSeedsFromACleanStart) {
     }
     EXPECT_EQ(themed, 30);
 
+    // A CSV of questions goes in through the server's batches and comes back the same.
+    const std::string csv = file + ".csv";
+    {
+        std::ofstream f(csv, std::ios::binary);
+        f << "\xEF\xBB\xBFId;Level;Theme;Question;CorrectAnswer;Answer1;Answer2\r\n";
+        for (int i = 0; i < 60; ++i) {
+            f << "q-" << 100 + i << ";2;dc373310-5dac-53f8-89c2-acd236d31d66;\"Linha 1\r\nlinha "
+              << i << "\";2;sim;não\n";
+        }
+    }
+    ASSERT_EQ(Nuvadmin(with({"import", "NUV_Questions.Objective", csv}), &out, {}, &err), 0) << err;
+    out.clear();
+    ASSERT_EQ(Nuvadmin(with({"export", "NUV_Questions.Objective", "--csv"}), &out), 0);
+    std::size_t rows = 0;  // row ends are CRLF; a field's own line break is LF
+    for (auto at = out.find("\r\n"); at != std::string::npos; at = out.find("\r\n", at + 2)) {
+        ++rows;
+    }
+    EXPECT_EQ(rows, 61u);
+    EXPECT_NE(out.find("q-100,2,dc373310-5dac-53f8-89c2-acd236d31d66,,,,,,,,\"Linha 1\nlinha "
+                       "0\",2,sim,não,,,,\r\n"),
+              std::string::npos)
+        << out.substr(0, 400);
+    std::filesystem::remove(csv);
+
     // Failures: one line, non-zero, nothing half written.
     err.clear();
     // "Not found" (3) is told apart from a failure (1) and from a wrong command line (2).

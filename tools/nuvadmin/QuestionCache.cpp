@@ -12,6 +12,7 @@
 #include "dynamo/JsonCodec.h"
 #include "engine/platform/AtomicFile.h"
 #include "quiz/QuestionCacheFile.h"
+#include "tools/nuvadmin/Verb.h"
 
 namespace nuvadmin {
 
@@ -103,17 +104,7 @@ std::string CppSource(const std::string& bytes) {
 
 }  // namespace
 
-int QuestionCacheCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    bool cpp = false;
-    if (!rest.empty() && rest[0] == "--cpp") {
-        cpp = true;
-        rest.erase(rest.begin());
-    }
-    if (rest.size() != 2) {
-        std::cerr << "nuvadmin: usage: nuvadmin question-cache [--cpp] DIR OUT\n";
-        return 2;
-    }
+int QuestionCacheCommand(const std::vector<std::string>& rest, bool cpp) {
     const std::filesystem::path dir = rest[0];
     try {
         // The order and the names the repository gives: kinds in its order, theme
@@ -151,6 +142,20 @@ int QuestionCacheCommand(const std::vector<std::string>& args) {
         std::cerr << "nuvadmin: " << e.what() << "\n";
     }
     return 1;
+}
+
+const Verb& QuestionCacheVerb() {
+    static const Verb verb{
+        "question-cache",
+        "question-cache [--cpp] DIR OUT",
+        "write the question cache file of the tables in DIR (or, with --cpp, a source\n"
+        "registering it as the built-in resource \"questions\"); needs no server",
+        2,
+        2,
+        StoreUse::None,
+        {{"--cpp", "", "write a C++ source instead of the cache file"}},
+        [](VerbContext& ctx) { return QuestionCacheCommand(ctx.words, ctx.Flag("--cpp")); }};
+    return verb;
 }
 
 }  // namespace nuvadmin

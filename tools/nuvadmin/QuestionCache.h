@@ -8,7 +8,7 @@
 
 namespace nuvadmin {
 
-// Exit code; messages go to standard error.
-int QuestionCacheCommand(const std::vector<std::string>& args);
+// Exit code; messages go to standard error. `dirAndOut` is {DIR, OUT}.
+int QuestionCacheCommand(const std::vector<std::string>& dirAndOut, bool cpp);
 
 }  // namespace nuvadmin

@@ -1,0 +1,1 @@
+nuv_bench(bench_nuvadmin SOURCES NuvadminBench.cpp LIBS nuvadmin_lib)
