@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Clock.h"
-#include "tests/presentation/Headless.h"
+#include "tests/support/Headless.h"
 
 namespace effects_test {
 

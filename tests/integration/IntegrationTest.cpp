@@ -9,7 +9,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../dynamo/StoreConformance.h"
 #include "LocalServers.h"
 #include "backend/Aws.h"
 #include "backend/Records.h"
@@ -20,6 +19,7 @@
 #include "dynamo/JsonCodec.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "tests/dynamo/StoreConformance.h"
 #include "tests/support/WaitFor.h"
 
 using namespace dynamo;
