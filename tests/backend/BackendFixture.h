@@ -1,6 +1,6 @@
-#pragma once
 // A world on the stepped clock with the facade, its seven queues and a service
 // over a store the test controls.
+#pragma once
 #include <gtest/gtest.h>
 
 #include <atomic>

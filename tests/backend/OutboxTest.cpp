@@ -1,3 +1,5 @@
+// The outbox under the call queues: committed before queued, kept until the store has it, newest
+// snapshot wins, limits, restarts.
 #include <unistd.h>
 
 #include <cstdio>

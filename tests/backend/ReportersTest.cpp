@@ -1,3 +1,5 @@
+// The reporters of the facade: login, screens, answers, statistics and the save as they reach the
+// store.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,5 @@
+// The questions repository: scan schedules, offline waits, failed and slow scans, unplayable
+// questions.
 #include <gtest/gtest.h>
 
 #include <chrono>

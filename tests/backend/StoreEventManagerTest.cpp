@@ -1,3 +1,5 @@
+// The store campaign manager: cloud definitions read, dates checked, the current campaign chosen
+// and saved.
 #include <gtest/gtest.h>
 
 #include <cstdint>

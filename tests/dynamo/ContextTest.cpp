@@ -1,3 +1,5 @@
+// The persistence context and its executor: results on the main thread, conditions, wrong types,
+// failures, order per key.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The big-file download mode: the length header, temporary names, failures, TLS trust, removal
+// midway.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>

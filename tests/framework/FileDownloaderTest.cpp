@@ -1,3 +1,5 @@
+// The file downloader: file names, folders, temporary names, waiting for a safe connection,
+// failures, slow bodies.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The device location: the IP lookup, reverse geocoding, the remembered place, failing services.
 #include <gtest/gtest.h>
 
 #include <cmath>

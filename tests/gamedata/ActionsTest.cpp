@@ -1,3 +1,4 @@
+// The one-time actions: fired once, kept through the save, level actions, short sections.
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObject.h"

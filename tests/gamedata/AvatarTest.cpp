@@ -1,3 +1,4 @@
+// The avatar configuration: its string form, palettes, the chosen character, the content's parts.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

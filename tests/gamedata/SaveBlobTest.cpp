@@ -1,3 +1,5 @@
+// The player save blob: the example byte for byte, random progress round trips, short and cut
+// blobs, its text form.
 #include <gtest/gtest.h>
 
 #include <random>

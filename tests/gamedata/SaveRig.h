@@ -1,6 +1,6 @@
-#pragma once
 // A player save wired to its variables, two avatar characters, two levels, three
 // one-time actions, the question themes and the store campaign manager.
+#pragma once
 #include <memory>
 #include <string>
 

@@ -1,3 +1,4 @@
+// The question cache file: its bytes, long texts, round trips, concept maps, absent fields.
 #include <gtest/gtest.h>
 
 #include <fstream>

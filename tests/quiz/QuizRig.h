@@ -1,6 +1,6 @@
-#pragma once
 // A headless play screen: the session, the timer and the three choice presenters
 // wired as the app wires them, with recorders in place of the widgets.
+#pragma once
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

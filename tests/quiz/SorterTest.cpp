@@ -1,3 +1,4 @@
+// The questions sorter: quotas by difficulty, nearest levels, campaigns before areas, spares.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,7 +1,7 @@
-#pragma once
 // What the download and location tests share: a world on the stepped clock in
 // which the connectivity monitor already reports a safe connection, a scratch
 // folder, and a wait that steps frames until a worker's result is there.
+#pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>

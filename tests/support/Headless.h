@@ -1,6 +1,6 @@
-#pragma once
 // A headless program for tests: off-screen 720 × 1280 surface, stepped clock, bundled
 // fonts, and helpers to build nodes and send pointer input.
+#pragma once
 #include <memory>
 #include <string>
 

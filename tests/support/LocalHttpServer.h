@@ -1,7 +1,7 @@
-#pragma once
 // A small HTTP server on a free loopback port, run on threads of the test program,
 // so tests script exactly what the other side sends: statuses, slow or cut bodies,
 // odd headers. Each connection gets one request and is closed after the handler.
+#pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>

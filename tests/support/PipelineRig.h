@@ -1,6 +1,6 @@
-#pragma once
 // Shared helpers of the question pipeline tests: question builders, the demo
 // tables read into a store, a private data folder.
+#pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Quiz results for the reporter tests, made where the quiz headers can be seen.
 #include "tests/support/QuizSide.h"
 
 #include "quiz/QuizAssets.h"

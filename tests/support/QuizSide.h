@@ -1,5 +1,5 @@
-#pragma once
 // Quiz results for the reporter tests, made where the quiz headers can be seen.
+#pragma once
 #include <memory>
 #include <string>
 

@@ -1,8 +1,8 @@
-#pragma once
 // Waiting for a worker thread in a test. The bound is real time, never stepped game
 // time: a busy machine makes a test slower, not wrong. The limits are far above what
 // any worker here needs, so only a hung or missing answer reaches them, and then the
 // test fails with what it was waiting for instead of hanging.
+#pragma once
 #include <gtest/gtest.h>
 
 #include <chrono>

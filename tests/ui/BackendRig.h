@@ -1,6 +1,6 @@
-#pragma once
 // The screens rig with a backend over an embedded store seeded with the demo
 // players of the content; the store's reads can be held back.
+#pragma once
 #include <condition_variable>
 #include <fstream>
 #include <mutex>

@@ -1,3 +1,4 @@
+// The picture preload: nothing to fetch, one download per address, unusable addresses refused.
 #include <gtest/gtest.h>
 
 #include <fstream>

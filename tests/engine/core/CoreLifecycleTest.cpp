@@ -1,3 +1,4 @@
+// Scene objects and components: lifecycle hooks in order, activation, removal, additive scenes.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Routines (coroutines): waits on seconds, frames and conditions, nesting, stopping, failures.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,3 +1,5 @@
+// The platform layer: settings, preferences, atomic files, the data folder, resources, GUIDs,
+// reachability, the log.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// Web GET requests against a local server: redirects and headers, error statuses, refused
+// protocols, aborts.
 #include <gtest/gtest.h>
 
 #include <chrono>
