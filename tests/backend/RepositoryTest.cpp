@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "gamedata/Level.h"
 #include "tests/backend/BackendFixture.h"
 #include "tests/support/PipelineRig.h"
+#include "tests/support/WaitFor.h"
 
 using namespace pipelinetest;
 using AwsApi::Questions::QuestionsRepository;
@@ -129,16 +131,15 @@ TEST_F(Repository, AScanSlowerThanTheRescanStillDeliversAndTheFirstAnswerWins) {
         ~LetGo() { gate.ReleaseAll(); }
     } letGo{themeScans};
     // Deliveries as the workers finish, with no wait for the held scans.
-    auto deliverUntil = [&](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            if (world.mainThread().Empty()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            } else {
-                world.Frame();
-            }
-        }
-        return done();
+    auto deliverUntil = [&](const std::function<bool()>& done) {
+        return nuvtest::RunUntil(
+            done,
+            [&] {
+                if (!world.mainThread().Empty()) {
+                    world.Frame();
+                }
+            },
+            "the themes");
     };
     Create();
     world.Frame();

@@ -144,8 +144,8 @@ protected:
         return out;
     }
     void Pump(const bool& done) {
-        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
-                                       "the server's answer"));
+        ASSERT_TRUE(nuvtest::RunUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                      "the server's answer"));
     }
 
     LocalServer* server_ = nullptr;
@@ -563,7 +563,7 @@ TEST(ServiceOverServer, LoginSaveAndStatisticsOnMoto) {
     engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
     Aws aws(world.CreateObject("Backend"), Client(server.url));
     auto settle = [&](const std::function<bool()>& done) {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done,
             [&] {
                 aws.DynamoContext().executor()->WaitIdle();

@@ -111,7 +111,7 @@ protected:
     // Steps the clock; each frame first lets the servers answer.
     ::testing::AssertionResult RunUntil(const std::function<bool()>& done,
                                         const std::string& what) {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done,
             [this] {
                 shell->aws->DynamoContext().executor()->WaitIdle();
@@ -187,7 +187,7 @@ TEST(Pictures, PreloadFetchesFromTheBucketAndLeavesMissingOnesNotReady) {
     EXPECT_FALSE(assets.QuestionAssetsReady(*image));
 
     assets.Preload({image, cards});
-    ASSERT_TRUE(nuvtest::StepUntil(
+    ASSERT_TRUE(nuvtest::RunUntil(
         [&] {
             return assets.QuestionAssetsReady(*image) && assets.downloads.size() == 3 &&
                    std::all_of(assets.downloads.begin(), assets.downloads.end(),

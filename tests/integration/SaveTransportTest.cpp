@@ -80,8 +80,8 @@ protected:
         return out;
     }
     void Pump(const bool& done) {
-        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
-                                       "the store's answer"));
+        ASSERT_TRUE(nuvtest::RunUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                      "the store's answer"));
     }
 
     LocalServer* server_ = nullptr;

@@ -234,7 +234,7 @@ public:
     // Frames until `done`, but none while the picture worker decodes: the question's
     // clock runs only once the worker has handed its result over.
     ::testing::AssertionResult FramesAfterPicture(const std::function<bool()>& done) {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done,
             [this] {
                 if (image->PendingLoads() == 0) {

@@ -52,7 +52,7 @@ protected:
     // Steps frames until `done` holds: the transfers' threads report on frames.
     ::testing::AssertionResult RunUntil(const std::function<bool()>& done,
                                         const std::string& what = "the transfer") {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done, [this] { world.Frame(); }, what);
     }
 

@@ -34,8 +34,8 @@ class WebRequestTest : public ::testing::Test {
 protected:
     // Drains the main-thread queue until the request's answer has been delivered.
     ::testing::AssertionResult Drain(const engine::WebRequest& request) {
-        return nuvtest::StepUntil([&] { return request.isDone(); }, [this] { queue.Drain(); },
-                                  "the request's answer");
+        return nuvtest::RunUntil([&] { return request.isDone(); }, [this] { queue.Drain(); },
+                                 "the request's answer");
     }
     LocalHttpServer server{Serve};
     engine::MainThreadQueue queue;
