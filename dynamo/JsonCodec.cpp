@@ -6,13 +6,14 @@
 #include "dynamo/Error.h"
 #include "dynamo/Number.h"
 #include "dynamo/Utf8.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/HexDigits.h"
+#include "engine/platform/JsonEscape.h"
 
 namespace dynamo {
 
 namespace {
 constexpr int MAX_DEPTH = 64;  // DynamoDB allows 32 levels of nesting
-constexpr char HEX[] = "0123456789abcdef";
-constexpr char B64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -21,39 +22,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
             ErrorKind::Validation, "ValidationException",
             "text is not valid UTF-8 at byte " + FormatNumber(static_cast<std::int64_t>(*bad)));
     }
-    out += '"';
-    std::size_t runStart = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            continue;
-        }
-        out.append(text.data() + runStart, i - runStart);
-        runStart = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 0xF];
-        }
-    }
-    out.append(text.data() + runStart, text.size() - runStart);
-    out += '"';
+    engine::AppendJsonString(out, text);
 }
 
 void AppendValueJson(std::string& out, const AttributeValue& value) {
@@ -67,7 +36,7 @@ void AppendValueJson(std::string& out, const AttributeValue& value) {
             break;
         case AttributeType::B:
             out += '"';
-            out += Base64Encode(value.Scalar());
+            out += engine::Base64Encode(value.Scalar());
             out += '"';
             break;
         case AttributeType::SS:
@@ -82,7 +51,7 @@ void AppendValueJson(std::string& out, const AttributeValue& value) {
                 first = false;
                 if (value.type() == AttributeType::BS) {
                     out += '"';
-                    out += Base64Encode(s);
+                    out += engine::Base64Encode(s);
                     out += '"';
                 } else {
                     AppendJsonString(out, s);
@@ -144,79 +113,6 @@ std::string EncodeValueText(const AttributeValue& value) {
         AppendValueJson(out, value);
     } catch (const Error&) {
         out = "{\"" + std::string(AttributeTypeName(value.type())) + "\":<invalid text>}";
-    }
-    return out;
-}
-
-std::string Base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    while (i + 3 <= bytes.size()) {
-        const std::uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                                (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                                static_cast<unsigned char>(bytes[i + 2]);
-        out += B64[(n >> 18) & 63];
-        out += B64[(n >> 12) & 63];
-        out += B64[(n >> 6) & 63];
-        out += B64[n & 63];
-        i += 3;
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (rest == 2) {
-            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        }
-        out += B64[(n >> 18) & 63];
-        out += B64[(n >> 12) & 63];
-        out += rest == 2 ? B64[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::string Base64Decode(std::string_view text) {
-    auto fail = [] { throw Error(ErrorKind::Decode, "", "binary value is not valid base64"); };
-    if (text.size() % 4 != 0) {
-        fail();
-    }
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t n = 0;
-        int pad = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            const char c = text[i + k];
-            int v = 0;
-            if (c >= 'A' && c <= 'Z') {
-                v = c - 'A';
-            } else if (c >= 'a' && c <= 'z') {
-                v = c - 'a' + 26;
-            } else if (c >= '0' && c <= '9') {
-                v = c - '0' + 52;
-            } else if (c == '+') {
-                v = 62;
-            } else if (c == '/') {
-                v = 63;
-            } else if (c == '=' && i + 4 == text.size() && k >= 2) {
-                ++pad;
-                v = 0;
-            } else {
-                fail();
-            }
-            if (pad > 0 && c != '=') {
-                fail();
-            }
-            n = (n << 6) | static_cast<std::uint32_t>(v);
-        }
-        out += static_cast<char>((n >> 16) & 0xFF);
-        if (pad < 2) {
-            out += static_cast<char>((n >> 8) & 0xFF);
-        }
-        if (pad < 1) {
-            out += static_cast<char>(n & 0xFF);
-        }
     }
     return out;
 }
@@ -574,28 +470,22 @@ private:
         }
         char32_t v = 0;
         for (int i = 0; i < 4; ++i) {
-            const char c = *p_++;
-            v <<= 4;
-            if (c >= '0' && c <= '9') {
-                v |= static_cast<char32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                v |= static_cast<char32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                v |= static_cast<char32_t>(c - 'A' + 10);
-            } else {
+            const int digit = engine::HexDigitValue(*p_++);
+            if (digit < 0) {
                 Fail("bad \\u escape");
             }
+            v = (v << 4) | static_cast<char32_t>(digit);
         }
         return v;
     }
 
     std::string DecodeBase64Here() {
         const std::string text = String();
-        try {
-            return Base64Decode(text);
-        } catch (const Error&) {
+        auto bytes = engine::Base64Decode(text);
+        if (!bytes) {
             Fail("binary value is not valid base64");
         }
+        return std::move(*bytes);
     }
 
     const char* begin_;

@@ -30,8 +30,4 @@ ScanPage DecodeScanResponse(std::string_view json);
 // The "Item" of a GetItem answer; nothing when the answer has none.
 std::optional<Item> DecodeGetItemResponse(std::string_view json);
 
-std::string Base64Encode(std::string_view bytes);
-// Throws Error (Decode) on text that is not base64.
-std::string Base64Decode(std::string_view text);
-
 }  // namespace dynamo

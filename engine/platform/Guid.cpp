@@ -4,22 +4,9 @@
 
 #include <stdexcept>
 
-namespace engine {
+#include "engine/platform/HexDigits.h"
 
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-}  // namespace
+namespace engine {
 
 std::optional<Guid> Guid::Parse(std::string_view text) {
     if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
@@ -43,8 +30,8 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
     }
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t i = 0; i < 16; ++i) {
-        const int hi = HexValue(digits[2 * i]);
-        const int lo = HexValue(digits[2 * i + 1]);
+        const int hi = HexDigitValue(digits[2 * i]);
+        const int lo = HexDigitValue(digits[2 * i + 1]);
         if (hi < 0 || lo < 0) {
             return std::nullopt;
         }

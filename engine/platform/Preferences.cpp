@@ -10,6 +10,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/BoundedJson.h"
+#include "engine/platform/HexDigits.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -35,16 +36,9 @@ bool FromHex(const std::string& hex, std::string& out) {
     if (hex.size() % 2) {
         return false;
     }
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
     out.clear();
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = value(hex[i]), lo = value(hex[i + 1]);
+        const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
         if (hi < 0 || lo < 0) {
             return false;
         }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/Tables.h"
@@ -22,6 +23,7 @@
 #include "dynamo/Number.h"
 #include "dynamo/ScanGuard.h"
 #include "engine/platform/AwsSettings.h"
+#include "engine/platform/Base64.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/TlsTrust.h"
 #include "tools/nuvadmin/QuestionCache.h"
@@ -97,7 +99,10 @@ dynamo::AttributeValue KeyValue(const dynamo::TableSpec& tableDef, const std::st
             }
             return dynamo::AttributeValue::Number(text);
         case dynamo::AttributeType::B:
-            return dynamo::AttributeValue::Binary(dynamo::Base64Decode(text));
+            if (auto bytes = engine::Base64Decode(text)) {
+                return dynamo::AttributeValue::Binary(std::move(*bytes));
+            }
+            throw dynamo::Error(dynamo::ErrorKind::Decode, "", "binary value is not valid base64");
         default:
             return dynamo::AttributeValue::String(text);
     }
