@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/platform/Base64.h"
+#include "engine/platform/LittleEndian.h"
 #include "engine/platform/Utf8.h"
 
 namespace GameData::SaveBlobText {
@@ -10,8 +11,10 @@ namespace GameData::SaveBlobText {
 std::u16string BytesToUnits(ByteForm::ByteView bytes) {
     std::u16string out;
     out.reserve(bytes.size() / 2);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        out.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    std::size_t pos = 0;
+    std::uint16_t unit = 0;
+    while (engine::ReadLittleEndian(bytes, pos, unit)) {
+        out.push_back(static_cast<char16_t>(unit));
     }
     return out;
 }
@@ -20,8 +23,7 @@ ByteForm::Bytes UnitsToBytes(std::u16string_view units) {
     ByteForm::Bytes out;
     out.reserve(units.size() * 2);
     for (char16_t u : units) {
-        out.push_back(static_cast<std::uint8_t>(u & 0xFF));
-        out.push_back(static_cast<std::uint8_t>(u >> 8));
+        engine::AppendLittleEndian(out, static_cast<std::uint16_t>(u));
     }
     return out;
 }
