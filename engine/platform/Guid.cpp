@@ -51,15 +51,14 @@ Guid Guid::NewRandom() {
 }
 
 std::string Guid::ToString() const {
-    static constexpr char HEX[] = "0123456789abcdef";
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
             text += '-';
         }
-        text += HEX[bytes_[i] >> 4];
-        text += HEX[bytes_[i] & 0xF];
+        text += HexDigit(bytes_[i] >> 4u);
+        text += HexDigit(bytes_[i]);
     }
     return text;
 }

@@ -1,10 +1,8 @@
 #include "engine/platform/JsonEscape.h"
 
-namespace engine {
+#include "engine/platform/HexDigits.h"
 
-namespace {
-constexpr char HEX[] = "0123456789abcdef";
-}  // namespace
+namespace engine {
 
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -34,8 +32,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
                 break;
             default:
                 out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 0xF];
+                out += HexDigit(c >> 4u);
+                out += HexDigit(c);
         }
     }
     out.append(text.data() + runStart, text.size() - runStart);

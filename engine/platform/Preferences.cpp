@@ -21,17 +21,6 @@ std::unique_ptr<Preferences>& SharedSlot() {
     return shared;
 }
 
-std::string ToHex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
 bool FromHex(const std::string& hex, std::string& out) {
     if (hex.size() % 2) {
         return false;
@@ -219,7 +208,8 @@ bool Preferences::Save() {
         } else {
             const auto& s = std::get<std::string>(entry);
             // Text that is not UTF-8 is kept byte for byte in hex.
-            doc[key] = IsValidUtf8(s) ? nlohmann::json{"s", s} : nlohmann::json{"x", ToHex(s)};
+            doc[key] =
+                IsValidUtf8(s) ? nlohmann::json{"s", s} : nlohmann::json{"x", engine::ToHex(s)};
         }
     }
     std::error_code ec;

@@ -1,4 +1,5 @@
-// The shared text helpers: base64 both ways, JSON string escaping, hexadecimal digits.
+// The shared text helpers: base64 both ways, JSON string escaping, hexadecimal digits,
+// percent-encoding.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "engine/platform/Base64.h"
 #include "engine/platform/HexDigits.h"
 #include "engine/platform/JsonEscape.h"
+#include "engine/platform/PercentEncoding.h"
 
 namespace {
 
@@ -84,6 +86,33 @@ TEST(HexDigits, EveryCharacter) {
             expected = ch - 'A' + 10;
         }
         EXPECT_EQ(engine::HexDigitValue(ch), expected) << c;
+    }
+    for (unsigned v = 0; v < 16; ++v) {
+        EXPECT_EQ(engine::HexDigitValue(engine::HexDigit(v)), static_cast<int>(v));
+        EXPECT_EQ(engine::HexDigitValue(engine::HexDigit(v, true)), static_cast<int>(v));
+    }
+    EXPECT_EQ(engine::HexDigit(0xAB), 'b');
+    EXPECT_EQ(engine::HexDigit(10, true), 'A');
+    EXPECT_EQ(engine::ToHex(std::string("\x00\x7f\xff\x10", 4)), "007fff10");
+    EXPECT_EQ(engine::ToHex(""), "");
+}
+
+TEST(PercentEncoding, KeepsTheUnreservedAndEncodesEveryOtherByte) {
+    const struct {
+        std::string text;
+        bool keepSlash;
+        std::string encoded;
+    } cases[] = {
+        {"AZaz09-_.~", false, "AZaz09-_.~"},
+        {"a b+c&d=e", false, "a%20b%2Bc%26d%3De"},
+        {"/path/to x", false, "%2Fpath%2Fto%20x"},
+        {"/path/to x", true, "/path/to%20x"},
+        {"ação@x.br", false, "a%C3%A7%C3%A3o%40x.br"},
+        {std::string("\0\xff", 2), false, "%00%FF"},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::PercentEncode(c.text, c.keepSlash), c.encoded) << c.text;
     }
 }
 
