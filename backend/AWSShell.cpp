@@ -263,14 +263,12 @@ void AWSShell::GetPlayer(const std::string& cpf,
 
 AWSShell::SaveActivityAsynCall::SaveActivityAsynCall(std::string a, std::string d,
                                                      std::shared_ptr<Aws> service)
-    : action(std::move(a)), details(std::move(d)), aws(std::move(service)) {
+    : ShellCall(std::move(service)), action(std::move(a)), details(std::move(d)) {
     tries = 1;
 }
 
 void AWSShell::SaveActivityAsynCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
@@ -289,17 +287,15 @@ void AWSShell::SaveActivityAsynCall::Call(DelegateVoid complete) {
 AWSShell::SaveLastSeenAsyncCall::SaveLastSeenAsyncCall(std::string s, std::string c,
                                                        DelegateGeneric<bool> result,
                                                        std::shared_ptr<Aws> service)
-    : state(std::move(s)),
+    : ShellCall(std::move(service)),
+      state(std::move(s)),
       city(std::move(c)),
-      onResult(std::move(result)),
-      aws(std::move(service)) {
+      onResult(std::move(result)) {
     tries = 1;
 }
 
 void AWSShell::SaveLastSeenAsyncCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
@@ -319,15 +315,13 @@ void AWSShell::SaveLastSeenAsyncCall::Call(DelegateVoid complete) {
 
 AWSShell::SavePreferencesAsyncCall::SavePreferencesAsyncCall(std::string p,
                                                              std::shared_ptr<Aws> service)
-    : preferences(std::move(p)), aws(std::move(service)) {
+    : ShellCall(std::move(service)), preferences(std::move(p)) {
     tries = 5;
     timeout = 5;
 }
 
 void AWSShell::SavePreferencesAsyncCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
@@ -348,14 +342,12 @@ void AWSShell::SavePreferencesAsyncCall::Call(DelegateVoid complete) {
 }
 
 AWSShell::SaveLevelAsyncCall::SaveLevelAsyncCall(std::int32_t l, std::shared_ptr<Aws> service)
-    : level(l), aws(std::move(service)) {
+    : ShellCall(std::move(service)), level(l) {
     tries = 1;
 }
 
 void AWSShell::SaveLevelAsyncCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
@@ -374,18 +366,16 @@ void AWSShell::SaveLevelAsyncCall::Call(DelegateVoid complete) {
 
 AWSShell::SaveTimeAsyncCall::SaveTimeAsyncCall(std::int64_t span, bool active, std::string s,
                                                std::string c, std::shared_ptr<Aws> service)
-    : timespan(span),
+    : ShellCall(std::move(service)),
+      timespan(span),
       isActive(active),
       state(std::move(s)),
-      city(std::move(c)),
-      aws(std::move(service)) {
+      city(std::move(c)) {
     tries = 1;
 }
 
 void AWSShell::SaveTimeAsyncCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
@@ -402,9 +392,7 @@ void AWSShell::SaveTimeAsyncCall::Call(DelegateVoid complete) {
 }
 
 void AWSShell::SaveAnswerAsyncCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     auto handle = [this, self = shared_from_this()](const dynamo::Done& r) {
@@ -423,13 +411,15 @@ void AWSShell::SaveAnswerAsyncCall::Call(DelegateVoid complete) {
 }
 
 AWSShell::ResendCall::ResendCall(Durable d, std::shared_ptr<Aws> service)
-    : durable(std::move(d)), aws(std::move(service)) {
+    : ShellCall(std::move(service)), durable(std::move(d)) {
     tries = 1;  // a failure is sent again by the outbox, after its delay
 }
 
 void AWSShell::ResendCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws || !durable) {
+    if (!Begin(complete)) {
+        return;
+    }
+    if (!durable) {
         onComplete();
         return;
     }
@@ -438,12 +428,10 @@ void AWSShell::ResendCall::Call(DelegateVoid complete) {
 
 AWSShell::SaveStatsCall::SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvPlayer> player,
                                        std::shared_ptr<Aws> service)
-    : list(std::move(l)), nuvPlayer(std::move(player)), aws(std::move(service)) {}
+    : ShellCall(std::move(service)), list(std::move(l)), nuvPlayer(std::move(player)) {}
 
 void AWSShell::SaveStatsCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     if (durable) {
@@ -457,12 +445,10 @@ void AWSShell::SaveStatsCall::Call(DelegateVoid complete) {
 
 AWSShell::GetStatsCall::GetStatsCall(DelegateGeneric<std::shared_ptr<NuvStats>> stats,
                                      std::shared_ptr<Aws> service)
-    : geralStats(std::move(stats)), aws(std::move(service)) {}
+    : ShellCall(std::move(service)), geralStats(std::move(stats)) {}
 
 void AWSShell::GetStatsCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     // A missing entry is an answer too: holding the player queue for its five
@@ -478,12 +464,10 @@ void AWSShell::GetStatsCall::Call(DelegateVoid complete) {
 
 AWSShell::SaveRankAsyncCall::SaveRankAsyncCall(std::int32_t s, std::string player, std::string r,
                                                std::shared_ptr<Aws> service)
-    : score(s), playerID(std::move(player)), rank(std::move(r)), aws(std::move(service)) {}
+    : ShellCall(std::move(service)), score(s), playerID(std::move(player)), rank(std::move(r)) {}
 
 void AWSShell::SaveRankAsyncCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     aws->SaveRankAsync(score, playerID, rank,
@@ -492,15 +476,13 @@ void AWSShell::SaveRankAsyncCall::Call(DelegateVoid complete) {
 
 AWSShell::GetRankCall::GetRankCall(DelegateGeneric<int> load, std::string player, std::string r,
                                    std::shared_ptr<Aws> service)
-    : onLoad(std::move(load)),
+    : ShellCall(std::move(service)),
+      onLoad(std::move(load)),
       playerID(std::move(player)),
-      rank(std::move(r)),
-      aws(std::move(service)) {}
+      rank(std::move(r)) {}
 
 void AWSShell::GetRankCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     aws->GetRank(playerID, rank, [this, self = shared_from_this()](int position) {
@@ -511,12 +493,10 @@ void AWSShell::GetRankCall::Call(DelegateVoid complete) {
 
 AWSShell::LoadRankCall::LoadRankCall(DelegateGeneric<std::shared_ptr<NuvRank>> load, std::string r,
                                      std::shared_ptr<Aws> service)
-    : onLoad(std::move(load)), rank(std::move(r)), aws(std::move(service)) {}
+    : ShellCall(std::move(service)), onLoad(std::move(load)), rank(std::move(r)) {}
 
 void AWSShell::LoadRankCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     aws->LoadRank(rank, [this, self = shared_from_this()](const std::shared_ptr<NuvRank>& record) {
@@ -527,12 +507,10 @@ void AWSShell::LoadRankCall::Call(DelegateVoid complete) {
 
 AWSShell::GetPlayerCall::GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvPlayer>> load,
                                        std::string c, std::shared_ptr<Aws> service)
-    : onLoad(std::move(load)), cpf(std::move(c)), aws(std::move(service)) {}
+    : ShellCall(std::move(service)), onLoad(std::move(load)), cpf(std::move(c)) {}
 
 void AWSShell::GetPlayerCall::Call(DelegateVoid complete) {
-    onComplete = complete;
-    if (!aws) {
-        onComplete();
+    if (!Begin(complete)) {
         return;
     }
     aws->GetPlayerAsync(

@@ -58,57 +58,67 @@ public:
     };
 
     // ---- call objects ----
-    class SaveActivityAsynCall : public AWSWebQueue::BaseCall {
+    // What the queued calls share: the service they call and the queue's completion,
+    // which runs at once when there is no service to call.
+    class ShellCall : public AWSWebQueue::BaseCall {
     public:
-        std::string action, details;
         std::shared_ptr<Aws> aws;
         DelegateVoid onComplete;
+
+    protected:
+        ShellCall() = default;
+        explicit ShellCall(std::shared_ptr<Aws> service) : aws(std::move(service)) {}
+        // Keeps `complete` for the answer; false, after completing, without a service.
+        bool Begin(DelegateVoid complete) {
+            onComplete = std::move(complete);
+            if (!aws) {
+                onComplete();
+                return false;
+            }
+            return true;
+        }
+    };
+    class SaveActivityAsynCall : public ShellCall {
+    public:
+        std::string action, details;
         Durable durable;
         SaveActivityAsynCall(std::string a, std::string d, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class SaveLastSeenAsyncCall : public AWSWebQueue::BaseCall {
+    class SaveLastSeenAsyncCall : public ShellCall {
     public:
         std::string state, city;
         DelegateGeneric<bool> onResult;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         Durable durable;
         SaveLastSeenAsyncCall(std::string s, std::string c, DelegateGeneric<bool> result,
                               std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class SavePreferencesAsyncCall : public AWSWebQueue::BaseCall {
+    class SavePreferencesAsyncCall : public ShellCall {
     public:
         std::string preferences;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         Durable durable;
         SavePreferencesAsyncCall(std::string p, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class SaveLevelAsyncCall : public AWSWebQueue::BaseCall {
+    class SaveLevelAsyncCall : public ShellCall {
     public:
         std::int32_t level = 0;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         Durable durable;
         SaveLevelAsyncCall(std::int32_t l, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class SaveTimeAsyncCall : public AWSWebQueue::BaseCall {
+    class SaveTimeAsyncCall : public ShellCall {
     public:
         std::int64_t timespan = 0;
         bool isActive = false;
         std::string state, city;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         Durable durable;
         SaveTimeAsyncCall(std::int64_t span, bool active, std::string s, std::string c,
                           std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class SaveAnswerAsyncCall : public AWSWebQueue::BaseCall {
+    class SaveAnswerAsyncCall : public ShellCall {
     public:
         std::string qType, qId;
         std::int32_t qLevel = 0;
@@ -116,95 +126,75 @@ public:
         bool isCorrect = false;
         std::string state, city;
         std::int64_t timestamp = 0;
-        std::shared_ptr<Aws> aws;
         std::int32_t score = 0;
-        DelegateVoid onComplete;
         Durable durable;
         void Call(DelegateVoid complete) override;
     };
-    class SaveStatsCall : public AWSWebQueue::BaseCall {
+    class SaveStatsCall : public ShellCall {
     public:
         std::vector<float> list;
         std::shared_ptr<NuvBackend::NuvPlayer> nuvPlayer;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         Durable durable;
         SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvBackend::NuvPlayer> player,
                       std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class GetStatsCall : public AWSWebQueue::BaseCall {
+    class GetStatsCall : public ShellCall {
     public:
         DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         GetStatsCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> stats,
                      std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class SaveRankAsyncCall : public AWSWebQueue::BaseCall {
+    class SaveRankAsyncCall : public ShellCall {
     public:
         std::int32_t score = 0;
         std::string playerID, rank;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         SaveRankAsyncCall(std::int32_t s, std::string player, std::string r,
                           std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class GetRankCall : public AWSWebQueue::BaseCall {
+    class GetRankCall : public ShellCall {
     public:
         DelegateGeneric<int> onLoad;
         std::string playerID, rank;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         GetRankCall(DelegateGeneric<int> load, std::string player, std::string r,
                     std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class LoadRankCall : public AWSWebQueue::BaseCall {
+    class LoadRankCall : public ShellCall {
     public:
         DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> onLoad;
         std::string rank;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         LoadRankCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvRank>> load, std::string r,
                      std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
-    class GetPlayerCall : public AWSWebQueue::BaseCall {
+    class GetPlayerCall : public ShellCall {
     public:
         DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> onLoad;
         std::string cpf;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         GetPlayerCall(DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>> load, std::string c,
                       std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     // A record of the outbox sent again: after a failure, or at the next start.
-    class ResendCall : public AWSWebQueue::BaseCall {
+    class ResendCall : public ShellCall {
     public:
         Durable durable;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         ResendCall(Durable d, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
     template <class T>
-    class LoadCall : public AWSWebQueue::BaseCall {
+    class LoadCall : public ShellCall {
     public:
         DelegateGeneric<std::shared_ptr<T>, LoadResult> onLoad;
         std::string hash;
-        std::shared_ptr<Aws> aws;
-        DelegateVoid onComplete;
         LoadCall(DelegateGeneric<std::shared_ptr<T>, LoadResult> load, std::string h,
                  std::shared_ptr<Aws> service)
-            : onLoad(std::move(load)), hash(std::move(h)), aws(std::move(service)) {}
+            : ShellCall(std::move(service)), onLoad(std::move(load)), hash(std::move(h)) {}
         void Call(DelegateVoid complete) override {
-            onComplete = complete;
-            if (!aws) {
-                onComplete();
+            if (!Begin(complete)) {
                 return;
             }
             auto self = shared_from_this();

@@ -1,7 +1,7 @@
 #pragma once
-// The quiz's variables seen from the activity reporters. The quiz and the backend
-// headers both declare NuvBackend::QuestionType, so no file includes both: the
-// quiz side lives in QuizBridge.cpp and hands over plain values.
+// The quiz's results seen from the activity reporters, as plain values: the reporters
+// need only what a record stores, so only QuizBridge.cpp reads the quiz's result and
+// question types.
 #include <cstdint>
 #include <functional>
 #include <string>

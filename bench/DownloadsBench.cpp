@@ -15,7 +15,7 @@
 
 #include "engine/core/World.h"
 #include "framework/FileDownloader.h"
-#include "tests/downloads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 

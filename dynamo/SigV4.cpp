@@ -7,13 +7,16 @@
 #include <ctime>
 #include <map>
 
+#include "engine/platform/HexDigits.h"
+#include "engine/platform/PercentEncoding.h"
+
 namespace dynamo {
 
 std::string Sha256Hex(std::string_view data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    return ToHex(std::string_view(reinterpret_cast<const char*>(digest), length));
+    return engine::ToHex(std::string_view(reinterpret_cast<const char*>(digest), length));
 }
 
 std::string HmacSha256(std::string_view key, std::string_view data) {
@@ -22,18 +25,6 @@ std::string HmacSha256(std::string_view key, std::string_view data) {
     HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
          reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &length);
     return std::string(reinterpret_cast<const char*>(digest), length);
-}
-
-std::string ToHex(std::string_view bytes) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        out += HEX[b >> 4];
-        out += HEX[b & 0xF];
-    }
-    return out;
 }
 
 std::string AmzDate(std::chrono::system_clock::time_point time) {
@@ -51,23 +42,7 @@ SigV4Signer::SigV4Signer(Credentials credentials, std::string region, std::strin
       service_(std::move(service)) {}
 
 std::string SigV4Signer::UriEncode(std::string_view text, bool keepSlash) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
-                                c == '~';
-        if (unreserved || (keepSlash && c == '/')) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 0xF];
-        }
-    }
-    return out;
+    return engine::PercentEncode(text, keepSlash);
 }
 
 namespace {
@@ -75,20 +50,8 @@ std::string UriDecode(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            auto hex = [](char c) -> int {
-                if (c >= '0' && c <= '9') {
-                    return c - '0';
-                }
-                if (c >= 'a' && c <= 'f') {
-                    return c - 'a' + 10;
-                }
-                if (c >= 'A' && c <= 'F') {
-                    return c - 'A' + 10;
-                }
-                return -1;
-            };
-            const int hi = hex(text[i + 1]);
-            const int lo = hex(text[i + 2]);
+            const int hi = engine::HexDigitValue(text[i + 1]);
+            const int lo = engine::HexDigitValue(text[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;
@@ -225,7 +188,7 @@ Signature SigV4Signer::Sign(const SigningRequest& request, const std::string& am
     const std::string scope = date + "/" + region_ + "/" + service_ + "/aws4_request";
     sig.stringToSign =
         "AWS4-HMAC-SHA256\n" + amzDate + "\n" + scope + "\n" + Sha256Hex(sig.canonicalRequest);
-    sig.signature = ToHex(HmacSha256(SigningKey(date), sig.stringToSign));
+    sig.signature = engine::ToHex(HmacSha256(SigningKey(date), sig.stringToSign));
     sig.authorization = "AWS4-HMAC-SHA256 Credential=" + credentials_.accessKeyId + "/" + scope +
                         ", SignedHeaders=" + sig.signedHeaders + ", Signature=" + sig.signature;
     return sig;

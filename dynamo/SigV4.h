@@ -34,7 +34,6 @@ struct Signature {
 
 std::string Sha256Hex(std::string_view data);
 std::string HmacSha256(std::string_view key, std::string_view data);
-std::string ToHex(std::string_view bytes);
 // "20150830T123600Z"
 std::string AmzDate(std::chrono::system_clock::time_point time);
 

@@ -12,6 +12,7 @@
 #include "engine/platform/BoundedJson.h"
 #include "engine/platform/LocationService.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PercentEncoding.h"
 #include "engine/platform/Preferences.h"
 #include "framework/InternetConnectivity.h"
 
@@ -159,18 +160,7 @@ bool LocationLatLong::IsIpLiteral(std::string_view text) {
 }
 
 std::string LocationLatLong::PercentEncode(std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
+    return engine::PercentEncode(text);
 }
 
 void LocationLatLong::Awake() {

@@ -10,7 +10,7 @@
 #include "engine/platform/Log.h"
 #include "fuzz/FuzzInput.h"
 #include "gamedata/SaveBlobText.h"
-#include "tests/identity/SaveRig.h"
+#include "tests/gamedata/SaveRig.h"
 
 namespace {
 

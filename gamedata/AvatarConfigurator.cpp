@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/SceneObject.h"
+#include "engine/platform/JsonEscape.h"
 
 void ColorGroup::Index(std::int32_t value) {
     const auto last = static_cast<std::int32_t>(colors.size()) - 1;
@@ -67,7 +68,6 @@ void AvatarConfigurator::ApplyDefaults() {
 
 std::string AvatarConfigurator::ToString() const {
     using AvatarText::ColorText;
-    using AvatarText::JsonEscape;
     std::string out = "\"configs\":{";
     bool first = true;
     for (const Group& group : options) {
@@ -75,14 +75,16 @@ std::string AvatarConfigurator::ToString() const {
             out += ',';
         }
         first = false;
-        out += '"' + JsonEscape(group.name) + "\":{";
+        engine::AppendJsonString(out, group.name);
+        out += ":{";
         if (group.colorOnly) {
             out += "\"color\":\"";
             out += group.colorGroup ? ColorText(group.colorGroup->CurrentColor()) : ColorText({});
             out += '"';
         } else {
             const Subgroup* item = group.Selected();
-            out += "\"name\":\"" + JsonEscape(item ? item->name : std::string()) + '"';
+            out += "\"name\":";
+            engine::AppendJsonString(out, item ? item->name : std::string());
             if (item && item->colorGroup) {
                 out += ",\"color\":\"" + ColorText(item->colorGroup->CurrentColor()) + '"';
             }
@@ -131,9 +133,9 @@ void AvatarSelector::EnableAll() {
 
 void AvatarSelector::CompileAvatarString() {
     const bool manChosen = avatarSelection && avatarSelection->Value() == 2;
-    std::string text = "{\"nickname\":\"";
-    text += AvatarText::JsonEscape(nickname ? nickname->Value() : std::string());
-    text += "\",\"sex\":\"";
+    std::string text = "{\"nickname\":";
+    engine::AppendJsonString(text, nickname ? nickname->Value() : std::string());
+    text += ",\"sex\":\"";
     text += manChosen ? "male" : "female";
     text += "\",";
     AvatarConfigurator* active = manChosen ? man : woman;
@@ -170,45 +172,6 @@ std::string ColorText(const engine::Color& color) {
     std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", channel(color.r), channel(color.g),
                   channel(color.b));
     return buffer;
-}
-
-std::string JsonEscape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-                    out += buffer;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
 }
 
 }  // namespace AvatarText

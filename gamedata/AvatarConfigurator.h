@@ -100,6 +100,4 @@ protected:
 namespace AvatarText {
 // "#RRGGBB", each channel ×255 rounded half to even and clamped.
 std::string ColorText(const engine::Color& color);
-// The contents of a JSON string (without quotes).
-std::string JsonEscape(const std::string& text);
 }  // namespace AvatarText

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/platform/LittleEndian.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Utf8.h"
 #include "gamedata/AvatarConfigurator.h"
@@ -29,22 +30,15 @@ using ByteForm::WriteUInt16;
 constexpr std::int64_t UNIX_EPOCH_TICKS = 621'355'968'000'000'000;
 
 void WriteInt32(Bytes& out, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    engine::AppendLittleEndian(out, static_cast<std::uint32_t>(value));
 }
 
 bool ReadInt32(ByteForm::ByteView in, std::size_t& pos, std::int32_t& value) {
-    if (in.size() - std::min(pos, in.size()) < 4) {
+    std::uint32_t v = 0;
+    if (!engine::ReadLittleEndian(in, pos, v)) {
         return false;
     }
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        v |= static_cast<std::uint32_t>(in[pos + i]) << (8 * i);
-    }
     value = static_cast<std::int32_t>(v);
-    pos += 4;
     return true;
 }
 

@@ -24,7 +24,4 @@ std::string ToTransport(ByteForm::ByteView bytes);
 // base64 after the prefix, invalid UTF-8 in a plain text).
 std::optional<ByteForm::Bytes> FromTransport(std::string_view text);
 
-std::string Base64Encode(ByteForm::ByteView bytes);
-std::optional<ByteForm::Bytes> Base64Decode(std::string_view text);
-
 }  // namespace GameData::SaveBlobText

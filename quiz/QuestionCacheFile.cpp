@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/platform/LittleEndian.h"
+
 namespace ExtensionMethods {
 
 using namespace AwsApi::Questions;
@@ -97,10 +99,7 @@ void ReadCommon(BasicQuestion& q, BinaryReader& r) {
 }  // namespace
 
 void BinaryWriter::WriteInt32(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        WriteByte(static_cast<std::uint8_t>((bits >> shift) & 0xFF));
-    }
+    engine::AppendLittleEndian(bytes_, static_cast<std::uint32_t>(value));
 }
 
 void BinaryWriter::WriteText(const std::optional<std::string>& value) {
@@ -126,8 +125,8 @@ std::uint8_t BinaryReader::ReadByte() {
 
 std::int32_t BinaryReader::ReadInt32() {
     std::uint32_t bits = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        bits |= static_cast<std::uint32_t>(ReadByte()) << shift;
+    if (!engine::ReadLittleEndian(bytes_, position_, bits)) {
+        throw Truncated{};
     }
     return static_cast<std::int32_t>(bits);
 }

@@ -4,22 +4,9 @@
 
 #include <stdexcept>
 
-namespace engine {
+#include "engine/platform/HexDigits.h"
 
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-}  // namespace
+namespace engine {
 
 std::optional<Guid> Guid::Parse(std::string_view text) {
     if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
@@ -43,8 +30,8 @@ std::optional<Guid> Guid::Parse(std::string_view text) {
     }
     std::array<std::uint8_t, 16> bytes{};
     for (std::size_t i = 0; i < 16; ++i) {
-        const int hi = HexValue(digits[2 * i]);
-        const int lo = HexValue(digits[2 * i + 1]);
+        const int hi = HexDigitValue(digits[2 * i]);
+        const int lo = HexDigitValue(digits[2 * i + 1]);
         if (hi < 0 || lo < 0) {
             return std::nullopt;
         }
@@ -64,15 +51,14 @@ Guid Guid::NewRandom() {
 }
 
 std::string Guid::ToString() const {
-    static constexpr char HEX[] = "0123456789abcdef";
     std::string text;
     text.reserve(36);
     for (std::size_t i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) {
             text += '-';
         }
-        text += HEX[bytes_[i] >> 4];
-        text += HEX[bytes_[i] & 0xF];
+        text += HexDigit(bytes_[i] >> 4u);
+        text += HexDigit(bytes_[i]);
     }
     return text;
 }

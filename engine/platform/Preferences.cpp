@@ -10,6 +10,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/BoundedJson.h"
+#include "engine/platform/HexDigits.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -20,31 +21,13 @@ std::unique_ptr<Preferences>& SharedSlot() {
     return shared;
 }
 
-std::string ToHex(const std::string& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
-
 bool FromHex(const std::string& hex, std::string& out) {
     if (hex.size() % 2) {
         return false;
     }
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
     out.clear();
     for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = value(hex[i]), lo = value(hex[i + 1]);
+        const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
         if (hi < 0 || lo < 0) {
             return false;
         }
@@ -225,7 +208,8 @@ bool Preferences::Save() {
         } else {
             const auto& s = std::get<std::string>(entry);
             // Text that is not UTF-8 is kept byte for byte in hex.
-            doc[key] = IsValidUtf8(s) ? nlohmann::json{"s", s} : nlohmann::json{"x", ToHex(s)};
+            doc[key] =
+                IsValidUtf8(s) ? nlohmann::json{"s", s} : nlohmann::json{"x", engine::ToHex(s)};
         }
     }
     std::error_code ec;

@@ -2,8 +2,7 @@
 // The root of a UI tree: a portrait canvas of 720 × 1280 points scaled to the output,
 // centred, with bars on the sides that do not fit. It lays out and draws its nodes in
 // tree order (siblings by their order, then as created) and finds the node under the
-// pointer. The event system routes input from the back end to nodes and the focused
-// text field.
+// pointer; the event system (EventSystem.h) routes the pointer to what it finds.
 #include <memory>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/render/Affine2D.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/InputEvent.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 class SceneObject;
@@ -20,8 +20,6 @@ class SceneObject;
 namespace engine::ui {
 
 class UINode;
-class InputField;
-class PointerHandler;
 
 class Canvas : public Component {
 public:
@@ -66,20 +64,6 @@ private:
     Vector2 offset_;
     int drawnNodes_ = 0;
     std::vector<std::vector<SceneObject*>> scratch_;
-};
-
-class EventSystem {
-public:
-    // One input event from the back end (or a script): pointer, key, text.
-    static void Dispatch(const render::InputEvent& event);
-    static InputField* focus();
-    static void SetFocus(InputField* field);
-    // Pointer travel, in canvas points, before a press becomes a drag.
-    static constexpr float DRAG_THRESHOLD = 10.0f;
-    static bool dragging();
-    static void Forget(const PointerHandler* handler);
-    static void Forget(const UINode* node);
-    static void Reset();
 };
 
 }  // namespace engine::ui

@@ -115,9 +115,7 @@ render::Affine2D UINode::canvasTransform() const {
     return p ? p->canvasTransform() * localTransform() : localTransform();
 }
 
-Rect UINode::canvasRect() const {
-    const render::Affine2D xf = canvasTransform();
-    const Rect r = localRect();
+Rect Bounds(const render::Affine2D& xf, const Rect& r) {
     const Vector2 c[4] = {xf.Apply({r.x, r.y}), xf.Apply({r.xMax(), r.y}),
                           xf.Apply({r.xMax(), r.yMax()}), xf.Apply({r.x, r.yMax()})};
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -126,6 +124,10 @@ Rect UINode::canvasRect() const {
         y1 = std::max(y1, v.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect UINode::canvasRect() const {
+    return Bounds(canvasTransform(), localRect());
 }
 
 Rect UINode::screenRect() const {

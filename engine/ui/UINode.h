@@ -16,6 +16,10 @@ namespace engine::ui {
 class Canvas;
 class Graphic;
 
+// The axis-aligned bounds of a rectangle under a transform (a node's on the canvas or
+// the screen).
+Rect Bounds(const render::Affine2D& xf, const Rect& r);
+
 class UINode : public Component, public anim::Animatable {
 public:
     UINode() = default;

@@ -1,3 +1,5 @@
+// The game's settings: the file beside the data folder, the environment on top, the text scale's
+// range.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

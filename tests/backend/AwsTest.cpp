@@ -1,3 +1,5 @@
+// The backend service Aws over a controlled store: login, player saves in order, event records,
+// statistics.
 #include "BackendFixture.h"
 #include "dynamo/JsonCodec.h"
 #include "engine/platform/Guid.h"

@@ -1,14 +1,9 @@
-#pragma once
 // A world on the stepped clock with the facade, its seven queues and a service
 // over a store the test controls.
+#pragma once
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <set>
 
 #include "backend/AWSShell.h"
 #include "backend/Tables.h"
@@ -16,136 +11,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
-
-// Holds every scan that enters until the test lets it go, as a slow store would:
-// scan n (from 1, in the order they entered) answers after Release(n).
-class ScanGate {
-public:
-    void Hold() {
-        std::unique_lock lock(mutex_);
-        const int mine = ++entered_;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return open_ || released_.count(mine) != 0; });
-        ++left_;
-        changed_.notify_all();
-    }
-    void Release(int n) {
-        std::lock_guard lock(mutex_);
-        released_.insert(n);
-        changed_.notify_all();
-    }
-    void ReleaseAll() {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    // Waits (at most a minute of real time) until `n` scans have entered or left.
-    bool WaitEntered(int n) {
-        return WaitFor([&] { return entered_ >= n; });
-    }
-    bool WaitLeft(int n) {
-        return WaitFor([&] { return left_ >= n; });
-    }
-
-private:
-    template <class Pred>
-    bool WaitFor(Pred pred) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::minutes(1), pred);
-    }
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::set<int> released_;
-    int entered_ = 0;
-    int left_ = 0;
-    bool open_ = false;
-};
-
-// An embedded store that counts calls and can be told to fail or to hold the
-// scans of one table.
-class TestStore final : public dynamo::Store {
-public:
-    TestStore() : inner(":memory:") {
-        for (const auto& tableDef : NuvBackend::CloudTables()) {
-            inner.CreateTable(tableDef);
-        }
-    }
-    std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key,
-                                        bool consistent) override {
-        ++gets;
-        Check(table, failGets);
-        return inner.GetItem(table, key, consistent);
-    }
-    void PutItem(const std::string& table, const dynamo::Item& item) override {
-        ++puts;
-        Check(table, failPuts);
-        inner.PutItem(table, item);
-        Stored(item);
-    }
-    bool PutItemIfNewer(const std::string& table, const dynamo::Item& item,
-                        const std::string& versionAttribute) override {
-        ++puts;
-        Check(table, failPuts);
-        if (beforeConditionalPut) {
-            beforeConditionalPut(table);
-        }
-        const bool written = inner.PutItemIfNewer(table, item, versionAttribute);
-        Stored(item);
-        Check(table, answerLost);
-        return written;
-    }
-    // The Id of every item saved, in the order the saves happened.
-    std::vector<std::string> StoredIds() {
-        std::lock_guard lock(orderMutex_);
-        return storedIds_;
-    }
-    dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
-        ++scans;
-        Check(request.table, failScans);
-        if (request.table == slowTable) {
-            slow.Hold();
-        }
-        return inner.Scan(request);
-    }
-    void CreateTable(const dynamo::TableSpec& tableDef) override { inner.CreateTable(tableDef); }
-    void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
-    std::vector<std::string> ListTables() override { return inner.ListTables(); }
-    dynamo::TableSpec DescribeTable(const std::string& table) override {
-        return inner.DescribeTable(table);
-    }
-
-    dynamo::EmbeddedStore inner;
-    std::atomic<int> gets{0}, puts{0}, scans{0};
-    std::set<std::string> failGets, failPuts, failScans;  // guarded by the test: set before use
-    // Conditional saves that are written but whose answer is lost on the way back.
-    std::set<std::string> answerLost;
-    // Runs on the worker just before a conditional save (another device writing).
-    std::function<void(const std::string& table)> beforeConditionalPut;
-    std::string slowTable;  // set before use
-    ScanGate slow;
-
-private:
-    void Stored(const dynamo::Item& item) {
-        std::lock_guard lock(orderMutex_);
-        auto id = item.find("Id");
-        storedIds_.push_back(id == item.end() ? std::string() : id->second.Scalar());
-    }
-    std::mutex orderMutex_;
-    std::vector<std::string> storedIds_;
-
-    static void Check(const std::string& table, const std::set<std::string>& failing) {
-        if (failing.count(table)) {
-            throw dynamo::Error(dynamo::ErrorKind::Service, "InternalServerError",
-                                "the server broke", 500);
-        }
-    }
-};
+#include "tests/support/ControlledStore.h"
 
 class BackendFixture : public testing::Test {
 protected:
     // With an outbox under the queues when one is given.
     explicit BackendFixture(std::shared_ptr<NuvBackend::Outbox> outbox = nullptr)
-        : store(std::make_shared<TestStore>()) {
+        : store(std::make_shared<ControlledStore>()) {
         engine::World::SetCurrent(&world);
         auto& object = world.CreateObject("Backend");
         object.SetActive(false);
@@ -221,7 +93,7 @@ protected:
 
     engine::LogCapture log;
     engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
-    std::shared_ptr<TestStore> store;
+    std::shared_ptr<ControlledStore> store;
     AWSAPIObj awsObj;
     AWSShellObj awsShellObj;
     NuvPlayerObj playerObj;

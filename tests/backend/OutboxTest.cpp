@@ -1,3 +1,5 @@
+// The outbox under the call queues: committed before queued, kept until the store has it, newest
+// snapshot wins, limits, restarts.
 #include <unistd.h>
 
 #include <cstdio>
@@ -6,6 +8,7 @@
 #include "BackendFixture.h"
 #include "backend/Outbox.h"
 #include "gamedata/SaveBlobText.h"
+#include "tests/support/WaitFor.h"
 
 using engine::LogLevel;
 using NuvBackend::NuvPlayer;
@@ -174,9 +177,9 @@ TEST_F(OutboxTest, AStatisticsContributionIsSentUntilGeneralHasItAndCountsOnce) 
     // Then a write lands but its answer is lost: still waiting, already counted.
     store->failPuts.clear();
     store->answerLost = {"NUV_Stats"};
-    for (int frame = 0; frame < 1200 && !Stored("NUV_Stats", "id", "General"); ++frame) {
-        Frame();
-    }
+    ASSERT_TRUE(
+        nuvtest::FramesUntil([&] { return Stored("NUV_Stats", "id", "General").has_value(); },
+                             [&] { Frame(); }, 1200, "the statistics in General"));
     Frame();
     EXPECT_EQ(outbox->Count(), 1u);
     EXPECT_EQ(General().count, 1);

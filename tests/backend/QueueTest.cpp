@@ -1,3 +1,4 @@
+// The call queues: safe connection first, order, time-outs, tries, inactive queues.
 #include "BackendFixture.h"
 
 using engine::LogLevel;

@@ -4,6 +4,7 @@
 
 #include "BackendFixture.h"
 #include "dynamo/HttpDynamo.h"
+#include "tests/support/WaitFor.h"
 
 namespace {
 constexpr char SECRET[] = "wJalrXUtnFEMI/K7MDENG+bPxRfiCYEXAMPLEKEY";
@@ -54,10 +55,12 @@ TEST(Secrets, AFailingRunLogsNoSecret) {
     aws.AuthenticateAsync("111", "r", [&](std::shared_ptr<NuvBackend::NuvPlayer>) { done = true; });
     aws.GetStats("General", nullptr);
     aws.BasicScan<NuvBackend::QuestionTheme>("NUV_Themes", [](auto) {});
-    for (int i = 0; i < 100 && !done; ++i) {
-        aws.DynamoContext().executor()->WaitIdle();
-        world.Frame();
-    }
+    ASSERT_TRUE(nuvtest::RunUntil([&] { return done; },
+                                  [&] {
+                                      aws.DynamoContext().executor()->WaitIdle();
+                                      world.Frame();
+                                  },
+                                  "the login's answer"));
     aws.DynamoContext().executor()->WaitIdle();
     world.Frame();
     ASSERT_TRUE(done);

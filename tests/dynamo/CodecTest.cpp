@@ -1,3 +1,4 @@
+// DynamoDB JSON written and read: every type, escapes, malformed input, nesting, service answers.
 #include <gtest/gtest.h>
 
 #include <clocale>

@@ -1,3 +1,5 @@
+// The persistence context and its executor: results on the main thread, conditions, wrong types,
+// failures, order per key.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -34,8 +36,8 @@ protected:
     }
     // Drains like the frame loop until the callback has set `done`.
     void Pump(const bool& done) {
-        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
-                                       "the callback on the main thread"));
+        ASSERT_TRUE(nuvtest::RunUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                      "the callback on the main thread"));
     }
 
     engine::MainThreadQueue queue_;

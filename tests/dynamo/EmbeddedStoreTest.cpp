@@ -1,3 +1,5 @@
+// The embedded SQLite store: reopening, table names kept out of SQL, foreign files, oversized
+// items.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,5 @@
+// HttpDynamo against a scripted local server: the JSON protocol, conditional puts, retries and
+// their limits, errors.
 #include <gtest/gtest.h>
 
 #include <deque>

@@ -1,3 +1,5 @@
+// The outbox journal file: commit order across reopening, one snapshot per record, drops by kind,
+// foreign files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,5 @@
+// Record schemas: each attribute kind written as declared, absent and missing attributes, wrong
+// shapes named.
 #include <gtest/gtest.h>
 
 #include "dynamo/JsonCodec.h"

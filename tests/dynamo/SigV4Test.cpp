@@ -1,3 +1,4 @@
+// SigV4 signing: the vanilla request, the published test suite, canonical paths and queries.
 #include <gtest/gtest.h>
 
 #include <fstream>

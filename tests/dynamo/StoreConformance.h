@@ -1,7 +1,7 @@
-#pragma once
 // One suite of store behaviour, run against every back end: the embedded store
 // here, and moto_server and dynalite in the integration tests, so that all three
 // answer the same calls with the same results.
+#pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -21,6 +21,7 @@ if [ "$mode" = "--resume" ]; then
     second=${4:?run.sh: --resume needs the second script}
     third=${5:-}
 fi
+here=$(cd "$(dirname "$0")" && pwd)
 # Absolute paths: each run starts in its own folder.
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 game=$(absolute "$game")
@@ -65,36 +66,20 @@ run() {
     rc=$?
     cat "$keep/$1.log"
     [ $rc -eq 0 ] || exit $rc
-    # Nothing failed on the way, so the last save made reached the store before the exit.
-    if [ -n "$(queued "$1")" ] && [ "$(queued "$1")" != "$(written "$1")" ]; then
-        echo "run.sh: the $1 run queued the save $(queued "$1") last, but the store confirmed $(written "$1")"
-        exit 1
-    fi
 }
-# The digest of the last save a run queued, of the last one the store confirmed,
-# and of the save a run restored.
-queued() { sed -n 's/.*Player save queued: //p' "$keep/$1.log" | tail -n 1; }
-written() { sed -n 's/.*Player save written: //p' "$keep/$1.log" | tail -n 1; }
-restored() { sed -n 's/.*Player save restored: //p' "$keep/$1.log" | head -n 1; }
-# later NAME SCRIPT BEFORE: a later start on the same folder.
+# later NAME SCRIPT BEFORE: a later start on the same folder, which must restore what
+# the BEFORE run saved last.
 later() {
     run "$1" "$2"
     if grep -q "imported" "$keep/$1.log"; then
         echo "run.sh: the $1 start imported the demo tables again"
         exit 1
     fi
-    # Only a run that began from a restored save wrote one that restores to the
-    # same bytes (a new player's first save gains what a restored player has).
-    before=""
-    [ -n "$(restored "$3")" ] && before=$(queued "$3")
-    now=$(restored "$1")
-    if [ -n "$before" ] && [ -n "$now" ] && [ "$before" != "$now" ]; then
-        echo "run.sh: the $1 start restored the save $now, but the $3 run wrote $before last"
-        exit 1
-    fi
+    python3 "$here/save_digests.py" "$1" "$keep/$1.log" "$keep/$3.log" || exit 1
 }
 
 run first "$script"
+python3 "$here/save_digests.py" first "$keep/first.log" || exit 1
 grep -q "imported 7 items into NUV_Players" "$keep/first.log" || {
     echo "run.sh: the first start did not import the demo players"
     exit 1

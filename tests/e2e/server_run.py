@@ -33,6 +33,8 @@ from pathlib import Path
 import boto3
 from botocore.config import Config
 
+import save_digests  # beside this file
+
 HERE = Path(__file__).resolve().parent
 SKIP = 77
 ACCESS_KEY = "AKIDLOCALTESTS000000"
@@ -174,11 +176,6 @@ def run(argv, env, cwd, log_path, timeout):
         raise RunFailed(f"{' '.join(str(a) for a in argv)} exited with {rc} (see {log_path})")
 
 
-def lines_after(text, marker):
-    """The rest of every log line holding marker, in order."""
-    return [line.split(marker, 1)[1].strip() for line in text.splitlines() if marker in line]
-
-
 def save_kept_on_device(url, cpf, tables, folder):
     """The files of the data folder that hold the player's cloud save (text or bytes):
     the save must live only in the player's record."""
@@ -279,7 +276,7 @@ def main():
 
         scripts = [args.first] + args.then
         windows = []
-        last_written = None
+        before_text = None
         for i, script in enumerate(scripts):
             name = f"run{i + 1}"
             shots = artifacts / name  # the scripts' screenshots land in the working folder
@@ -301,20 +298,10 @@ def main():
             print(f"server_run: {name} ({Path(script).name}) held in "
                   f"{time.time() - started:.1f} s")
             text = log.read_text(errors="replace")
-            # A save written by a run that began from a restored one restores to the
-            # same bytes at the next start. (A new player's first save does not: its
-            # restore adds what only a restored player has.)
-            restored = lines_after(text, "Player save restored: ")
-            if last_written and restored and restored[0] != last_written:
-                raise RunFailed(f"{name} restored the save {restored[0]}, but the run before "
-                                f"wrote {last_written} last")
-            queued = lines_after(text, "Player save queued: ")
-            written = lines_after(text, "Player save written: ")
-            # Without faults the last save made reaches the store before the exit.
-            if queued and (not written or written[-1] != queued[-1]):
-                raise RunFailed(f"{name} queued the save {queued[-1]} last, but the store "
-                                f"confirmed {written[-1] if written else 'none'}")
-            last_written = queued[-1] if queued and restored else None
+            problem = save_digests.check(name, text, before_text)
+            if problem:
+                raise RunFailed(problem)
+            before_text = text
 
         if not args.new_device:
             kept = save_kept_on_device(url, args.cpf, content / "tables", work / "data-run1")

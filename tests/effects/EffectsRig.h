@@ -1,10 +1,10 @@
-#pragma once
 // The effects run in a headless program whose clock steps 1/64 s, a step that adds up
 // exactly, so "half a second" is 32 frames and not 30-or-31.
+#pragma once
 #include <memory>
 
 #include "engine/core/Clock.h"
-#include "tests/presentation/Headless.h"
+#include "tests/support/Headless.h"
 
 namespace effects_test {
 

@@ -1,3 +1,5 @@
+// The connectivity monitor: the first five seconds, classes by round trip, unreachable networks,
+// status changes.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"

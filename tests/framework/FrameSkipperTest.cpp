@@ -1,3 +1,5 @@
+// The frame skipper: calls a number of frames later, from inside a pass, cancelling, its order
+// after the invoker.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"

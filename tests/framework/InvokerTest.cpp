@@ -1,3 +1,4 @@
+// The invoker: delayed and repeating calls on game time, cancelling, calls scheduled from calls.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"

@@ -1,3 +1,4 @@
+// The relays: value changes, event lists, enable/disable events, comparisons and listeners.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Variable and event assets: the assignment rules, subscriber lists, raises while subscribing and
+// failing.
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The area theme: the current area published, empty areas, campaigns followed and left.
 #include <gtest/gtest.h>
 
 #include "ProgressionRig.h"

@@ -1,3 +1,4 @@
+// The byte forms of stages, areas, levels and campaigns in the save, and short records.
 #include <gtest/gtest.h>
 
 #include "TreeBuilders.h"

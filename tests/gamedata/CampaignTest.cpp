@@ -1,3 +1,4 @@
+// Store campaigns: local dates, schedules and their ranges, events copied from definitions.
 #include <gtest/gtest.h>
 
 #include "TreeBuilders.h"

@@ -1,3 +1,5 @@
+// The weekly cleaning area: week numbers, dirty weeks to cleaning stages, when the store is
+// cleaned.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"

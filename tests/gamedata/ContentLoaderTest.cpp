@@ -1,3 +1,5 @@
+// The content loader: the demo content, refusals naming file, path and expectation, unreadable
+// files.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The demo level tree played from the first stage to the end of the content.
 #include <gtest/gtest.h>
 
 #include <filesystem>

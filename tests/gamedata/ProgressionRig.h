@@ -1,5 +1,5 @@
-#pragma once
 // A GameProgression wired to its own set of variables, as composition would.
+#pragma once
 #include <memory>
 #include <string>
 #include <vector>

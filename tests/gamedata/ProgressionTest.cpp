@@ -1,3 +1,5 @@
+// The game progression: levels configured, answers scored, stages and levels passed, points
+// rounded.
 #include <gtest/gtest.h>
 
 #include <cmath>

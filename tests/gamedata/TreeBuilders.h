@@ -1,5 +1,5 @@
-#pragma once
 // Small level trees for the tests.
+#pragma once
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// Stages, areas and levels: points, questions, progress and completion.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../dynamo/StoreConformance.h"
 #include "LocalServers.h"
 #include "backend/Aws.h"
 #include "backend/Records.h"
@@ -20,6 +19,7 @@
 #include "dynamo/JsonCodec.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "tests/dynamo/StoreConformance.h"
 #include "tests/support/WaitFor.h"
 
 using namespace dynamo;
@@ -144,8 +144,8 @@ protected:
         return out;
     }
     void Pump(const bool& done) {
-        ASSERT_TRUE(nuvtest::StepUntil([&] { return done; }, [this] { queue_.Drain(); },
-                                       "the server's answer"));
+        ASSERT_TRUE(nuvtest::RunUntil([&] { return done; }, [this] { queue_.Drain(); },
+                                      "the server's answer"));
     }
 
     LocalServer* server_ = nullptr;
@@ -587,7 +587,7 @@ TEST(ServiceOverServer, LoginSaveAndStatisticsOnMoto) {
     engine::World world{std::make_unique<engine::SteppedTimeSource>(0.1)};
     Aws aws(world.CreateObject("Backend"), Client(server.url));
     auto settle = [&](const std::function<bool()>& done) {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done,
             [&] {
                 aws.DynamoContext().executor()->WaitIdle();

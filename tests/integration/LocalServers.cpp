@@ -1,3 +1,4 @@
+// Starting and stopping the local DynamoDB-compatible servers of the integration tests.
 #include "LocalServers.h"
 
 #include <arpa/inet.h>

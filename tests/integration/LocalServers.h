@@ -1,6 +1,6 @@
-#pragma once
 // The two DynamoDB-compatible servers of the integration tests, started once per
 // test program on free loopback ports and stopped by their process ids.
+#pragma once
 #include <sys/types.h>
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// The true/false and multiple-choice presenters: judging, revealing the right answer, bad records.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

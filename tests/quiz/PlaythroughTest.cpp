@@ -7,6 +7,7 @@
 #include "quiz/QuestionThemes.h"
 #include "quiz/ResultUI.h"
 #include "quiz/Statistics.h"
+#include "tests/support/WaitFor.h"
 #include "webassets/QuizWebAssets.h"
 
 namespace {
@@ -107,17 +108,13 @@ TEST(Playthrough, DemoQuizToTheEnd) {
 
     auto current = [&] { return rig.core->currentQuestionBaseUI; };
     auto waitForPlay = [&] {
-        for (int i = 0; i < 600 && !(current() && current()->state == State::Ingame); ++i) {
-            rig.Frame();
-        }
-        ASSERT_TRUE(current());
-        ASSERT_EQ(current()->state, State::Ingame);
+        ASSERT_TRUE(
+            nuvtest::FramesUntil([&] { return current() && current()->state == State::Ingame; },
+                                 [&] { rig.Frame(); }, 600, "the question in play"));
     };
     auto waitForNext = [&](const QuestionPtr& next) {
-        for (int i = 0; i < 6000 && rig.core->currentQuestionBase != next; ++i) {
-            rig.Frame();
-        }
-        ASSERT_EQ(rig.core->currentQuestionBase, next);
+        ASSERT_TRUE(nuvtest::FramesUntil([&] { return rig.core->currentQuestionBase == next; },
+                                         [&] { rig.Frame(); }, 6000, "the next question"));
     };
 
     waitForPlay();

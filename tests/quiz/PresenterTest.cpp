@@ -1,3 +1,4 @@
+// The question presenter's steps on game time: answers, time-outs, second presses.
 #include <gtest/gtest.h>
 
 #include "QuizRig.h"

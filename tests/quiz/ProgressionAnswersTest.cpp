@@ -1,3 +1,4 @@
+// Answers scored by the progression only while it is active.
 #include <gtest/gtest.h>
 
 #include <memory>

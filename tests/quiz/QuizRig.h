@@ -1,6 +1,6 @@
-#pragma once
 // A headless play screen: the session, the timer and the three choice presenters
 // wired as the app wires them, with recorders in place of the widgets.
+#pragma once
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -234,7 +234,7 @@ public:
     // Frames until `done`, but none while the picture worker decodes: the question's
     // clock runs only once the worker has handed its result over.
     ::testing::AssertionResult FramesAfterPicture(const std::function<bool()>& done) {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done,
             [this] {
                 if (image->PendingLoads() == 0) {

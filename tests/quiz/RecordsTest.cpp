@@ -1,3 +1,4 @@
+// Question records and results: difficulties, fixed-point numbers, the result texts byte for byte.
 #include <gtest/gtest.h>
 
 #include <locale>

@@ -98,7 +98,7 @@ protected:
     // Frames until `done`, but none while the picture worker decodes: the question's
     // clock runs only once the worker has handed its result over.
     ::testing::AssertionResult FramesAfterPicture(const std::function<bool()>& done) {
-        return nuvtest::StepUntil(
+        return nuvtest::RunUntil(
             done,
             [this] {
                 if (screen.imageObjective->PendingLoads() == 0) {
@@ -110,12 +110,12 @@ protected:
     void Start(QuestionSequence questions) {
         questionListInit.SetLists(std::make_shared<QuestionSequence>(std::move(questions)),
                                   nullptr);
-        for (int i = 0; i < 120 && !(screen.core->currentQuestionBaseUI &&
-                                     screen.core->currentQuestionBaseUI->state == State::Ingame);
-             ++i) {
-            program->world().Frame();
-        }
-        ASSERT_EQ(screen.core->currentQuestionBaseUI->state, State::Ingame);
+        ASSERT_TRUE(nuvtest::FramesUntil(
+            [&] {
+                return screen.core->currentQuestionBaseUI &&
+                       screen.core->currentQuestionBaseUI->state == State::Ingame;
+            },
+            [&] { program->world().Frame(); }, 120, "the first question in play"));
     }
     void Capture(const std::string& name) {
         ASSERT_TRUE(program->Screenshot("screenshots/" + name + ".png"));
@@ -357,12 +357,12 @@ TEST_F(Screen, PlaysAWholeQuizByTapping) {
     EXPECT_EQ(screen.counter->label->text(), "Pergunta 1 de 3");
     Tap(screen.trueLook);  // right
     auto waitFor = [&](const QuestionPtr& q) {
-        for (int i = 0; i < 600 && !(screen.core->currentQuestionBase == q &&
-                                     screen.core->currentQuestionBaseUI->state == State::Ingame);
-             ++i) {
-            program->world().Frame();
-        }
-        ASSERT_EQ(screen.core->currentQuestionBase, q);
+        ASSERT_TRUE(nuvtest::FramesUntil(
+            [&] {
+                return screen.core->currentQuestionBase == q &&
+                       screen.core->currentQuestionBaseUI->state == State::Ingame;
+            },
+            [&] { program->world().Frame(); }, 600, "the next question in play"));
     };
     waitFor(ob);
     EXPECT_EQ(screen.counter->label->text(), "Pergunta 2 de 3");

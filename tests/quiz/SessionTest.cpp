@@ -1,3 +1,5 @@
+// The quiz session: results then the quiz announced in order, empty lists, spares, kinds without a
+// presenter.
 #include <gtest/gtest.h>
 
 #include "QuizRig.h"

@@ -1,3 +1,4 @@
+// The player statistics and question themes: ratios, categories, saved data, best and worst themes.
 #include <gtest/gtest.h>
 
 #include "QuizRig.h"

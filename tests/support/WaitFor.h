@@ -1,8 +1,8 @@
+// Waiting in a test: for a worker thread, bounded by real time and never by stepped game
+// time, so a busy machine makes a test slower, not wrong (the limits are far above what
+// any worker here needs: only a hung or missing answer reaches them, and the test then
+// fails with what it was waiting for instead of hanging); for game time, by frames.
 #pragma once
-// Waiting for a worker thread in a test. The bound is real time, never stepped game
-// time: a busy machine makes a test slower, not wrong. The limits are far above what
-// any worker here needs, so only a hung or missing answer reaches them, and then the
-// test fails with what it was waiting for instead of hanging.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +24,7 @@ inline ::testing::AssertionResult TimedOut(const std::string& what,
 
 // Calls `step` (a frame, a drain of finished work) until `done` holds. Each round
 // also gives the workers a millisecond, so a loaded machine still runs them.
-[[nodiscard]] inline ::testing::AssertionResult StepUntil(
+[[nodiscard]] inline ::testing::AssertionResult RunUntil(
     const std::function<bool()>& done, const std::function<void()>& step, const std::string& what,
     std::chrono::milliseconds limit = WORKER_LIMIT) {
     const auto until = std::chrono::steady_clock::now() + limit;
@@ -40,11 +40,28 @@ inline ::testing::AssertionResult TimedOut(const std::string& what,
     return ::testing::AssertionSuccess();
 }
 
+// Calls `step` (one frame, with whatever a frame needs first) until `done` holds, at
+// most `maxFrames` times: for what comes with game time (a page's animation, a back-off,
+// a scene loading over frames). Never for a worker's answer: RunUntil waits for that.
+[[nodiscard]] inline ::testing::AssertionResult FramesUntil(const std::function<bool()>& done,
+                                                            const std::function<void()>& step,
+                                                            int maxFrames,
+                                                            const std::string& what) {
+    for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+        step();
+    }
+    if (done()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "still waiting for " << what << " after " << maxFrames << " frames";
+}
+
 // Waits for `done` without stepping anything: for results a worker writes itself.
 [[nodiscard]] inline ::testing::AssertionResult WaitUntil(
     const std::function<bool()>& done, const std::string& what,
     std::chrono::milliseconds limit = WORKER_LIMIT) {
-    return StepUntil(done, nullptr, what, limit);
+    return RunUntil(done, nullptr, what, limit);
 }
 
 // A count a test double raises from a worker thread; the test waits for it to reach

@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/UINode.h"
 #include "gamedata/StoreEvent.h"
+#include "tests/support/WaitFor.h"
 #include "ui/PassThroughScreen.h"
 #include "ui/Splash.h"
 #include "ui/UIBase.h"
@@ -390,10 +391,8 @@ TEST(SplashTest, LoadsTheMainSceneThenUnloadsItself) {
         world.Frame();
     }
     EXPECT_EQ(world.GetScene("Main"), nullptr) << "nothing loads in the first 2 s";
-    for (int i = 0; i < 20 && !world.GetScene("Main"); ++i) {
-        world.Frame();
-    }
-    ASSERT_NE(world.GetScene("Main"), nullptr);
+    ASSERT_TRUE(nuvtest::FramesUntil([&] { return world.GetScene("Main") != nullptr; },
+                                     [&] { world.Frame(); }, 20, "the main scene"));
     EXPECT_EQ(loaded, 1);
     world.Frame();
     EXPECT_EQ(progress.Value(), 1.0f);

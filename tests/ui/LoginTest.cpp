@@ -88,7 +88,7 @@ TEST_F(LoginTest, FieldsTakeWhatTheyShouldAndTheLooksFollow) {
     EXPECT_FALSE(Ready(login->usernameFeedback));
     EXPECT_TRUE(Ready(login->passwordFeedback));
     Frames(30);
-    EXPECT_EQ(store->Gets(), 0) << "no attempt for invalid input";
+    EXPECT_EQ(store->gets.load(), 0) << "no attempt for invalid input";
     Capture("login_invalid_cpf");
     EXPECT_TRUE(Near(At(Find("Login/Cpf"), 1, 48), UI::Kit::WRONG))
         << Hex(At(Find("Login/Cpf"), 1, 48));
@@ -119,7 +119,7 @@ TEST_F(LoginTest, DemoLoginWithTrimmedCpfAndLeadingZeros) {
     EXPECT_EQ(playerObj.Value()->OS, "Android");
     EXPECT_EQ(playerObj.Value()->AppVersion, "1.2.3");
     Seconds(11);
-    EXPECT_EQ(store->Gets(), 1) << "no retries after the login";
+    EXPECT_EQ(store->gets.load(), 1) << "no retries after the login";
     EXPECT_EQ(playerSets, 1);
 
     // Next time the screen shows, the CPF is filled in (as the field takes it).
@@ -173,7 +173,7 @@ TEST_F(LoginTest, OneAttemptInFlightAndOnlyTheFirstSuccessCounts) {
     // below are counted against a read that is really unanswered.
     ASSERT_TRUE(store->reads.WaitFor(1, "the first login read at the store"));
     Seconds(10.5);
-    EXPECT_EQ(store->Gets(), 1) << "no second attempt while one is unanswered";
+    EXPECT_EQ(store->gets.load(), 1) << "no second attempt while one is unanswered";
     EXPECT_EQ(noAnswer, 2);
     EXPECT_EQ(Message(), strings.Get("login.retrying"));
     Capture("login_no_answer");
@@ -200,7 +200,7 @@ TEST_F(LoginTest, OnlyZerosMakeAnEmptyRegistrationThatAlwaysFails) {
     EXPECT_EQ(fails, 1);
     Seconds(5);
     EXPECT_EQ(fails, 2);
-    EXPECT_EQ(store->Gets(), 0);
+    EXPECT_EQ(store->gets.load(), 0);
 }
 
 }  // namespace

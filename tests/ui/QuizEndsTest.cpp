@@ -5,6 +5,7 @@
 #include "UiRig.h"
 #include "engine/ui/Label.h"
 #include "quiz/ChoiceScreens.h"
+#include "tests/support/WaitFor.h"
 #include "ui/QuizLeave.h"
 #include "ui/UIChoicePopUp.h"
 #include "ui/UIQuizSummary.h"
@@ -73,10 +74,8 @@ protected:
         program->Frame();
     }
     void WaitInPlay() {
-        for (int i = 0; i < 600 && !InPlay(); ++i) {
-            Frames(1);
-        }
-        ASSERT_TRUE(InPlay());
+        ASSERT_TRUE(nuvtest::FramesUntil([this] { return InPlay(); }, [this] { Frames(1); }, 600,
+                                         "the question in play"));
     }
     bool InPlay() const {
         return play.core->currentQuestionBaseUI &&

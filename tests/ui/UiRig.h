@@ -1,6 +1,6 @@
-#pragma once
 // A headless program with a screens canvas and the pt-BR texts; helpers to step,
 // tap and look. `beforeFrame` runs before every stepped frame (deliveries).
+#pragma once
 #include <gtest/gtest.h>
 
 #include <cmath>

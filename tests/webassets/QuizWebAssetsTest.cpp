@@ -1,3 +1,5 @@
+// The question picture registry: file names, cache paths that never leave the cache, earlier runs'
+// pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,7 +1,7 @@
-#pragma once
 // A world on the stepped clock (eighths of a second, exact in binary) and helpers to
 // make objects, wire a component while its object is inactive, then switch it on —
 // the order in which the game's composition wires them.
+#pragma once
 #include <functional>
 #include <memory>
 #include <string>
