@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdminRun.h"
-#include "tests/downloads/LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tools/nuvadmin/ContentCheck.h"
 
 namespace nuvadmin {

@@ -1,6 +1,7 @@
 #include "tools/nuvadmin/StoreAccess.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "dynamo/EmbeddedStore.h"
 #include "dynamo/HttpDynamo.h"
@@ -8,6 +9,7 @@
 #include "dynamo/Number.h"
 #include "dynamo/ScanGuard.h"
 #include "engine/platform/AwsSettings.h"
+#include "engine/platform/Base64.h"
 #include "engine/platform/TlsTrust.h"
 #include "tools/nuvadmin/Verb.h"
 
@@ -57,7 +59,11 @@ dynamo::AttributeValue KeyValue(const dynamo::TableSpec& tableDef, const std::st
             }
             return dynamo::AttributeValue::Number(text);
         case dynamo::AttributeType::B:
-            return dynamo::AttributeValue::Binary(dynamo::Base64Decode(text));
+            if (auto bytes = engine::Base64Decode(text)) {
+                return dynamo::AttributeValue::Binary(std::move(*bytes));
+            }
+            throw Failure{EXIT_USAGE, "the key of " + tableDef.name + " is binary; \"" + text +
+                                          "\" is not valid base64"};
         default:
             return dynamo::AttributeValue::String(text);
     }
