@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Guid.h"
 #include "engine/platform/Log.h"
 #include "framework/FrameSkipper.h"
@@ -24,11 +25,23 @@ void AWSShell::Awake() {
         outbox = NuvBackend::Outbox::Open(connection.outboxLimit);
     }
     if (outbox) {
+        // Journal writes go to their own thread; what waits for them comes back here.
+        outbox->WriteBehind(&gameObject().world().mainThread());
+        if (unsentRecords) {
+            outbox->onUnsentChanged = [counter = unsentRecords](std::size_t n) {
+                counter->Value(static_cast<int>(n));
+            };
+            unsentRecords->Value(static_cast<int>(outbox->Unsent()));
+        }
         outbox->resend = [this](const NuvBackend::Outbox::RecordPtr& record, float delay) {
             StartRoutine(ResendLater(record, delay));
         };
-        aws->unsentPlayer = [journal = outbox](const NuvPlayer& stored) {
-            return journal->UnsentPlayer(stored);
+        // Weak: the service outlives the scene in its variable, and the outbox's
+        // waiting sends hold the service.
+        aws->unsentPlayer = [weak = std::weak_ptr<NuvBackend::Outbox>(outbox)](
+                                const NuvPlayer& stored) -> std::optional<NuvPlayer> {
+            const auto journal = weak.lock();
+            return journal ? journal->UnsentPlayer(stored) : std::nullopt;
         };
     }
     if (awsObj) {
@@ -51,10 +64,15 @@ void AWSShell::OnDestroy() {
     }
     // What has not reached the store yet is sent once more now; what is still not
     // confirmed after a moment stays in the journal for the next start.
+    outbox->onUnsentChanged = nullptr;
+    // Every record handed to the journal is in the file before the game goes.
+    outbox->Flush();
     for (const auto& record : outbox->Waiting()) {
         outbox->Send(record, *aws, nullptr);
     }
     aws->DynamoContext().executor()->WaitIdleFor(std::chrono::seconds(3));
+    // The world's queue goes with the scene: the journal is written at once from now.
+    outbox->WriteBehind(nullptr);
 }
 
 void AWSShell::QueueRestored() {
@@ -163,8 +181,15 @@ void AWSShell::SavePreferencesAsync(const std::string& preferences) {
         call->durable = CommitPlayer("Player");
     }
     if (!preferences.empty()) {
-        // "written" follows when the store confirms it.
-        engine::Log::Info("Player save queued: " + NuvBackend::Outbox::SaveDigest(preferences));
+        // Said once the save is in the journal; "written" follows when the store has it.
+        auto queued = [digest = NuvBackend::Outbox::SaveDigest(preferences)] {
+            engine::Log::Info("Player save queued: " + digest);
+        };
+        if (call->durable) {
+            outbox->WhenWritten(call->durable.record, std::move(queued));
+        } else {
+            queued();
+        }
     }
     Enqueue(playerQueue, std::move(call));
 }

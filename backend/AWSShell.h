@@ -19,6 +19,7 @@
 #include "backend/Outbox.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "framework/Variables.h"
 
 class AWSShell : public engine::Component {
 public:
@@ -37,6 +38,9 @@ public:
     AWSWebQueue* rankQueue = nullptr;
     AWSWebFifo* extraQueue = nullptr;
     NuvPlayerObj* nuvPlayer = nullptr;
+    // Optional: how many records are kept on the device, not yet confirmed by the
+    // store (the status page's "waiting to be sent"); left alone without an outbox.
+    IntVar* unsentRecords = nullptr;
 
     // Where the service's client goes; the embedded store by default.
     NuvBackend::AwsConnection connection;
