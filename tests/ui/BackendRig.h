@@ -34,6 +34,9 @@ public:
         {
             std::unique_lock lock(mutex);
             released.wait(lock, [this] { return !hold; });
+            if (failGet) {
+                throw *failGet;
+            }
         }
         return inner.GetItem(table, key, consistent);
     }
@@ -53,6 +56,11 @@ public:
     dynamo::TableSpec DescribeTable(const std::string& table) override {
         return inner.DescribeTable(table);
     }
+    // Reads fail with it while set, as with a server that answers with an error.
+    void FailReads(std::optional<dynamo::Error> error) {
+        std::lock_guard lock(mutex);
+        failGet = std::move(error);
+    }
     // Reads wait while held, as with a server that does not answer.
     void Hold(bool value) {
         {
@@ -71,6 +79,7 @@ private:
     std::mutex mutex;
     std::condition_variable released;
     bool hold = false;
+    std::optional<dynamo::Error> failGet;
 };
 
 class BackendRig : public ScreensRig {
