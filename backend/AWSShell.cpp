@@ -1,6 +1,7 @@
 #include "backend/AWSShell.h"
 
 #include <chrono>
+#include <map>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -80,9 +81,26 @@ void AWSShell::QueueRestored() {
         return;
     }
     restoredQueued_ = true;
-    for (const auto& record : outbox->TakeRestored()) {
-        Enqueue(QueueFor(record->entry.lane),
-                std::make_shared<ResendCall>(Durable{outbox, record}, aws));
+    // By lane, in commit order, a call per hundred: thousands left by a long time
+    // offline go out in a few seconds instead of a frame or more each.
+    std::map<std::string, std::vector<NuvBackend::Outbox::RecordPtr>> lanes;
+    auto flush = [this](const std::string& lane,
+                        std::vector<NuvBackend::Outbox::RecordPtr>& chunk) {
+        if (!chunk.empty()) {
+            Enqueue(QueueFor(lane),
+                    std::make_shared<ResendInOrderCall>(outbox, std::move(chunk), aws));
+            chunk.clear();
+        }
+    };
+    for (auto& record : outbox->TakeRestored()) {
+        auto& chunk = lanes[record->entry.lane];
+        chunk.push_back(std::move(record));
+        if (chunk.size() == RESTORED_PER_CALL) {
+            flush(chunk.front()->entry.lane, chunk);
+        }
+    }
+    for (auto& [lane, chunk] : lanes) {
+        flush(lane, chunk);
     }
 }
 
@@ -459,6 +477,23 @@ void AWSShell::ResendCall::Call(DelegateVoid complete) {
         return;
     }
     durable.Send(*aws, [this, self = shared_from_this()](const dynamo::Done&) { onComplete(); });
+}
+
+AWSShell::ResendInOrderCall::ResendInOrderCall(std::shared_ptr<NuvBackend::Outbox> box,
+                                               std::vector<NuvBackend::Outbox::RecordPtr> r,
+                                               std::shared_ptr<Aws> service)
+    : outbox(std::move(box)), records(std::move(r)), aws(std::move(service)) {
+    tries = 1;  // a failure is sent again by the outbox, after its delay
+}
+
+void AWSShell::ResendInOrderCall::Call(DelegateVoid complete) {
+    onComplete = complete;
+    if (!aws || !outbox) {
+        onComplete();
+        return;
+    }
+    outbox->SendInOrder(records, *aws,
+                        [this, self = shared_from_this()](const dynamo::Done&) { onComplete(); });
 }
 
 AWSShell::SaveStatsCall::SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvPlayer> player,

@@ -195,6 +195,20 @@ public:
         ResendCall(Durable d, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
+    // Records of an earlier run sent together, one after another, in their order.
+    class ResendInOrderCall : public AWSWebQueue::BaseCall {
+    public:
+        std::shared_ptr<NuvBackend::Outbox> outbox;
+        std::vector<NuvBackend::Outbox::RecordPtr> records;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        ResendInOrderCall(std::shared_ptr<NuvBackend::Outbox> box,
+                          std::vector<NuvBackend::Outbox::RecordPtr> r,
+                          std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    // At most this many records of an earlier run go in one call.
+    static constexpr std::size_t RESTORED_PER_CALL = 100;
     template <class T>
     class LoadCall : public AWSWebQueue::BaseCall {
     public:

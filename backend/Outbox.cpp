@@ -344,34 +344,8 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
     context.executor()->Run(
         [this, store = context.store(), journal = journal_, entry, record,
          queue = &context.mainThread(), alive = alive_, done = std::move(done)]() mutable {
-            auto result = std::make_shared<dynamo::Result<bool>>();
-            try {
-                if (entry.kind == PLAYER) {
-                    result->value =
-                        store->PutItemIfNewer(entry.table, entry.item, VERSION_ATTRIBUTE);
-                    journal->RemoveSnapshot(entry.kind, entry.key, entry.version);
-                } else {
-                    store->PutItem(entry.table, entry.item);
-                    result->value = true;
-                    journal->Remove(entry.seq);
-                }
-                // Out of the journal here, on the worker: a send that ends while the
-                // game exits still counts, and nothing is sent twice at the next start.
-            } catch (const dynamo::Error& e) {
-                result->error = e;
-            } catch (const std::exception& e) {
-                result->error = dynamo::Error(dynamo::ErrorKind::Transport, "", e.what());
-            }
-            if (entry.kind == PLAYER && result->ok()) {
-                const auto prefs = entry.item.find("Preferences");
-                if (prefs != entry.item.end() && prefs->second.Is(dynamo::AttributeType::S)) {
-                    engine::Log::Info((result->value
-                                           ? "Player save written: "
-                                           : "Player save already stored (a newer or equal one is "
-                                             "there): ") +
-                                      SaveDigest(prefs->second.Scalar()));
-                }
-            }
+            auto result =
+                std::make_shared<dynamo::Result<bool>>(StoreEntry(*store, *journal, entry));
             // `done` may hold the last hold on the service and its workers: it goes to
             // the main thread and is never released on this worker.
             queue->Post([this, alive, record, entry, result, done = std::move(done)] {
@@ -387,6 +361,124 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
             });
         },
         std::move(order));
+}
+
+dynamo::Result<bool> Outbox::StoreEntry(dynamo::Store& store, dynamo::OutboxJournal& journal,
+                                        const dynamo::JournalEntry& entry,
+                                        std::vector<dynamo::JournalOp>* removals) {
+    dynamo::Result<bool> result;
+    try {
+        dynamo::JournalOp removal;
+        if (entry.kind == PLAYER) {
+            result.value = store.PutItemIfNewer(entry.table, entry.item, VERSION_ATTRIBUTE);
+            removal.kind = dynamo::JournalOp::Kind::RemoveSnapshot;
+            removal.entry.kind = entry.kind;
+            removal.entry.key = entry.key;
+            removal.entry.version = entry.version;
+        } else {
+            store.PutItem(entry.table, entry.item);
+            result.value = true;
+            removal.kind = dynamo::JournalOp::Kind::Remove;
+            removal.seq = entry.seq;
+        }
+        if (removals) {
+            removals->push_back(std::move(removal));
+        } else {
+            std::vector<dynamo::JournalOp> one{std::move(removal)};
+            journal.Apply(one);
+        }
+        // Out of the journal here, on the worker: a send that ends while the game
+        // exits still counts, and nothing is sent twice at the next start.
+    } catch (const dynamo::Error& e) {
+        result.error = e;
+    } catch (const std::exception& e) {
+        result.error = dynamo::Error(dynamo::ErrorKind::Transport, "", e.what());
+    }
+    if (entry.kind == PLAYER && result.ok()) {
+        const auto prefs = entry.item.find("Preferences");
+        if (prefs != entry.item.end() && prefs->second.Is(dynamo::AttributeType::S)) {
+            engine::Log::Info((result.value ? "Player save written: "
+                                            : "Player save already stored (a newer or equal one "
+                                              "is there): ") +
+                              SaveDigest(prefs->second.Scalar()));
+        }
+    }
+    return result;
+}
+
+void Outbox::SendInOrder(const std::vector<RecordPtr>& records, Aws& aws,
+                         std::function<void(const dynamo::Done&)> done) {
+    using Item = std::pair<RecordPtr, dynamo::JournalEntry>;
+    auto items = std::make_shared<std::vector<Item>>();
+    for (const auto& record : records) {
+        if (record->confirmed || record->dropped) {
+            continue;
+        }
+        if (record->unwritten > 0 || record->entry.kind == STATS) {
+            Send(record, aws, nullptr);  // their own way: after the journal, or to "General"
+        } else {
+            items->emplace_back(record, record->entry);
+        }
+    }
+    if (items->empty()) {
+        if (done) {
+            done(dynamo::Done{});
+        }
+        return;
+    }
+    auto& context = aws.DynamoContext();
+    // One job, one record after another: the store gets them in commit order
+    // without a frame between two of them.
+    context.executor()->Run(
+        [this, store = context.store(), journal = journal_, items, queue = &context.mainThread(),
+         alive = alive_, done = std::move(done)]() mutable {
+            auto results = std::make_shared<std::vector<dynamo::Result<bool>>>();
+            // Out of the journal together: one transaction, not one per record. A
+            // kill before it sends them again at the next start, under the same ids.
+            std::vector<dynamo::JournalOp> removals;
+            for (const auto& [record, entry] : *items) {
+                results->push_back(StoreEntry(*store, *journal, entry, &removals));
+                if (!results->back().ok()) {
+                    break;  // the rest wait for it, so the order holds
+                }
+            }
+            try {
+                journal->Apply(removals);
+            } catch (const dynamo::Error& e) {
+                engine::Log::Warning(std::string("Outbox: ") + e.what() +
+                                     "; the sent records go again at the next start");
+            }
+            queue->Post([this, alive, items, results, done = std::move(done)] {
+                if (!*alive) {
+                    return;
+                }
+                dynamo::Done answer;
+                for (std::size_t i = 0; i < results->size(); ++i) {
+                    Answered((*items)[i].first, (*items)[i].second, (*results)[i]);
+                    answer.error = (*results)[i].error;
+                }
+                if (answer.error && results->size() < items->size()) {
+                    const RecordPtr& failed = (*items)[results->size() - 1].first;
+                    const float wait = Backoff(failed->failures);
+                    engine::Log::Warning(
+                        "Outbox: " + std::to_string(items->size() - results->size()) +
+                        " later records wait for it and go after it");
+                    for (std::size_t i = results->size(); i < items->size(); ++i) {
+                        const RecordPtr& later = (*items)[i].first;
+                        ++later->failures;
+                        if (resend && !later->resendWaiting && !later->confirmed &&
+                            !later->dropped) {
+                            later->resendWaiting = true;
+                            resend(later, wait);
+                        }
+                    }
+                }
+                if (done) {
+                    done(answer);
+                }
+            });
+        },
+        "outbox in order");
 }
 
 void Outbox::SendStats(const RecordPtr& record, Aws& aws,

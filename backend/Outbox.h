@@ -113,6 +113,11 @@ public:
     // and reports the store's answer. A record already confirmed or dropped is
     // reported done at once, without a request.
     void Send(const RecordPtr& record, Aws& aws, std::function<void(const dynamo::Done&)> done);
+    // Sends the records one after another in one request job, in their order (the
+    // records of an earlier run); at a failure the rest wait and are sent again
+    // after it. `done` reports the first failure, if any.
+    void SendInOrder(const std::vector<RecordPtr>& records, Aws& aws,
+                     std::function<void(const dynamo::Done&)> done);
 
     // The records not confirmed yet, in commit order.
     std::vector<RecordPtr> Waiting() const;
@@ -134,6 +139,11 @@ private:
                    const std::function<void(const dynamo::Done&)>& done);
     void Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,
                   const dynamo::Result<bool>& result);
+    // Stores one entry and removes its journal row, or adds the removal to
+    // `removals` for the caller to write.
+    static dynamo::Result<bool> StoreEntry(dynamo::Store& store, dynamo::OutboxJournal& journal,
+                                           const dynamo::JournalEntry& entry,
+                                           std::vector<dynamo::JournalOp>* removals = nullptr);
     void EnforceLimit();
     void Write(const RecordPtr& record, dynamo::JournalOp op);
     void Written(const RecordPtr& record, const std::optional<dynamo::Error>& error);

@@ -294,7 +294,8 @@ TEST_F(RestartTest, TheUnsentRecordsOfAKilledRunGoFirstInOrderAndTheLoginGoesOnF
     ASSERT_TRUE(player);
     EXPECT_EQ(player->Preferences.value_or(""), Blob(5));
     Answer("q-new");
-    EXPECT_EQ(responseQueue->calls.size(), 3u);  // the earlier run's two, then the new one
+    // The earlier run's two in one call, in their order, then the new one.
+    EXPECT_EQ(responseQueue->calls.size(), 2u);
 
     safe = true;
     Seconds(2);
@@ -308,4 +309,22 @@ TEST_F(RestartTest, TheUnsentRecordsOfAKilledRunGoFirstInOrderAndTheLoginGoesOnF
     EXPECT_EQ(answers, (std::vector<std::string>{"a1", "a2", "new"}));
     EXPECT_TRUE(Stored("NUV_Time", "Id", "t1"));
     EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("Preferences").Scalar(), Blob(5));
+}
+
+TEST_F(RestartTest, AFailureAmongTheEarlierRunsRecordsHoldsTheLaterOnesBehindIt) {
+    safe = true;
+    store->failPuts = {"NUV_Answers"};
+    Seconds(1);
+    EXPECT_EQ(CountIn("NUV_Answers"), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "1 later records wait for it and go after it"));
+    store->failPuts.clear();
+    Seconds(10);  // past the outbox's wait
+    EXPECT_EQ(outbox->Count(), 0u);
+    std::vector<std::string> answers;
+    for (const auto& id : store->StoredIds()) {
+        if (id == "a1" || id == "a2") {
+            answers.push_back(id);
+        }
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"a1", "a2"}));  // still in commit order
 }

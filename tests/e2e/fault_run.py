@@ -45,6 +45,8 @@ import server_run as sr  # noqa: E402  (the servers, the fakes and provisioning)
 
 RECORD_TABLES = ("NUV_Answers", "NUV_Activity", "NUV_Time")
 ANSWERS_IN_THE_QUIZ = 6
+# A small headless surface: the same screens and taps, a sixteenth of the drawing.
+SIZE = "180x320"
 
 # name: the fault armed at the quiz's first answer, or the moment of the kill
 # (the n-th save of a table the proxy sees).
@@ -55,9 +57,9 @@ SCENARIOS = [
     ("burst of throttling", {"fault": "throttle", "count": 25}, None),
     ("answers past the time-out", {"fault": "slow", "count": 2, "seconds": 16}, None),
     ("connection resets", {"fault": "reset", "count": 6}, None),
-    ("kill -9 after the login", None, ("NUV_Activity", 1)),
     ("kill -9 at the first answer", None, ("NUV_Answers", 1)),
-    ("kill -9 mid-quiz", None, ("NUV_Answers", 3)),
+    ("kill -9 at the second answer", None, ("NUV_Answers", 2)),
+    ("kill -9 mid-quiz", None, ("NUV_Answers", 4)),
     ("kill -9 at the last answer", None, ("NUV_Answers", ANSWERS_IN_THE_QUIZ)),
     ("kill -9 at the quiz's end", None, ("NUV_Stats", 1)),
 ]
@@ -122,7 +124,8 @@ def journal_rows(data):
 def run_until(game, script, env, cwd, log_path, proxy, table, nth, timeout):
     """Runs the game until the proxy has seen the nth save of table, then kills it."""
     with open(log_path, "w") as log:
-        proc = subprocess.Popen([game, "--headless", "--script", str(script)], stdout=log,
+        proc = subprocess.Popen([game, "--headless", "--size", SIZE, "--script", str(script)],
+                                stdout=log,
                                 stderr=subprocess.STDOUT, env=env, cwd=cwd,
                                 stdin=subprocess.DEVNULL, preexec_fn=sr.die_with_parent)
     until = time.monotonic() + timeout
@@ -178,8 +181,9 @@ def scenario(index, name, fault, kill, args, content, artifacts):
         faulted_log = folder / "faulted.log"
         if fault:
             proxy.control(fault)
-            sr.run([args.game, "--headless", "--script", str(HERE / "fault_quiz.script")], env,
-                   folder / "faulted", faulted_log, args.timeout)
+            sr.run([args.game, "--headless", "--size", SIZE, "--script",
+                    str(HERE / "fault_quiz.script")], env, folder / "faulted", faulted_log,
+                   args.timeout)
             taken = proxy.control()["faults"]
             if taken == 0 and fault["fault"] != "down":
                 raise sr.RunFailed("the armed fault never met a request")
@@ -191,8 +195,9 @@ def scenario(index, name, fault, kill, args, content, artifacts):
 
         (folder / "restart").mkdir()
         restart_log = folder / "restart.log"
-        sr.run([args.game, "--headless", "--script", str(HERE / "fault_restart.script")], env,
-               folder / "restart", restart_log, args.timeout)
+        sr.run([args.game, "--headless", "--size", SIZE, "--script",
+                str(HERE / "fault_restart.script")], env, folder / "restart", restart_log,
+               args.timeout)
         if journal_rows(data):
             raise sr.RunFailed(f"the journal still holds {journal_rows(data)} after the "
                                "clean restart")
