@@ -194,13 +194,19 @@ void BM_SendTheRestored10000(benchmark::State& state) {
         }
         state.PauseTiming();
         const auto stored = store->ScanAll(dynamo::ScanRequest{"NUV_Answers", {}, true, {}, {}});
+        std::string problem;
         if (stored.size() != UNSENT || outbox->Unsent() != 0) {
-            state.SkipWithError("not every restored record was sent");
+            problem = "not every restored record was sent: " + std::to_string(stored.size()) +
+                      " stored, " + std::to_string(outbox->Unsent()) + " unsent";
         } else if (!store->InCommitOrder()) {
-            state.SkipWithError("the restored records were not sent in commit order");
+            problem = "the restored records were not sent in commit order";
         }
         engine::World::SetCurrent(nullptr);
         state.ResumeTiming();
+        if (!problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            break;
+        }
     }
     state.counters["frames"] = frames;
 }
