@@ -188,7 +188,8 @@ void BM_SendTheRestored10000(benchmark::State& state) {
                 .count();
         auto outbox = shell.outbox;
         frames = 0;
-        while (outbox->Unsent() > 0 && frames < 10 * UNSENT) {
+        const auto giveUp = start + std::chrono::minutes(5);
+        while (outbox->Unsent() > 0 && std::chrono::steady_clock::now() < giveUp) {
             world.Frame();
             ++frames;
         }
