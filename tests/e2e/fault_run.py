@@ -250,7 +250,7 @@ def scenario(index, name, fault, kill, args, content, artifacts):
         found_n = sum(len(expected[t] & {i["Id"]["S"] for i in stored[t]})
                       for t in RECORD_TABLES) + (1 if queued else 0)
         return name, expected_n, found_n, None
-    except sr.RunFailed as e:
+    except (sr.RunFailed, OSError) as e:
         return name, None, None, f"FAILED: {e} (see {folder})"
     finally:
         if fake:
