@@ -453,10 +453,15 @@ void Outbox::SendInOrder(const std::vector<RecordPtr>& records, Aws& aws,
                     return;
                 }
                 dynamo::Done answer;
+                // One word to the status page for the whole batch, not one a record.
+                auto notify = std::move(onUnsentChanged);
+                onUnsentChanged = nullptr;
                 for (std::size_t i = 0; i < results->size(); ++i) {
                     Answered((*items)[i].first, (*items)[i].second, (*results)[i]);
                     answer.error = (*results)[i].error;
                 }
+                onUnsentChanged = std::move(notify);
+                NotifyUnsent();
                 if (answer.error && results->size() < items->size()) {
                     const RecordPtr& failed = (*items)[results->size() - 1].first;
                     const float wait = Backoff(failed->failures);
