@@ -119,6 +119,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     shell->awsObj = &awsObj;
     shell->awsShellObj = &awsShellObj;
     shell->nuvPlayer = &playerObj;
+    shell->unsentRecords = &unsentRecords;
     // The embedded store is always there; only a cloud store waits for the network,
     // and a headless run (which never probes) sends at once and lets the retries work.
     safe = embedded || program.options().headless
@@ -205,6 +206,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.status->currentLevelIndex = &levelIndex;
     status.status->storeEvent = &storeEvent;
     status.status->nickname = &nickname;
+    status.status->unsentRecords = &unsentRecords;
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });

@@ -138,6 +138,8 @@ private:
     Callback saveEvent, playerDataLoaded;
     IntVar currentStageIndex, currentAreaIndex, totalLevels, maxLevel, maxArea, maxStage;
     IntVar stagePoints, points;
+    // Records on the device the store has not confirmed yet (-1 until known).
+    IntVar unsentRecords{-1};
     FloatVar areaProgress, levelProgress, levelPointProgress;
     GameData::GameProgression* progression = nullptr;
     GameData::PlayerSave* save = nullptr;

@@ -1,8 +1,10 @@
 #include "backend/AWSShell.h"
 
 #include <chrono>
+#include <map>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/platform/Guid.h"
 #include "engine/platform/Log.h"
 #include "framework/FrameSkipper.h"
@@ -24,11 +26,23 @@ void AWSShell::Awake() {
         outbox = NuvBackend::Outbox::Open(connection.outboxLimit);
     }
     if (outbox) {
+        // Journal writes go to their own thread; what waits for them comes back here.
+        outbox->WriteBehind(&gameObject().world().mainThread());
+        if (unsentRecords) {
+            outbox->onUnsentChanged = [counter = unsentRecords](std::size_t n) {
+                counter->Value(static_cast<int>(n));
+            };
+            unsentRecords->Value(static_cast<int>(outbox->Unsent()));
+        }
         outbox->resend = [this](const NuvBackend::Outbox::RecordPtr& record, float delay) {
             StartRoutine(ResendLater(record, delay));
         };
-        aws->unsentPlayer = [journal = outbox](const NuvPlayer& stored) {
-            return journal->UnsentPlayer(stored);
+        // Weak: the service outlives the scene in its variable, and the outbox's
+        // waiting sends hold the service.
+        aws->unsentPlayer = [weak = std::weak_ptr<NuvBackend::Outbox>(outbox)](
+                                const NuvPlayer& stored) -> std::optional<NuvPlayer> {
+            const auto journal = weak.lock();
+            return journal ? journal->UnsentPlayer(stored) : std::nullopt;
         };
     }
     if (awsObj) {
@@ -51,10 +65,15 @@ void AWSShell::OnDestroy() {
     }
     // What has not reached the store yet is sent once more now; what is still not
     // confirmed after a moment stays in the journal for the next start.
+    outbox->onUnsentChanged = nullptr;
+    // Every record handed to the journal is in the file before the game goes.
+    outbox->Flush();
     for (const auto& record : outbox->Waiting()) {
         outbox->Send(record, *aws, nullptr);
     }
     aws->DynamoContext().executor()->WaitIdleFor(std::chrono::seconds(3));
+    // The world's queue goes with the scene: the journal is written at once from now.
+    outbox->WriteBehind(nullptr);
 }
 
 void AWSShell::QueueRestored() {
@@ -62,9 +81,26 @@ void AWSShell::QueueRestored() {
         return;
     }
     restoredQueued_ = true;
-    for (const auto& record : outbox->TakeRestored()) {
-        Enqueue(QueueFor(record->entry.lane),
-                std::make_shared<ResendCall>(Durable{outbox, record}, aws));
+    // By lane, in commit order, a call per hundred: thousands left by a long time
+    // offline go out in a few seconds instead of a frame or more each.
+    std::map<std::string, std::vector<NuvBackend::Outbox::RecordPtr>> lanes;
+    auto flush = [this](const std::string& lane,
+                        std::vector<NuvBackend::Outbox::RecordPtr>& chunk) {
+        if (!chunk.empty()) {
+            Enqueue(QueueFor(lane),
+                    std::make_shared<ResendInOrderCall>(outbox, std::move(chunk), aws));
+            chunk.clear();
+        }
+    };
+    for (auto& record : outbox->TakeRestored()) {
+        auto& chunk = lanes[record->entry.lane];
+        chunk.push_back(std::move(record));
+        if (chunk.size() == RESTORED_PER_CALL) {
+            flush(chunk.front()->entry.lane, chunk);
+        }
+    }
+    for (auto& [lane, chunk] : lanes) {
+        flush(lane, chunk);
     }
 }
 
@@ -163,8 +199,15 @@ void AWSShell::SavePreferencesAsync(const std::string& preferences) {
         call->durable = CommitPlayer("Player");
     }
     if (!preferences.empty()) {
-        // "written" follows when the store confirms it.
-        engine::Log::Info("Player save queued: " + NuvBackend::Outbox::SaveDigest(preferences));
+        // Said once the save is in the journal; "written" follows when the store has it.
+        auto queued = [digest = NuvBackend::Outbox::SaveDigest(preferences)] {
+            engine::Log::Info("Player save queued: " + digest);
+        };
+        if (call->durable) {
+            outbox->WhenWritten(call->durable.record, std::move(queued));
+        } else {
+            queued();
+        }
     }
     Enqueue(playerQueue, std::move(call));
 }
@@ -424,6 +467,23 @@ void AWSShell::ResendCall::Call(DelegateVoid complete) {
         return;
     }
     durable.Send(*aws, [this, self = shared_from_this()](const dynamo::Done&) { onComplete(); });
+}
+
+AWSShell::ResendInOrderCall::ResendInOrderCall(std::shared_ptr<NuvBackend::Outbox> box,
+                                               std::vector<NuvBackend::Outbox::RecordPtr> r,
+                                               std::shared_ptr<Aws> service)
+    : outbox(std::move(box)), records(std::move(r)), aws(std::move(service)) {
+    tries = 1;  // a failure is sent again by the outbox, after its delay
+}
+
+void AWSShell::ResendInOrderCall::Call(DelegateVoid complete) {
+    onComplete = complete;
+    if (!aws || !outbox) {
+        onComplete();
+        return;
+    }
+    outbox->SendInOrder(records, *aws,
+                        [this, self = shared_from_this()](const dynamo::Done&) { onComplete(); });
 }
 
 AWSShell::SaveStatsCall::SaveStatsCall(std::vector<float> l, std::shared_ptr<NuvPlayer> player,

@@ -19,6 +19,7 @@
 #include "backend/Outbox.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "framework/Variables.h"
 
 class AWSShell : public engine::Component {
 public:
@@ -37,6 +38,9 @@ public:
     AWSWebQueue* rankQueue = nullptr;
     AWSWebFifo* extraQueue = nullptr;
     NuvPlayerObj* nuvPlayer = nullptr;
+    // Optional: how many records are kept on the device, not yet confirmed by the
+    // store (the status page's "waiting to be sent"); left alone without an outbox.
+    IntVar* unsentRecords = nullptr;
 
     // Where the service's client goes; the embedded store by default.
     NuvBackend::AwsConnection connection;
@@ -185,6 +189,20 @@ public:
         ResendCall(Durable d, std::shared_ptr<Aws> service);
         void Call(DelegateVoid complete) override;
     };
+    // Records of an earlier run sent together, one after another, in their order.
+    class ResendInOrderCall : public AWSWebQueue::BaseCall {
+    public:
+        std::shared_ptr<NuvBackend::Outbox> outbox;
+        std::vector<NuvBackend::Outbox::RecordPtr> records;
+        std::shared_ptr<Aws> aws;
+        DelegateVoid onComplete;
+        ResendInOrderCall(std::shared_ptr<NuvBackend::Outbox> box,
+                          std::vector<NuvBackend::Outbox::RecordPtr> r,
+                          std::shared_ptr<Aws> service);
+        void Call(DelegateVoid complete) override;
+    };
+    // At most this many records of an earlier run go in one call.
+    static constexpr std::size_t RESTORED_PER_CALL = 100;
     template <class T>
     class LoadCall : public ShellCall {
     public:

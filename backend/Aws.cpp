@@ -134,6 +134,7 @@ std::int64_t Aws::UnixTimestamp() {
 void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
                             PlayerCallback callback) {
     lastAuthenticateServiceError = false;
+    lastAuthenticateError.reset();
     if (cpf.empty() || password.empty()) {
         callback(nullptr);
         return;
@@ -149,10 +150,12 @@ void Aws::AuthenticateAsync(const std::string& cpf, const std::string& password,
             if (!r.ok()) {
                 engine::Log::Error("AuthenticateAsync(): " + std::string(r.error->what()));
                 lastAuthenticateServiceError = true;
+                lastAuthenticateError = *r.error;
                 callback(nullptr);
                 return;
             }
             lastAuthenticateServiceError = false;
+            lastAuthenticateError.reset();
             if (!r.value) {
                 engine::Log::Error("AuthenticateAsync(): No such user");
                 callback(nullptr);

@@ -68,6 +68,8 @@ public:
     // Whether the last AuthenticateAsync answer with no player was a service
     // failure rather than an unknown CPF or a wrong registration.
     bool lastAuthenticateServiceError = false;
+    // That failure, so the player can be told what could not be read.
+    std::optional<dynamo::Error> lastAuthenticateError;
 
     dynamo::Store& DynamoClient() const { return *store_; }
     dynamo::Context& DynamoContext() const { return *context_; }

@@ -6,6 +6,7 @@
 
 #include "backend/Aws.h"
 #include "dynamo/Number.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "gamedata/PlayerSave.h"
@@ -34,6 +35,7 @@ Outbox::Outbox(std::shared_ptr<dynamo::OutboxJournal> journal, std::size_t limit
         }
         restored_.push_back(std::move(record));
     }
+    lastSeq_ = journal_->LastSeq();
     if (!restored_.empty()) {
         const std::size_t n = restored_.size();
         engine::Log::Info(
@@ -45,6 +47,108 @@ Outbox::Outbox(std::shared_ptr<dynamo::OutboxJournal> journal, std::size_t limit
 
 Outbox::~Outbox() {
     *alive_ = false;
+    writer_.reset();  // what was handed in is written before the journal closes
+}
+
+void Outbox::WriteBehind(engine::MainThreadQueue* mainThread) {
+    if (!mainThread) {
+        Flush();
+        {
+            std::lock_guard lock(poster_->mutex);
+            poster_->queue = nullptr;
+        }
+        writer_.reset();
+        return;
+    }
+    {
+        std::lock_guard lock(poster_->mutex);
+        poster_->queue = mainThread;
+    }
+    if (!writer_) {
+        writer_ = std::make_unique<dynamo::JournalWriter>(journal_);
+    }
+}
+
+void Outbox::Flush() {
+    if (writer_) {
+        writer_->Flush();
+    }
+}
+
+void Outbox::WhenWritten(const RecordPtr& record, std::function<void()> then) {
+    if (record->unwritten > 0) {
+        record->afterWritten.push_back(std::move(then));
+    } else {
+        then();
+    }
+}
+
+void Outbox::Write(const RecordPtr& record, dynamo::JournalOp op) {
+    if (!writer_) {
+        // Written at once, on this thread.
+        std::vector<dynamo::JournalOp> ops{std::move(op)};
+        journal_->Apply(ops);
+        record->entry.seq = ops.front().entry.seq;
+        lastSeq_ = std::max(lastSeq_, record->entry.seq);
+        return;
+    }
+    ++record->unwritten;
+    writer_->Submit(std::move(op), [poster = poster_, alive = alive_, record,
+                                    this](const std::optional<dynamo::Error>& error) {
+        std::lock_guard lock(poster->mutex);
+        if (poster->queue) {
+            poster->queue->Post([this, alive, record, error] {
+                if (*alive) {
+                    Written(record, error);
+                }
+            });
+        }
+    });
+}
+
+void Outbox::Written(const RecordPtr& record, const std::optional<dynamo::Error>& error) {
+    --record->unwritten;
+    if (error) {
+        engine::Log::Error("Outbox: could not commit the " + record->entry.kind + " record " +
+                           record->entry.key + ": " + error->what() +
+                           "; it is sent without the journal");
+    }
+    if (record->unwritten > 0) {
+        return;
+    }
+    auto after = std::move(record->afterWritten);
+    record->afterWritten.clear();
+    for (auto& then : after) {
+        then();
+    }
+    NotifyUnsent();
+}
+
+void Outbox::RemoveRow(std::int64_t seq) {
+    if (writer_) {
+        dynamo::JournalOp op;
+        op.kind = dynamo::JournalOp::Kind::Remove;
+        op.seq = seq;
+        writer_->Submit(std::move(op));
+    } else {
+        journal_->Remove(seq);
+    }
+}
+
+std::size_t Outbox::Unsent() const {
+    std::size_t n = 0;
+    for (const auto& [seq, record] : waiting_) {
+        if (record->unwritten == 0) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void Outbox::NotifyUnsent() {
+    if (onUnsentChanged) {
+        onUnsentChanged(Unsent());
+    }
 }
 
 std::shared_ptr<Outbox> Outbox::Open(std::size_t limit) {
@@ -75,9 +179,18 @@ Outbox::RecordPtr Outbox::CommitItem(const std::string& lane, const std::string&
     record->entry.table = table;
     record->entry.key = key;
     record->entry.item = std::move(item);
-    journal_->Add(record->entry);
+    if (writer_) {
+        record->entry.seq = ++lastSeq_;
+    }
+    dynamo::JournalOp op;
+    op.kind = dynamo::JournalOp::Kind::Add;
+    op.entry = record->entry;
+    Write(record, std::move(op));
     waiting_[record->entry.seq] = record;
     EnforceLimit();
+    if (!writer_) {
+        NotifyUnsent();
+    }
     return record;
 }
 
@@ -110,14 +223,25 @@ Outbox::RecordPtr Outbox::CommitPlayer(const std::string& lane, NuvPlayer& playe
     entry.key = id;
     entry.version = player.SaveVersion;
     entry.item = NuvPlayer::Schema().ToItem(player);
-    journal_->PutSnapshot(entry);
-    if (record->entry.seq != 0 && record->entry.seq != entry.seq) {
-        waiting_.erase(record->entry.seq);
+    const std::int64_t previousSeq = record->entry.seq;
+    if (writer_) {
+        // The unsent snapshot's row is updated in place; a sent one's row is gone.
+        entry.seq = previousSeq != 0 && !record->confirmed ? previousSeq : ++lastSeq_;
     }
+    dynamo::JournalOp op;
+    op.kind = dynamo::JournalOp::Kind::Snapshot;
+    op.entry = entry;
     record->entry = std::move(entry);
+    Write(record, std::move(op));
+    if (previousSeq != 0 && previousSeq != record->entry.seq) {
+        waiting_.erase(previousSeq);
+    }
     record->confirmed = false;
     waiting_[record->entry.seq] = record;
     EnforceLimit();
+    if (!writer_) {
+        NotifyUnsent();
+    }
     return record;
 }
 
@@ -153,6 +277,9 @@ std::vector<Outbox::RecordPtr> Outbox::Waiting() const {
 }
 
 std::size_t Outbox::Count() const {
+    if (writer_) {
+        writer_->Flush();
+    }
     return journal_->Count();
 }
 
@@ -168,20 +295,21 @@ float Outbox::Backoff(int failures) {
 }
 
 void Outbox::EnforceLimit() {
-    std::size_t count = journal_->Count();
+    // Counted in memory: the records waiting are the journal's rows, and the
+    // main thread never asks the file.
     for (const char* kind : DROPPABLE) {
-        while (count > limit_) {
-            auto dropped = journal_->DropOldest(kind);
-            if (!dropped) {
-                break;
+        auto it = waiting_.begin();
+        while (waiting_.size() > limit_ && it != waiting_.end()) {
+            if (it->second->entry.kind != kind) {
+                ++it;
+                continue;
             }
-            --count;
-            if (auto it = waiting_.find(dropped->seq); it != waiting_.end()) {
-                it->second->dropped = true;
-                waiting_.erase(it);
-            }
+            const RecordPtr dropped = it->second;
+            it = waiting_.erase(it);
+            dropped->dropped = true;
+            RemoveRow(dropped->entry.seq);
             engine::Log::Warning("Outbox past its limit of " + std::to_string(limit_) +
-                                 " records: the oldest " + kind + " record " + dropped->key +
+                                 " records: the oldest " + kind + " record " + dropped->entry.key +
                                  " is dropped unsent");
         }
     }
@@ -195,6 +323,17 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
         }
         return;
     }
+    if (record->unwritten > 0) {
+        // Write-ahead: nothing leaves before its journal row is in the file.
+        // Weak: the record's own list must not keep it alive.
+        record->afterWritten.push_back([this, weak = std::weak_ptr<Record>(record), service = &aws,
+                                        done = std::move(done)]() mutable {
+            if (auto held = weak.lock()) {
+                Send(held, *service, std::move(done));
+            }
+        });
+        return;
+    }
     if (record->entry.kind == STATS) {
         SendStats(record, aws, done);
         return;
@@ -205,34 +344,8 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
     context.executor()->Run(
         [this, store = context.store(), journal = journal_, entry, record,
          queue = &context.mainThread(), alive = alive_, done = std::move(done)]() mutable {
-            auto result = std::make_shared<dynamo::Result<bool>>();
-            try {
-                if (entry.kind == PLAYER) {
-                    result->value =
-                        store->PutItemIfNewer(entry.table, entry.item, VERSION_ATTRIBUTE);
-                    journal->RemoveSnapshot(entry.kind, entry.key, entry.version);
-                } else {
-                    store->PutItem(entry.table, entry.item);
-                    result->value = true;
-                    journal->Remove(entry.seq);
-                }
-                // Out of the journal here, on the worker: a send that ends while the
-                // game exits still counts, and nothing is sent twice at the next start.
-            } catch (const dynamo::Error& e) {
-                result->error = e;
-            } catch (const std::exception& e) {
-                result->error = dynamo::Error(dynamo::ErrorKind::Transport, "", e.what());
-            }
-            if (entry.kind == PLAYER && result->ok()) {
-                const auto prefs = entry.item.find("Preferences");
-                if (prefs != entry.item.end() && prefs->second.Is(dynamo::AttributeType::S)) {
-                    engine::Log::Info((result->value
-                                           ? "Player save written: "
-                                           : "Player save already stored (a newer or equal one is "
-                                             "there): ") +
-                                      SaveDigest(prefs->second.Scalar()));
-                }
-            }
+            auto result =
+                std::make_shared<dynamo::Result<bool>>(StoreEntry(*store, *journal, entry));
             // `done` may hold the last hold on the service and its workers: it goes to
             // the main thread and is never released on this worker.
             queue->Post([this, alive, record, entry, result, done = std::move(done)] {
@@ -250,6 +363,129 @@ void Outbox::Send(const RecordPtr& record, Aws& aws,
         std::move(order));
 }
 
+dynamo::Result<bool> Outbox::StoreEntry(dynamo::Store& store, dynamo::OutboxJournal& journal,
+                                        const dynamo::JournalEntry& entry,
+                                        std::vector<dynamo::JournalOp>* removals) {
+    dynamo::Result<bool> result;
+    try {
+        dynamo::JournalOp removal;
+        if (entry.kind == PLAYER) {
+            result.value = store.PutItemIfNewer(entry.table, entry.item, VERSION_ATTRIBUTE);
+            removal.kind = dynamo::JournalOp::Kind::RemoveSnapshot;
+            removal.entry.kind = entry.kind;
+            removal.entry.key = entry.key;
+            removal.entry.version = entry.version;
+        } else {
+            store.PutItem(entry.table, entry.item);
+            result.value = true;
+            removal.kind = dynamo::JournalOp::Kind::Remove;
+            removal.seq = entry.seq;
+        }
+        if (removals) {
+            removals->push_back(std::move(removal));
+        } else {
+            std::vector<dynamo::JournalOp> one{std::move(removal)};
+            journal.Apply(one);
+        }
+        // Out of the journal here, on the worker: a send that ends while the game
+        // exits still counts, and nothing is sent twice at the next start.
+    } catch (const dynamo::Error& e) {
+        result.error = e;
+    } catch (const std::exception& e) {
+        result.error = dynamo::Error(dynamo::ErrorKind::Transport, "", e.what());
+    }
+    if (entry.kind == PLAYER && result.ok()) {
+        const auto prefs = entry.item.find("Preferences");
+        if (prefs != entry.item.end() && prefs->second.Is(dynamo::AttributeType::S)) {
+            engine::Log::Info((result.value ? "Player save written: "
+                                            : "Player save already stored (a newer or equal one "
+                                              "is there): ") +
+                              SaveDigest(prefs->second.Scalar()));
+        }
+    }
+    return result;
+}
+
+void Outbox::SendInOrder(const std::vector<RecordPtr>& records, Aws& aws,
+                         std::function<void(const dynamo::Done&)> done) {
+    using Item = std::pair<RecordPtr, dynamo::JournalEntry>;
+    auto items = std::make_shared<std::vector<Item>>();
+    for (const auto& record : records) {
+        if (record->confirmed || record->dropped) {
+            continue;
+        }
+        if (record->unwritten > 0 || record->entry.kind == STATS) {
+            Send(record, aws, nullptr);  // their own way: after the journal, or to "General"
+        } else {
+            items->emplace_back(record, record->entry);
+        }
+    }
+    if (items->empty()) {
+        if (done) {
+            done(dynamo::Done{});
+        }
+        return;
+    }
+    auto& context = aws.DynamoContext();
+    // One job, one record after another: the store gets them in commit order
+    // without a frame between two of them.
+    context.executor()->Run(
+        [this, store = context.store(), journal = journal_, items, queue = &context.mainThread(),
+         alive = alive_, done = std::move(done)]() mutable {
+            auto results = std::make_shared<std::vector<dynamo::Result<bool>>>();
+            // Out of the journal together: one transaction, not one per record. A
+            // kill before it sends them again at the next start, under the same ids.
+            std::vector<dynamo::JournalOp> removals;
+            for (const auto& [record, entry] : *items) {
+                results->push_back(StoreEntry(*store, *journal, entry, &removals));
+                if (!results->back().ok()) {
+                    break;  // the rest wait for it, so the order holds
+                }
+            }
+            try {
+                journal->Apply(removals);
+            } catch (const dynamo::Error& e) {
+                engine::Log::Warning(std::string("Outbox: ") + e.what() +
+                                     "; the sent records go again at the next start");
+            }
+            queue->Post([this, alive, items, results, done = std::move(done)] {
+                if (!*alive) {
+                    return;
+                }
+                dynamo::Done answer;
+                // One word to the status page for the whole batch, not one a record.
+                auto notify = std::move(onUnsentChanged);
+                onUnsentChanged = nullptr;
+                for (std::size_t i = 0; i < results->size(); ++i) {
+                    Answered((*items)[i].first, (*items)[i].second, (*results)[i]);
+                    answer.error = (*results)[i].error;
+                }
+                onUnsentChanged = std::move(notify);
+                NotifyUnsent();
+                if (answer.error && results->size() < items->size()) {
+                    const RecordPtr& failed = (*items)[results->size() - 1].first;
+                    const float wait = Backoff(failed->failures);
+                    engine::Log::Warning(
+                        "Outbox: " + std::to_string(items->size() - results->size()) +
+                        " later records wait for it and go after it");
+                    for (std::size_t i = results->size(); i < items->size(); ++i) {
+                        const RecordPtr& later = (*items)[i].first;
+                        ++later->failures;
+                        if (resend && !later->resendWaiting && !later->confirmed &&
+                            !later->dropped) {
+                            later->resendWaiting = true;
+                            resend(later, wait);
+                        }
+                    }
+                }
+                if (done) {
+                    done(answer);
+                }
+            });
+        },
+        "outbox in order");
+}
+
 void Outbox::SendStats(const RecordPtr& record, Aws& aws,
                        const std::function<void(const dynamo::Done&)>& done) {
     // Not a put of its own: a contribution that "General" adds up, once per id.
@@ -264,7 +500,7 @@ void Outbox::SendStats(const RecordPtr& record, Aws& aws,
     } catch (const std::exception& e) {
         engine::Log::Error("Outbox: the stats record " + entry.key + " is unreadable (" + e.what() +
                            "); it is dropped");
-        journal_->Remove(entry.seq);
+        RemoveRow(entry.seq);
         record->dropped = true;
         waiting_.erase(entry.seq);
         if (done) {
@@ -279,7 +515,7 @@ void Outbox::SendStats(const RecordPtr& record, Aws& aws,
                       }
                       if (r.ok()) {
                           try {
-                              journal_->Remove(entry.seq);
+                              RemoveRow(entry.seq);
                           } catch (const dynamo::Error& e) {
                               // Sent again at the next start, and counted once then too.
                               engine::Log::Warning(std::string("Outbox: ") + e.what());
@@ -309,6 +545,7 @@ void Outbox::Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,
             record->confirmed = true;
             waiting_.erase(sent.seq);
         }
+        NotifyUnsent();
         return;
     }
     ++record->failures;

@@ -10,6 +10,11 @@
 // a newer save replacing the unsent older one, and a conditional put with a
 // growing version (SaveVersion), so an older snapshot never overwrites a newer one.
 //
+// With a main-thread queue attached (WriteBehind) the journal is written on a
+// thread of its own: a record is sent, and reported queued, only once its row is
+// in the file, so the main thread never waits for the disk and nothing is sent
+// that a kill could leave out of the journal.
+//
 // Past the row limit the oldest time records are dropped first (then activities,
 // then statistics contributions), with a warning; answers and the player's save
 // are never dropped.
@@ -18,13 +23,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/Records.h"
 #include "dynamo/Context.h"
+#include "dynamo/JournalWriter.h"
 #include "dynamo/OutboxJournal.h"
+
+namespace engine {
+class MainThreadQueue;
+}
 
 namespace NuvBackend {
 
@@ -49,6 +60,8 @@ public:
         bool dropped = false;
         bool resendWaiting = false;
         int failures = 0;
+        int unwritten = 0;  // journal writes handed to the writer, not yet in the file
+        std::vector<std::function<void()>> afterWritten;  // what waits for them
     };
     using RecordPtr = std::shared_ptr<Record>;
     // Puts a record back on the queue of its lane after the delay (game seconds).
@@ -58,6 +71,15 @@ public:
     ~Outbox();
     Outbox(const Outbox&) = delete;
     Outbox& operator=(const Outbox&) = delete;
+
+    // From now on the journal is written on its own thread and what waits for a
+    // write runs on `mainThread`; null goes back to writing at once (after Flush).
+    void WriteBehind(engine::MainThreadQueue* mainThread);
+    // Waits until every journal write handed in so far is in the file.
+    void Flush();
+    // Runs `then` once the record's journal writes are in the file (at once when
+    // they are), on the main thread.
+    void WhenWritten(const RecordPtr& record, std::function<void()> then);
 
     // The journal file in the data folder; nothing (and an error logged) when it
     // cannot be opened, and the game sends without it.
@@ -91,12 +113,21 @@ public:
     // and reports the store's answer. A record already confirmed or dropped is
     // reported done at once, without a request.
     void Send(const RecordPtr& record, Aws& aws, std::function<void(const dynamo::Done&)> done);
+    // Sends the records one after another in one request job, in their order (the
+    // records of an earlier run); at a failure the rest wait and are sent again
+    // after it. `done` reports the first failure, if any.
+    void SendInOrder(const std::vector<RecordPtr>& records, Aws& aws,
+                     std::function<void(const dynamo::Done&)> done);
 
     // The records not confirmed yet, in commit order.
     std::vector<RecordPtr> Waiting() const;
 
     Resend resend;
-    // Records waiting (the journal's rows).
+    // Records kept in the journal and not confirmed by the store yet, after each
+    // change of that number (main thread).
+    std::function<void(std::size_t)> onUnsentChanged;
+    std::size_t Unsent() const;
+    // Records waiting (the journal's rows, once the writes handed in are done).
     std::size_t Count() const;
     const std::shared_ptr<dynamo::OutboxJournal>& journal() const { return journal_; }
 
@@ -108,10 +139,28 @@ private:
                    const std::function<void(const dynamo::Done&)>& done);
     void Answered(const RecordPtr& record, const dynamo::JournalEntry& sent,
                   const dynamo::Result<bool>& result);
+    // Stores one entry and removes its journal row, or adds the removal to
+    // `removals` for the caller to write.
+    static dynamo::Result<bool> StoreEntry(dynamo::Store& store, dynamo::OutboxJournal& journal,
+                                           const dynamo::JournalEntry& entry,
+                                           std::vector<dynamo::JournalOp>* removals = nullptr);
     void EnforceLimit();
+    void Write(const RecordPtr& record, dynamo::JournalOp op);
+    void Written(const RecordPtr& record, const std::optional<dynamo::Error>& error);
+    void RemoveRow(std::int64_t seq);
+    void NotifyUnsent();
     static float Backoff(int failures);
 
+    // Where the writer's reports go; cut off under its lock when the queue goes.
+    struct Poster {
+        std::mutex mutex;
+        engine::MainThreadQueue* queue = nullptr;
+    };
+
     std::shared_ptr<dynamo::OutboxJournal> journal_;
+    std::shared_ptr<Poster> poster_ = std::make_shared<Poster>();
+    std::unique_ptr<dynamo::JournalWriter> writer_;
+    std::int64_t lastSeq_ = 0;
     std::size_t limit_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     // Unconfirmed records by journal row, and each player's record by id.

@@ -60,20 +60,63 @@ OutboxJournal::~OutboxJournal() {
     sqlite3_close(db_);
 }
 
+void OutboxJournal::AddLocked(JournalEntry& entry, const std::string& json) {
+    SqliteStatement s(db_,
+                      "INSERT INTO outbox(seq, lane, kind, tbl, rkey, version, item)"
+                      " VALUES(NULLIF(?, 0), ?, ?, ?, ?, ?, ?)");
+    s.BindInt(1, entry.seq);
+    s.Bind(2, entry.lane);
+    s.Bind(3, entry.kind);
+    s.Bind(4, entry.table);
+    s.Bind(5, entry.key);
+    s.BindInt(6, entry.version);
+    s.Bind(7, json);
+    s.Step();
+    entry.seq = sqlite3_last_insert_rowid(db_);
+}
+
+bool OutboxJournal::PutSnapshotLocked(JournalEntry& entry, const std::string& json) {
+    SqliteStatement find(db_, "SELECT seq, version FROM outbox WHERE kind = ? AND rkey = ?");
+    find.Bind(1, entry.kind);
+    find.Bind(2, entry.key);
+    if (!find.Step()) {
+        AddLocked(entry, json);
+        return true;
+    }
+    entry.seq = find.Int(0);
+    if (find.Int(1) >= entry.version) {
+        return false;
+    }
+    SqliteStatement update(
+        db_, "UPDATE outbox SET lane = ?, tbl = ?, version = ?, item = ? WHERE seq = ?");
+    update.Bind(1, entry.lane);
+    update.Bind(2, entry.table);
+    update.BindInt(3, entry.version);
+    update.Bind(4, json);
+    update.BindInt(5, entry.seq);
+    update.Step();
+    return true;
+}
+
+void OutboxJournal::RemoveLocked(std::int64_t seq) {
+    SqliteStatement s(db_, "DELETE FROM outbox WHERE seq = ?");
+    s.BindInt(1, seq);
+    s.Step();
+}
+
+void OutboxJournal::RemoveSnapshotLocked(const std::string& kind, const std::string& key,
+                                         std::int64_t version) {
+    SqliteStatement s(db_, "DELETE FROM outbox WHERE kind = ? AND rkey = ? AND version <= ?");
+    s.Bind(1, kind);
+    s.Bind(2, key);
+    s.BindInt(3, version);
+    s.Step();
+}
+
 void OutboxJournal::Add(JournalEntry& entry) {
     const std::string json = EncodeItem(entry.item);
     std::lock_guard lock(mutex_);
-    SqliteStatement s(db_,
-                      "INSERT INTO outbox(lane, kind, tbl, rkey, version, item)"
-                      " VALUES(?, ?, ?, ?, ?, ?)");
-    s.Bind(1, entry.lane);
-    s.Bind(2, entry.kind);
-    s.Bind(3, entry.table);
-    s.Bind(4, entry.key);
-    s.BindInt(5, entry.version);
-    s.Bind(6, json);
-    s.Step();
-    entry.seq = sqlite3_last_insert_rowid(db_);
+    AddLocked(entry, json);
 }
 
 bool OutboxJournal::PutSnapshot(JournalEntry& entry) {
@@ -81,39 +124,7 @@ bool OutboxJournal::PutSnapshot(JournalEntry& entry) {
     std::lock_guard lock(mutex_);
     SqliteExec(db_, "BEGIN IMMEDIATE", WHAT);
     try {
-        SqliteStatement find(db_, "SELECT seq, version FROM outbox WHERE kind = ? AND rkey = ?");
-        find.Bind(1, entry.kind);
-        find.Bind(2, entry.key);
-        bool kept = true;
-        if (find.Step()) {
-            const std::int64_t seq = find.Int(0);
-            if (find.Int(1) >= entry.version) {
-                kept = false;
-            } else {
-                SqliteStatement update(
-                    db_,
-                    "UPDATE outbox SET lane = ?, tbl = ?, version = ?, item = ? WHERE seq = ?");
-                update.Bind(1, entry.lane);
-                update.Bind(2, entry.table);
-                update.BindInt(3, entry.version);
-                update.Bind(4, json);
-                update.BindInt(5, seq);
-                update.Step();
-            }
-            entry.seq = seq;
-        } else {
-            SqliteStatement s(db_,
-                              "INSERT INTO outbox(lane, kind, tbl, rkey, version, item)"
-                              " VALUES(?, ?, ?, ?, ?, ?)");
-            s.Bind(1, entry.lane);
-            s.Bind(2, entry.kind);
-            s.Bind(3, entry.table);
-            s.Bind(4, entry.key);
-            s.BindInt(5, entry.version);
-            s.Bind(6, json);
-            s.Step();
-            entry.seq = sqlite3_last_insert_rowid(db_);
-        }
+        const bool kept = PutSnapshotLocked(entry, json);
         SqliteExec(db_, "COMMIT", WHAT);
         return kept;
     } catch (...) {
@@ -124,19 +135,58 @@ bool OutboxJournal::PutSnapshot(JournalEntry& entry) {
 
 void OutboxJournal::Remove(std::int64_t seq) {
     std::lock_guard lock(mutex_);
-    SqliteStatement s(db_, "DELETE FROM outbox WHERE seq = ?");
-    s.BindInt(1, seq);
-    s.Step();
+    RemoveLocked(seq);
 }
 
 void OutboxJournal::RemoveSnapshot(const std::string& kind, const std::string& key,
                                    std::int64_t version) {
     std::lock_guard lock(mutex_);
-    SqliteStatement s(db_, "DELETE FROM outbox WHERE kind = ? AND rkey = ? AND version <= ?");
-    s.Bind(1, kind);
-    s.Bind(2, key);
-    s.BindInt(3, version);
+    RemoveSnapshotLocked(kind, key, version);
+}
+
+void OutboxJournal::Apply(std::vector<JournalOp>& ops) {
+    // Encoded before the lock: the sends' removals on other threads wait less.
+    std::vector<std::string> json(ops.size());
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].kind == JournalOp::Kind::Add || ops[i].kind == JournalOp::Kind::Snapshot) {
+            json[i] = EncodeItem(ops[i].entry.item);
+        }
+    }
+    std::lock_guard lock(mutex_);
+    SqliteExec(db_, "BEGIN IMMEDIATE", WHAT);
+    try {
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            auto& op = ops[i];
+            switch (op.kind) {
+                case JournalOp::Kind::Add:
+                    AddLocked(op.entry, json[i]);
+                    break;
+                case JournalOp::Kind::Snapshot:
+                    PutSnapshotLocked(op.entry, json[i]);
+                    break;
+                case JournalOp::Kind::Remove:
+                    RemoveLocked(op.seq);
+                    break;
+                case JournalOp::Kind::RemoveSnapshot:
+                    RemoveSnapshotLocked(op.entry.kind, op.entry.key, op.entry.version);
+                    break;
+            }
+        }
+        SqliteExec(db_, "COMMIT", WHAT);
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::int64_t OutboxJournal::LastSeq() {
+    std::lock_guard lock(mutex_);
+    // AUTOINCREMENT keeps the highest seq given in sqlite_sequence, sent rows included.
+    SqliteStatement s(db_,
+                      "SELECT MAX(IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'outbox'),"
+                      " 0), IFNULL((SELECT MAX(seq) FROM outbox), 0))");
     s.Step();
+    return s.Int(0);
 }
 
 std::optional<JournalEntry> OutboxJournal::DropOldest(const std::string& kind) {
@@ -150,9 +200,7 @@ std::optional<JournalEntry> OutboxJournal::DropOldest(const std::string& kind) {
         std::optional<JournalEntry> dropped;
         if (find.Step()) {
             dropped = Read(find);
-            SqliteStatement s(db_, "DELETE FROM outbox WHERE seq = ?");
-            s.BindInt(1, dropped->seq);
-            s.Step();
+            RemoveLocked(dropped->seq);
         }
         SqliteExec(db_, "COMMIT", WHAT);
         return dropped;
@@ -179,9 +227,7 @@ std::vector<JournalEntry> OutboxJournal::Pending() {
         }
     }
     for (const std::int64_t seq : unreadable) {
-        SqliteStatement remove(db_, "DELETE FROM outbox WHERE seq = ?");
-        remove.BindInt(1, seq);
-        remove.Step();
+        RemoveLocked(seq);
     }
     return entries;
 }

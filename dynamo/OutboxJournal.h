@@ -28,6 +28,14 @@ struct JournalEntry {
     Item item;
 };
 
+// One change of a batch the journal writes in a single transaction.
+struct JournalOp {
+    enum class Kind { Add, Snapshot, Remove, RemoveSnapshot };
+    Kind kind = Kind::Add;
+    JournalEntry entry;    // Add, Snapshot; kind, key and version for RemoveSnapshot
+    std::int64_t seq = 0;  // Remove
+};
+
 class OutboxJournal {
 public:
     // ":memory:" keeps it in memory (tests). Throws Error when the file cannot be
@@ -37,7 +45,7 @@ public:
     OutboxJournal(const OutboxJournal&) = delete;
     OutboxJournal& operator=(const OutboxJournal&) = delete;
 
-    // Commits a new entry and sets its seq.
+    // Commits a new entry; a seq of 0 is given the next one, another is kept.
     void Add(JournalEntry& entry);
     // Commits a snapshot: it replaces the kept one of the same kind and key when
     // that one is older, and changes nothing when the kept one is as new or newer.
@@ -49,11 +57,22 @@ public:
     // Removes the oldest entry of `kind` and returns it.
     std::optional<JournalEntry> DropOldest(const std::string& kind);
 
+    // Every change of `ops` in one transaction: all of them are in the file, or none.
+    void Apply(std::vector<JournalOp>& ops);
+    // The highest seq ever given, sent rows included (0 for a new journal).
+    std::int64_t LastSeq();
+
     // Every entry, in commit order.
     std::vector<JournalEntry> Pending();
     std::size_t Count();
 
 private:
+    void AddLocked(JournalEntry& entry, const std::string& json);
+    bool PutSnapshotLocked(JournalEntry& entry, const std::string& json);
+    void RemoveLocked(std::int64_t seq);
+    void RemoveSnapshotLocked(const std::string& kind, const std::string& key,
+                              std::int64_t version);
+
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
 };

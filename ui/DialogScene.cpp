@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/platform/BoundedJson.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
@@ -136,12 +137,17 @@ std::shared_ptr<engine::render::Picture> LoadPicture(const std::string& relative
 DialogContent ParseDialogContent(const std::string& text, bool loadPictures) {
     using Json = nlohmann::json;
     DialogContent out;
-    const auto doc = Json::parse(text, nullptr, false);
     auto fail = [&out](std::string why) {
         out.sequences.clear();
         out.error = std::move(why);
         return out;
     };
+    // A content file is outside bytes too: a text past the size or nesting limits
+    // is refused with the reason, never handed to the recursive parser.
+    if (std::string problem = engine::CheckJsonLimits(text); !problem.empty()) {
+        return fail(problem);
+    }
+    const auto doc = engine::ParseJsonOrDiscarded(text);
     if (doc.is_discarded() || !doc.is_object()) {
         return fail("not a JSON object");
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
+#include "ui/ReadFailure.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 
@@ -146,7 +147,13 @@ void UILogin::LoginRepeat() {
                 return;
             }
             if (!player && service->lastAuthenticateServiceError) {
-                if (!looged) {
+                readError = service->lastAuthenticateError;
+                if (looged) {
+                    return;
+                }
+                if (readError && onAutenticateReadFail.Count() > 0) {
+                    onAutenticateReadFail.Invoke();
+                } else {
                     onAutenticateNoAnswer.Invoke();
                 }
                 return;
@@ -258,6 +265,18 @@ LoginScreen BuildLoginScreen(engine::SceneObject& screens, const Strings& string
     login.onAutenticateFail.AddListener(say("login.fail", wrongTint, WRONG, CROSS));
     login.onAutenticateNotActive.AddListener(say("login.inactive", wrongTint, WRONG, "!"));
     login.onAutenticateNoAnswer.AddListener(say("login.retrying", waitTint, SECONDARY, "\u21BB"));
+    // A failed read names the table and the reason, not just "no answer".
+    login.onAutenticateReadFail.AddListener([l, m, fill, sym, boxNode, waitTint, &strings] {
+        const std::string reason =
+            l->readError ? ReadFailureReason(strings, *l->readError) : std::string();
+        m->SetText(strings.Format(
+            "login.readFailed",
+            {{"table", NuvBackend::NuvPlayer::Schema().tableName()}, {"reason", reason}}));
+        fill->color = waitTint;
+        sym->color = WRONG;
+        sym->SetText("!");
+        boxNode->groupAlpha = 1;
+    });
     auto clear = [m, boxNode] {
         m->SetText("");
         boxNode->groupAlpha = 0;

@@ -5,9 +5,11 @@
 // success logs the player in.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backend/BackendVariables.h"
+#include "dynamo/Error.h"
 #include "framework/SceneEvent.h"
 #include "ui/UIBase.h"
 
@@ -41,6 +43,10 @@ public:
     SceneEvent<> onAutenticateNotActive;
     // The backend failed, or the last attempt had no answer by the next retry.
     SceneEvent<> onAutenticateNoAnswer;
+    // The read of the player record failed with an error (readError says which);
+    // without a listener that is "no answer" too.
+    SceneEvent<> onAutenticateReadFail;
+    std::optional<dynamo::Error> readError;
     SceneEvent<> onLogin;
     engine::anim::Animator* buttonSubmit = nullptr;
     int buttonReadyID = -1;

@@ -37,6 +37,9 @@ std::string Initial(const std::string& name) {
     return out;
 }
 
+// An arrow up, "on its way up", where the font has no clock.
+constexpr const char* UPLOAD_ARROW = "\u2191";
+
 }  // namespace
 
 void UIStatus::OnEnable() {
@@ -73,7 +76,28 @@ void UIStatus::OnEnable() {
             onClean.Invoke();
         }
     }
+    subscriptions_.AddIf(unsentRecords, &IntVar::ValueChange,
+                         [this](const std::int32_t&) { ShowDelivery(); });
     Refresh();
+}
+
+void UIStatus::OnDisable() {
+    subscriptions_.Clear();
+}
+
+void UIStatus::ShowDelivery() {
+    if (!deliveryLabel) {
+        return;
+    }
+    const int unsent = unsentRecords ? unsentRecords->Value() : -1;
+    deliveryLabel->gameObject().SetActive(unsent >= 0 && strings);
+    if (unsent < 0 || !strings) {
+        return;
+    }
+    // Colour and symbol together, as every feedback of the game.
+    deliveryLabel->SetText(std::string(unsent > 0 ? UPLOAD_ARROW : Kit::CHECK) + " " +
+                           strings->Get(unsent > 0 ? "status.unsent" : "status.sent"));
+    deliveryLabel->color = unsent > 0 ? Kit::SECONDARY : Kit::CORRECT;
 }
 
 void UIStatus::Refresh() {
@@ -121,6 +145,7 @@ void UIStatus::Refresh() {
         progressLabel->SetText(strings->Format(
             "status.progress", {{"done", std::to_string(done)}, {"total", std::to_string(total)}}));
     }
+    ShowDelivery();
 }
 
 StatusScreen BuildStatusScreen(engine::SceneObject& screens, const Strings& strings,
@@ -160,6 +185,13 @@ StatusScreen BuildStatusScreen(engine::SceneObject& screens, const Strings& stri
     // Long names shrink, then end in "…", rather than run off the page.
     status.nicknameLabel->minFontSize = 30;
     status.nicknameLabel->ellipsis = true;
+    // Whether the progress is still on the device or already sent, under the name.
+    status.deliveryLabel = &Text(page, "Delivery", MARGIN, 448, WIDTH, 40, "", 24, false, SECONDARY,
+                                 TextAlign::Center);
+    status.deliveryLabel->wrap = false;
+    status.deliveryLabel->minFontSize = 20;
+    status.deliveryLabel->ellipsis = true;
+    status.deliveryLabel->gameObject().SetActive(false);
 
     // The level and area card with the progress bar.
     const float cardY = 496, cardH = 352, pad = 40;

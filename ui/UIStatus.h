@@ -8,6 +8,7 @@
 
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 #include "ui/UIBase.h"
@@ -48,12 +49,21 @@ public:
     engine::ui::Image* progressTrack = nullptr;
     engine::ui::Image* progressFill = nullptr;
     const Strings* strings = nullptr;
+    // Records kept on the device, not yet confirmed by the store (-1: not known);
+    // the indicator says "waiting to be sent" or "sent", and hides without it.
+    IntVar* unsentRecords = nullptr;
+    engine::ui::Label* deliveryLabel = nullptr;
 
     // Shows the current values again (also on every showing).
     void Refresh();
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ShowDelivery();
+    Subscriptions subscriptions_;
 };
 
 struct StatusScreen {

@@ -36,9 +36,20 @@ protected:
     std::size_t CountIn(const std::string& table) {
         return store->inner.ScanAll(dynamo::ScanRequest{table, {}, true, {}, {}}).size();
     }
+    // The journal's rows once the writer has written what it was handed; the
+    // wait is the writer's own, never game time.
+    std::vector<dynamo::JournalEntry> Journal() {
+        outbox->Flush();
+        return outbox->journal()->Pending();
+    }
+    // The writer done, and its reports delivered on the main thread.
+    void Written() {
+        outbox->Flush();
+        Frame();
+    }
     std::vector<std::string> JournalKeys() {
         std::vector<std::string> keys;
-        for (const auto& e : outbox->journal()->Pending()) {
+        for (const auto& e : Journal()) {
             keys.push_back(e.key);
         }
         return keys;
@@ -61,7 +72,7 @@ TEST_F(OutboxTest, ARecordIsCommittedBeforeItIsQueuedAndLeavesOnlyWhenTheStoreHa
     safe = false;
     Answer("q1");
     // In the journal at once, with the id it will be stored under, and queued.
-    const auto pending = outbox->journal()->Pending();
+    const auto pending = Journal();
     ASSERT_EQ(pending.size(), 1u);
     const std::string id = pending[0].key;
     EXPECT_EQ(pending[0].lane, "Response");
@@ -104,7 +115,7 @@ TEST_F(OutboxTest, EveryKindOfRecordGoesThroughTheJournal) {
     shell->SavePreferencesAsync(Blob(1));
     // Four records, the three player saves sharing the player's one row.
     std::vector<std::string> kinds;
-    for (const auto& e : outbox->journal()->Pending()) {
+    for (const auto& e : Journal()) {
         kinds.push_back(e.kind);
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"activity", "time", "answer", "player"}));
@@ -129,10 +140,11 @@ TEST_F(OutboxTest, ThePlayerTravelsAsItsNewestSnapshotAndNeverOverwritesANewerOn
     shell->SavePreferencesAsync(Blob(1));
     shell->SaveLevelAsync(3);
     shell->SavePreferencesAsync(Blob(2));
-    const auto pending = outbox->journal()->Pending();
+    const auto pending = Journal();
     ASSERT_EQ(pending.size(), 1u);  // a newer save replaced the unsent older one
     EXPECT_EQ(pending[0].item.at("Preferences").Scalar(), Blob(2));
     EXPECT_EQ(pending[0].item.at("Level").Scalar(), "3");
+    Written();  // "queued" is said once the save is in the journal
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Player save queued: " + Outbox::SaveDigest(Blob(2))));
     EXPECT_FALSE(log.Contains(LogLevel::Info, "Player save written"));
 
@@ -156,6 +168,7 @@ TEST_F(OutboxTest, ThePlayerTravelsAsItsNewestSnapshotAndNeverOverwritesANewerOn
     newer.Preferences = Blob(9);
     store->inner.PutItem("NUV_Players", NuvPlayer::Schema().ToItem(newer));
     shell->SavePreferencesAsync(Blob(3));
+    Written();
     Seconds(2);
     EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("Preferences").Scalar(), Blob(9));
     EXPECT_EQ(outbox->Count(), 0u);
@@ -170,7 +183,7 @@ TEST_F(OutboxTest, AStatisticsContributionIsSentUntilGeneralHasItAndCountsOnce) 
     // The server fails outright for a while: the contribution stays in the journal.
     store->failPuts = {"NUV_Stats"};
     shell->SaveStats({4, 2});
-    EXPECT_EQ(outbox->journal()->Pending().at(0).kind, "stats");
+    EXPECT_EQ(Journal().at(0).kind, "stats");
     Seconds(10);
     EXPECT_EQ(outbox->Count(), 1u);
     EXPECT_FALSE(Stored("NUV_Stats", "id", "General"));
@@ -213,7 +226,7 @@ TEST_F(SmallOutboxTest, PastItsLimitTheOldestTimeRecordsGoAndAnswersAndTheSaveSt
     Answer("q3");
     // No time record is left to drop: answers and the save are kept past the limit.
     std::vector<std::string> kinds;
-    for (const auto& e : outbox->journal()->Pending()) {
+    for (const auto& e : Journal()) {
         kinds.push_back(e.kind);
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"answer", "answer", "player", "answer"}));
@@ -284,7 +297,8 @@ TEST_F(RestartTest, TheUnsentRecordsOfAKilledRunGoFirstInOrderAndTheLoginGoesOnF
     ASSERT_TRUE(player);
     EXPECT_EQ(player->Preferences.value_or(""), Blob(5));
     Answer("q-new");
-    EXPECT_EQ(responseQueue->calls.size(), 3u);  // the earlier run's two, then the new one
+    // The earlier run's two in one call, in their order, then the new one.
+    EXPECT_EQ(responseQueue->calls.size(), 2u);
 
     safe = true;
     Seconds(2);
@@ -298,4 +312,22 @@ TEST_F(RestartTest, TheUnsentRecordsOfAKilledRunGoFirstInOrderAndTheLoginGoesOnF
     EXPECT_EQ(answers, (std::vector<std::string>{"a1", "a2", "new"}));
     EXPECT_TRUE(Stored("NUV_Time", "Id", "t1"));
     EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("Preferences").Scalar(), Blob(5));
+}
+
+TEST_F(RestartTest, AFailureAmongTheEarlierRunsRecordsHoldsTheLaterOnesBehindIt) {
+    safe = true;
+    store->failPuts = {"NUV_Answers"};
+    Seconds(1);
+    EXPECT_EQ(CountIn("NUV_Answers"), 0u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "1 later records wait for it and go after it"));
+    store->failPuts.clear();
+    Seconds(10);  // past the outbox's wait
+    EXPECT_EQ(outbox->Count(), 0u);
+    std::vector<std::string> answers;
+    for (const auto& id : store->StoredIds()) {
+        if (id == "a1" || id == "a2") {
+            answers.push_back(id);
+        }
+    }
+    EXPECT_EQ(answers, (std::vector<std::string>{"a1", "a2"}));  // still in commit order
 }

@@ -92,7 +92,18 @@ public:
             released_.wait(lock, [this] { return !hold_; });
         }
         Check(table, failGets);
+        {
+            std::lock_guard lock(holdMutex_);
+            if (readError_) {
+                throw *readError_;
+            }
+        }
         return inner.GetItem(table, key, consistent);
+    }
+    // Every read fails with it while set, as with a server that answers with that error.
+    void FailReads(std::optional<dynamo::Error> error) {
+        std::lock_guard lock(holdMutex_);
+        readError_ = std::move(error);
     }
     // Reads wait while held.
     void Hold(bool value) {
@@ -156,6 +167,7 @@ private:
     std::mutex holdMutex_;
     std::condition_variable released_;
     bool hold_ = false;
+    std::optional<dynamo::Error> readError_;
     void Stored(const dynamo::Item& item) {
         std::lock_guard lock(orderMutex_);
         auto id = item.find("Id");

@@ -228,10 +228,14 @@ TEST(DialogContent, RefusesWhatItCannotUse) {
         {head + R"([{"ID": "a", "shots": [{"box": "g", "camera": [0, 0], "dialog": "x"}]},
                     {"ID": "a", "shots": [{"box": "g", "camera": [0, 0], "dialog": "y"}]}]})",
          "twice"},
+        // Outside bytes past the bounded reader's limits never reach the parser.
+        {head + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper"},
+        {std::string(17u << 20, ' ') + "{}", "over the limit"},
     };
     for (const auto& c : cases) {
         const auto out = Dialog::ParseDialogContent(c.json, false);
-        EXPECT_NE(out.error.find(c.error), std::string::npos) << c.json << " -> " << out.error;
+        EXPECT_NE(out.error.find(c.error), std::string::npos)
+            << c.json.substr(0, 80) << " -> " << out.error;
         EXPECT_TRUE(out.sequences.empty());
     }
     const auto bad = Dialog::ParseDialogContent(

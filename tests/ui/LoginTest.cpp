@@ -193,6 +193,43 @@ TEST_F(LoginTest, OneAttemptInFlightAndOnlyTheFirstSuccessCounts) {
     EXPECT_NE(playerObj.Value(), again);
 }
 
+TEST_F(LoginTest, AFailedReadNamesTheTableAndWhyThenTheNextAttemptLogsIn) {
+    using dynamo::ErrorKind;
+    struct Case {
+        dynamo::Error error;
+        std::string reason;
+    } cases[] = {
+        {dynamo::Error(ErrorKind::Service, "ResourceNotFoundException", "no table", 400),
+         "a tabela não existe no servidor"},
+        {dynamo::Error(ErrorKind::Service, "UnrecognizedClientException", "bad key", 400),
+         "o servidor recusou as credenciais do jogo"},
+        {dynamo::Error(ErrorKind::Service, "ThrottlingException", "slow down", 400, true),
+         "o servidor está ocupado"},
+        {dynamo::Error(ErrorKind::Service, "InternalServerError", "broke", 500, true),
+         "o servidor teve um erro"},
+        {dynamo::Error(ErrorKind::Transport, "Timeout", "no answer in 14 s", 0, true),
+         "o servidor demorou demais para responder"},
+        {dynamo::Error(ErrorKind::Transport, "ConnectionRefused", "refused", 0, true),
+         "não foi possível conectar ao servidor"},
+        {dynamo::Error(ErrorKind::Decode, "SerializationException", "not JSON", 200),
+         "a resposta do servidor não pôde ser lida"},
+    };
+    for (const auto& c : cases) {
+        store->FailReads(c.error);
+        Type("52998224725", "10234");
+        login->OnClickSubmit();
+        Frames(2);
+        EXPECT_EQ(Message(), "Não foi possível ler o seu cadastro na tabela NUV_Players: " +
+                                 c.reason + ". Tentando de novo a cada 5 segundos…")
+            << c.error.what();
+        EXPECT_EQ(noAnswer, 0) << "an error is not a missing answer";
+    }
+    Capture("login_read_failed");
+    store->FailReads(std::nullopt);
+    Seconds(5.5);  // the next attempt of the cycle
+    EXPECT_EQ(logins, 1);
+}
+
 TEST_F(LoginTest, OnlyZerosMakeAnEmptyRegistrationThatAlwaysFails) {
     Type("52998224725", "000");
     login->OnClickSubmit();

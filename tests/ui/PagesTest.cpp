@@ -64,6 +64,7 @@ protected:
     IntVar levelIndex;
     IntPtrVar storeEvent;
     StringVar nickname;
+    IntVar unsent{-1};
     std::string events;
 };
 
@@ -124,6 +125,36 @@ TEST_F(StatusTest, LongNamesShrinkThenEndInAnEllipsisInsideTheirBoxes) {
     Capture("status_short_nickname");
     EXPECT_EQ(status->nicknameLabel->shownText(), "Aninha");
     EXPECT_FLOAT_EQ(status->nicknameLabel->usedFontSize(), status->nicknameLabel->fontSize);
+}
+
+TEST_F(StatusTest, TheDeliveryLineSaysWhetherTheProgressIsStillOnTheDeviceOrSent) {
+    status->unsentRecords = &unsent;
+    Show(*status);
+    auto& line = *status->deliveryLabel;
+    EXPECT_FALSE(line.gameObject().activeSelf());  // not known yet: nothing claimed
+    struct Case {
+        int unsent;
+        std::string text;
+        engine::Color color;
+    } cases[] = {
+        {3, std::string("\u2191") + " Guardado no aparelho, aguardando envio", Kit::SECONDARY},
+        {0, std::string(Kit::CHECK) + " Progresso enviado", Kit::CORRECT},
+        {1, std::string("\u2191") + " Guardado no aparelho, aguardando envio", Kit::SECONDARY},
+    };
+    for (const auto& c : cases) {
+        unsent = c.unsent;  // follows while the page shows
+        EXPECT_TRUE(line.gameObject().activeSelf()) << c.unsent;
+        EXPECT_EQ(line.text(), c.text);
+        EXPECT_EQ(line.color, c.color) << c.unsent;
+    }
+    Capture("status_unsent");
+    // Hidden, the page does not follow; shown again, it says the newest.
+    coreState = 0;
+    Seconds(1);
+    unsent = 0;
+    coreState = UI::ToInt(UI::CoreState::Status);
+    Frames(40);
+    EXPECT_EQ(line.text(), std::string(Kit::CHECK) + " Progresso enviado");
 }
 
 TEST_F(StatusTest, PortraitAndModeFollowTheAreaAndLevel) {
