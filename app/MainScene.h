@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StoreWiring.h"
 #include "backend/AWSHelper.h"
 #include "backend/AWSShell.h"
 #include "backend/BackendVariables.h"
@@ -96,6 +97,8 @@ private:
     void BuildReporters(engine::World& world);
     // The first-time moments and their messages.
     void BuildActions(engine::World& world);
+    // The store the player furnishes and the pick after a quiz.
+    void BuildStoreScene(engine::World& world, engine::SceneObject& screens);
 
     bool embedded = true;
     std::filesystem::path contentFolder;
@@ -186,6 +189,7 @@ private:
     Quiz::PlayScreen play;
     UI::PopUpScreen popup;
     UI::ChoicePopUpScreen choice;
+    std::unique_ptr<StoreParts> store;
 };
 
 }  // namespace app

@@ -28,11 +28,15 @@ struct StoreChannels {
     IntVar* currentLevelIndex = nullptr;
     AreaVar* currentArea = nullptr;
     StageVar* currentStage = nullptr;
-    IntPtrVar* storeEvent = nullptr;      // the running campaign, or 0
-    Callback* onDataLoaded = nullptr;     // the player's save has been loaded
-    Callback* saveEvent = nullptr;        // raised right after a pick
-    Vector3Var* dialogCamera = nullptr;   // the dialog shots' camera points (optional)
+    IntPtrVar* storeEvent = nullptr;     // the running campaign, or 0
+    Callback* onDataLoaded = nullptr;    // the player's save has been loaded
+    Callback* saveEvent = nullptr;       // raised right after a pick
+    Vector3Var* dialogCamera = nullptr;  // the dialog shots' camera points (optional)
     std::vector<std::shared_ptr<GameData::Level>> levels;
+    // Pages the store shows through (their page colour turned see-through), and
+    // pictures it replaces (hidden).
+    std::vector<engine::SceneObject*> seeThroughPages;
+    std::vector<engine::SceneObject*> replacedBackdrops;
 };
 
 struct StoreParts {
@@ -41,6 +45,7 @@ struct StoreParts {
     // The spots by stage ID, the selector's channel, the camera's and pointer's targets.
     IntPtrVar itenOptions, itenOptionToShow;
     TransformVar cameraTarget, pointerTarget;
+    SceneObjectVar option01, option02;
     // The point of the store the camera centres on, in store pixels.
     Vector3Var focus;
     std::string error;  // why there is no store (the screens then go on without it)

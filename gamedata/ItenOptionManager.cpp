@@ -76,12 +76,17 @@ void ItenOptionManager::OnLevelSet(std::int32_t) {
                                     LEVEL_SET_DELAY, 1, UpdateMode::Normal);
 }
 
-void ItenOptionManager::ShowStage(const Stage& stage, bool played) const {
+void ItenOptionManager::ShowStage(const Stage& stage, bool played) {
     if (stage.ID.empty()) {
         return;
     }
     const auto it = options->find(stage.ID);
     if (it == options->end() || !it->second) {
+        // Said once per stage: the store shows nothing for it and the game goes on.
+        if (unknown_.insert(stage.ID).second) {
+            engine::Log::Warning("Store: no ItenOption named \"" + stage.ID +
+                                 "\" for its stage; that stage furnishes nothing");
+        }
         return;
     }
     if (played) {

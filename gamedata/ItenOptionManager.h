@@ -3,6 +3,7 @@
 // a played stage shows its saved pick, a stage still ahead shows nothing.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     static constexpr float LEVEL_SET_DELAY = 0.5f;
 
     IntPtrVar* itenOptionsIDDictionary = nullptr;  // refers to an ItenOptionMap
-    Callback* onDataLoad = nullptr;                 // the player's save has been loaded
+    Callback* onDataLoad = nullptr;                // the player's save has been loaded
     std::vector<std::shared_ptr<Level>> levels;
     std::shared_ptr<ItenOptionMap> options = std::make_shared<ItenOptionMap>();
     SceneEvent<> onDataLoaded;
@@ -47,10 +48,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void ShowStage(const Stage& stage, bool played) const;
+    void ShowStage(const Stage& stage, bool played);
     Subscriptions subs_;
     std::shared_ptr<InvokableItem> pendingLoad_;
     bool collected_ = false;
+    std::set<std::string> unknown_;  // stage IDs already reported
 };
 
 }  // namespace GameData

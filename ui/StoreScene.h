@@ -36,11 +36,11 @@ class ShowNewArea;
 class DialogCamera;
 
 struct StoreSpotData {
-    std::string name;         // the ID of its stage
-    engine::Vector2 at;       // centre, in section pixels
-    float size = 112;         // the objects' box
-    std::string options[2];   // content paths of the two objects
-    engine::Vector2 camera;   // where the camera looks, from the centre
+    std::string name;        // the ID of its stage
+    engine::Vector2 at;      // centre, in section pixels
+    float size = 112;        // the objects' box
+    std::string options[2];  // content paths of the two objects
+    engine::Vector2 camera;  // where the camera looks, from the centre
 };
 
 struct StoreSectionData {
@@ -91,6 +91,9 @@ private:
 struct StoreScene {
     engine::SceneObject* root = nullptr;  // the store's top node, sized to the content
     engine::ui::UINode* node = nullptr;
+    // Everything drawn: active only while a screen shows the store, so no picture of
+    // it is held otherwise. The manager on `root` keeps running.
+    engine::SceneObject* view = nullptr;
     GameData::ItenOptionManager* manager = nullptr;
     PointerOption* pointer = nullptr;
     std::vector<ShowNewArea*> parts;
@@ -100,7 +103,8 @@ struct StoreScene {
     std::map<const engine::anim::Animatable*, engine::Vector3> focusPoints;
 };
 // The store's nodes under `parent` (a UI node), with its manager, parts and pointer
-// left unwired and the whole tree inactive until the caller activates it.
+// left unwired: `root` is inactive until the caller has wired it, `view` until a
+// screen shows the store.
 StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& content,
                            const std::string& contentFolder = {});
 

@@ -14,6 +14,7 @@
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 #include "gamedata/ItenOption.h"
+#include "gamedata/ItenOptionManager.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class Label;
 namespace UI {
 
 class Strings;
+class UIItenSelector;
 
 class UIAreaProgression1 : public UIBase {
 public:
@@ -39,12 +41,13 @@ public:
     TransformVar* pointerTarget = nullptr;
     IntPtrVar* itenOptionToShow = nullptr;  // the item selector's channel
     GameData::ItenOption* option = nullptr;
+    UIItenSelector* selector = nullptr;  // closed when the player goes back
     SceneEvent<> onComplete;
     // After the pick is stored in the stage, so it can be saved at once.
     SceneEvent<> onPicked;
     // Says what to do in each sub-state (optional).
     engine::ui::Label* hint = nullptr;
-    engine::ui::Button* submit = nullptr;
+    engine::ui::Label* submitLabel = nullptr;
     const Strings* strings = nullptr;
 
     void OnClickSubmit();
@@ -62,6 +65,8 @@ private:
     void Release();
     void ShowHint();
     Subscriptions optionSubs_;
+    std::shared_ptr<GameData::ItenOptionMap> dictionary_;
+    std::shared_ptr<FrameSkipper::Iten> pendingComplete_;
 };
 
 // The overlay that shows a spot's two objects as big buttons; assigning an
@@ -98,11 +103,13 @@ private:
 };
 
 struct AreaProgressionAssets {
-    IntPtrVar* itenOptions = nullptr;       // the spots by stage ID
+    IntPtrVar* itenOptions = nullptr;  // the spots by stage ID
     StageVar* currentStage = nullptr;
     TransformVar* cameraTarget = nullptr;   // where the store's camera looks
     TransformVar* pointerTarget = nullptr;  // the pointer's spot
     IntPtrVar* itenOptionToShow = nullptr;  // opens the item selector
+    SceneObjectVar* option01 = nullptr;     // the objects the selector shows
+    SceneObjectVar* option02 = nullptr;
 };
 
 struct AreaProgressionScreen {
