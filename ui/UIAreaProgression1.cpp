@@ -310,7 +310,7 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
     engine::SceneObject& overlay = page.CreateChild("ItenSelector");
     overlay.AddComponent<ui::UINode>().Stretch();
     Fill(overlay, engine::Color::FromHex(0x1E2430, 0.55f)).raycastTarget = true;
-    const float boxH = 560, boxY = (CANVAS_H - boxH) / 2;
+    const float boxH = 680, boxY = (CANVAS_H - boxH) / 2;
     engine::SceneObject& box = Card(overlay, "Choices", MARGIN, boxY, WIDTH, boxH);
     auto& title = Text(box, "Title", 32, 32, WIDTH - 64, 96, strings.Get("store.selectorTitle"), 36,
                        true, TEXT, engine::render::TextAlign::Center);
@@ -358,9 +358,18 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
                 tileObject->SetActive(object != nullptr);
             });
     }
+    // The overlay covers the page's own way back, so it has one of its own.
+    ButtonParts close =
+        PrimaryButton(box, "Back", boxH - 32 - BUTTON_H, strings.Get("store.back"), 32, WIDTH - 64);
+    close.fill->color = SURFACE;
+    close.fill->outlineWidth = 2;
+    close.fill->outlineColor = PRIMARY;
+    close.label->color = PRIMARY;
+    s.selectorBack = close.button;
     UIAreaProgression1* self = &screen;
     submit.button->onClick.AddListener([self] { self->OnClickSubmit(); });
     back.button->onClick.AddListener([self] { self->OnClickBack(); });
+    close.button->onClick.AddListener([self] { self->OnClickBack(); });
     return s;
 }
 

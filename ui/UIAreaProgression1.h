@@ -118,6 +118,7 @@ struct AreaProgressionScreen {
     UIItenSelector* selector = nullptr;
     engine::ui::Button* submit = nullptr;
     engine::ui::Button* back = nullptr;
+    engine::ui::Button* selectorBack = nullptr;  // the way back while the selector is open
     // The selector's two object buttons (choice 0 and 1).
     engine::ui::Button* pick[2] = {nullptr, nullptr};
 };
