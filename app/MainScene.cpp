@@ -438,7 +438,8 @@ void MainScene::BuildStoreScene(engine::World& world, engine::SceneObject& scree
     channels.saveEvent = &saveEvent;
     channels.dialogCamera = &camera;
     channels.levels = content->levels;
-    channels.seeThroughPages = {status.page, dialog.page};
+    // The status page keeps a light veil so its texts stay easy to read.
+    channels.seeThroughPages = {{status.page, 0.55f}, {dialog.page, 0.0f}};
     if (dialog.camera && dialog.camera->backdrop) {
         channels.replacedBackdrops = {&dialog.camera->backdrop->gameObject()};
     }

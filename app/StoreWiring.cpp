@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UINode.h"
 #include "gamedata/ItenOptionManager.h"
 #include "ui/PointerOption.h"
@@ -15,9 +16,6 @@ namespace app {
 namespace {
 
 using UI::CoreState;
-
-// How much of the page colour stays over the store on a page that shows it.
-constexpr float SEE_THROUGH_ALPHA = 0.35f;
 
 bool ShowsStore(std::int32_t state) {
     return state == UI::ToInt(CoreState::Status) || state == UI::ToInt(CoreState::Dialog) ||
@@ -109,6 +107,9 @@ std::unique_ptr<StoreParts> BuildStore(engine::World& world, engine::SceneObject
     IntVar* state = ch.coreState;
     state->ValueChange += Delegate<std::int32_t>([p, area, revealParts](const std::int32_t& s) {
         p->scene.view->SetActive(ShowsStore(s));
+        if (p->scene.guide) {
+            p->scene.guide->SetActive(s == UI::ToInt(CoreState::Dialog));
+        }
         if (s != UI::ToInt(CoreState::Status)) {
             return;
         }
@@ -123,10 +124,19 @@ std::unique_ptr<StoreParts> BuildStore(engine::World& world, engine::SceneObject
     });
     p->scene.view->SetActive(ShowsStore(state->Value()));
 
-    for (engine::SceneObject* page : ch.seeThroughPages) {
-        if (auto* gradient = page ? page->GetComponent<UIVertexColorGradient>() : nullptr) {
-            gradient->color = engine::Color::FromHex(0xFFFFFF, SEE_THROUGH_ALPHA);
+    for (const auto& through : ch.seeThroughPages) {
+        engine::SceneObject* page = through.page;
+        auto* gradient = page ? page->GetComponent<UIVertexColorGradient>() : nullptr;
+        if (!gradient) {
+            continue;
         }
+        gradient->SetEnabled(false);
+        // Still catches the presses the page background caught.
+        auto& veil = page->CreateChild("StoreVeil");
+        veil.AddComponent<engine::ui::UINode>().Stretch();
+        veil.AddComponent<engine::ui::Image>().color =
+            engine::Color::FromHex(0xF4F6FA, through.veil);
+        veil.SetSiblingIndex(0);
     }
     for (engine::SceneObject* backdrop : ch.replacedBackdrops) {
         if (backdrop) {

@@ -33,9 +33,14 @@ struct StoreChannels {
     Callback* saveEvent = nullptr;       // raised right after a pick
     Vector3Var* dialogCamera = nullptr;  // the dialog shots' camera points (optional)
     std::vector<std::shared_ptr<GameData::Level>> levels;
-    // Pages the store shows through (their page colour turned see-through), and
-    // pictures it replaces (hidden).
-    std::vector<engine::SceneObject*> seeThroughPages;
+    // Pages the store shows through: their page background gives way to a veil of
+    // the page colour at this opacity (0: the store as it is).
+    struct SeeThrough {
+        engine::SceneObject* page = nullptr;
+        float veil = 0;
+    };
+    std::vector<SeeThrough> seeThroughPages;
+    // Pictures the store replaces (hidden).
     std::vector<engine::SceneObject*> replacedBackdrops;
 };
 

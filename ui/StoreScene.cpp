@@ -89,6 +89,19 @@ StoreContent ParseStoreContent(const std::string& text) {
             return fail(std::string("\"") + key + "\" must be a plain relative picture name");
         }
     }
+    if (doc.contains("guide")) {
+        const auto& g = doc["guide"];
+        const auto& r = g.is_object() && g.contains("rect") ? g["rect"] : Json();
+        if (!g.is_object() || !ReadPicture(g, "picture", out.guide) || !r.is_array() ||
+            r.size() != 4 ||
+            !std::all_of(r.begin(), r.end(), [](const Json& v) { return v.is_number(); })) {
+            return fail("\"guide\" must be {\"picture\", \"rect\": [x, y, width, height]}");
+        }
+        out.guideX = r[0].get<float>();
+        out.guideY = r[1].get<float>();
+        out.guideW = r[2].get<float>();
+        out.guideH = r[3].get<float>();
+    }
     float spotSize = 112;
     if (doc.contains("spotSize")) {
         if (!doc["spotSize"].is_number() || doc["spotSize"].get<float>() < 8) {
@@ -276,6 +289,11 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
                                                   section.y + spotData.at.y + spotData.camera.y, 0};
             s.spots.push_back(&option);
         }
+    }
+    if (!content.guide.empty()) {
+        s.guide = &PictureNode(view, "Guide", content.guideX, content.guideY, content.guideW,
+                               content.guideH, Resolve(contentFolder, content.guide));
+        s.guide->SetActive(false);
     }
     // Over every section, so it is never hidden behind one.
     engine::SceneObject& pointer =

@@ -54,6 +54,9 @@ struct StoreSectionData {
 struct StoreContent {
     float width = 1440, height = 1280;
     std::string background, outline, pointer;
+    // Optional: the person who talks in the dialogs, in front of the store.
+    std::string guide;
+    float guideX = 0, guideY = 0, guideW = 0, guideH = 0;
     std::vector<StoreSectionData> sections;
     std::string error;
     bool ok() const { return error.empty(); }
@@ -96,6 +99,7 @@ struct StoreScene {
     engine::SceneObject* view = nullptr;
     GameData::ItenOptionManager* manager = nullptr;
     PointerOption* pointer = nullptr;
+    engine::SceneObject* guide = nullptr;  // inactive; none when the content has none
     std::vector<ShowNewArea*> parts;
     std::vector<GameData::ItenOption*> spots;  // as built, duplicates included
     // Centres in store pixels, of each section by area ID and of each camera target.

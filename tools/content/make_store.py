@@ -164,11 +164,40 @@ def section(primary, secondary):
 
 def building():
     body = [rect(0, 0, STORE_W, STORE_H, BG)]
+    # Every section's place starts behind a closed shutter, so the player sees where
+    # the store will grow.
+    for f in range(4):
+        for c in range(STORE_W // SECTION_W):
+            x, y = c * SECTION_W + 24, f * SECTION_H + 40
+            w, h = SECTION_W - 48, SECTION_H - 56
+            body.append(rect(x, y, w, h, BORDER, 12))
+            for k in range(1, 10):
+                body.append(rect(x + 8, y + k * h / 10, w - 16, 3, mix(BORDER, TEXT2, 0.35)))
+            body.append(rect(x + w / 2 - 30, y + h - 20, 60, 10, TEXT2, 5))
     # Floor slabs between the floors.
     for f in range(1, 4):
         body.append(rect(0, f * SECTION_H - 8, STORE_W, 16, GREY))
     body.append(rect(0, STORE_H - 16, STORE_W, 16, TEXT2))
     return svg(STORE_W, STORE_H, body)
+
+
+SKIN = "#F1C7A1"
+HAIR = "#3B3340"
+GUIDE_W, GUIDE_H = 180, 440
+
+
+def guide():
+    """Lia, who talks to the player in the dialogs, standing with her feet at the bottom."""
+    shirt = GREEN
+    return svg(GUIDE_W, GUIDE_H, ['<g transform="translate(90,436)">',
+        rect(-46, -300, 92, 190, shirt, 40), rect(-40, -120, 32, 120, HAIR, 14),
+        rect(8, -120, 32, 120, HAIR, 14), rect(-74, -290, 30, 130, shirt, 15),
+        rect(44, -290, 30, 130, shirt, 15), circle(-59, -156, 16, SKIN), circle(59, -156, 16, SKIN),
+        rect(-22, -230, 44, 34, SURFACE, 6), circle(0, -352, 58, SKIN),
+        path("M -58 -360 Q -56 -418 0 -420 Q 56 -418 58 -360 Q 30 -392 -58 -360 Z", HAIR),
+        circle(-20, -352, 7, TEXT), circle(20, -352, 7, TEXT),
+        path("M -20 -326 Q 0 -308 20 -326", "none",
+             'stroke="%s" stroke-width="6" stroke-linecap="round"' % TEXT), '</g>'])
 
 
 def render(text, out, tmp):
@@ -204,6 +233,7 @@ def main():
         render(building(), os.path.join(out, "building.png"), tmp)
         render(outline(), os.path.join(out, "spot.png"), tmp)
         render(pointer(), os.path.join(out, "pointer.png"), tmp)
+        render(guide(), os.path.join(out, "guide.png"), tmp)
         kind = 0
         for f, row in enumerate(rows):
             if len(row) * SECTION_W > STORE_W:
@@ -232,6 +262,9 @@ def main():
                                  "rect": [c * SECTION_W, y, SECTION_W, SECTION_H], "spots": spots})
     layout = {"size": [STORE_W, STORE_H], "background": "store/building.png",
               "outline": "store/spot.png", "pointer": "store/pointer.png", "spotSize": ITEM,
+              # In front of the second floor, above the dialogs' speech box.
+              "guide": {"picture": "store/guide.png",
+                        "rect": [600 - GUIDE_W // 2, 740 - GUIDE_H, GUIDE_W, GUIDE_H]},
               "sections": sections}
     with open(os.path.join(out, "store.json"), "w", encoding="utf-8") as f:
         json.dump(layout, f, ensure_ascii=False, indent=1)
