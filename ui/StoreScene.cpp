@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -12,6 +14,7 @@
 #include "engine/render/Picture.h"
 #include "engine/ui/Compose.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Palette.h"
 #include "engine/ui/UINode.h"
 #include "gamedata/ItenOption.h"
 #include "gamedata/ItenOptionManager.h"
@@ -81,10 +84,9 @@ StoreContent ParseStoreContent(const std::string& text) {
         out.height < 1 || out.width > 8192 || out.height > 8192) {
         return fail("\"size\" must be [width, height] from 1 to 8192");
     }
-    for (const auto& [key, target] :
-         {std::pair<const char*, std::string*>{"background", &out.background},
-          {"outline", &out.outline},
-          {"pointer", &out.pointer}}) {
+    for (const auto& [key, target] : {std::pair<const char*, std::string*>{"shutter", &out.shutter},
+                                      {"outline", &out.outline},
+                                      {"pointer", &out.pointer}}) {
         if (!ReadPicture(doc, key, *target)) {
             return fail(std::string("\"") + key + "\" must be a plain relative picture name");
         }
@@ -210,6 +212,14 @@ void StorePicture::OnDisable() {
     }
 }
 
+void ShutterFollower::LateUpdate() {
+    const auto* node = gameObject().GetComponent<engine::ui::UINode>();
+    const bool covered = !node || node->scale.x < 1;
+    if (shutter && shutter->activeSelf() != covered) {
+        shutter->SetActive(covered);
+    }
+}
+
 void GrowIn::Play() {
     elapsed_ = 0;
     if (auto* node = gameObject().GetComponent<engine::ui::UINode>()) {
@@ -243,12 +253,16 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
     engine::SceneObject& view = engine::ui::Node(root, "View", 0, 0, content.width, content.height);
     view.SetActive(false);
     s.view = &view;
-    PictureNode(view, "Building", 0, 0, content.width, content.height,
-                Resolve(contentFolder, content.background))
-        .GetComponent<engine::ui::Image>()
-        ->preserveAspect = false;
+    // The page colour under everything: a plain fill, the cheapest thing to draw.
+    engine::ui::Fill(engine::ui::Node(view, "Building", 0, 0, content.width, content.height),
+                     engine::ui::palette::PAGE)
+        .raycastTarget = false;
+    const std::string shutter = Resolve(contentFolder, content.shutter);
     const std::string outline = Resolve(contentFolder, content.outline);
     for (const auto& section : content.sections) {
+        engine::SceneObject& cover = PictureNode(view, "Shutter_" + section.areaID, section.x,
+                                                 section.y, section.w, section.h, shutter);
+        cover.GetComponent<engine::ui::Image>()->preserveAspect = false;
         engine::SceneObject& part =
             PictureNode(view, "Area_" + section.areaID, section.x, section.y, section.w, section.h,
                         Resolve(contentFolder, section.picture));
@@ -257,6 +271,7 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
         show.areaID = section.areaID;
         show.ownLevelIndex = section.level;
         part.AddComponent<GrowIn>();
+        part.AddComponent<ShutterFollower>().shutter = &cover;
         // Hidden until the progress reveals it.
         part.GetComponent<engine::ui::UINode>()->scale = {0, 0, 1};
         s.parts.push_back(&show);
@@ -288,6 +303,16 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
             s.focusPoints[option.cameraTarget] = {section.x + spotData.at.x + spotData.camera.x,
                                                   section.y + spotData.at.y + spotData.camera.y, 0};
             s.spots.push_back(&option);
+        }
+    }
+    // The slabs between the floors, over the sections' edges.
+    std::set<std::pair<float, float>> slabs;  // (y, x) of each section's bottom edge
+    for (const auto& section : content.sections) {
+        if (slabs.insert({section.y + section.h, section.x}).second) {
+            engine::ui::Fill(
+                engine::ui::Node(view, "Slab", section.x, section.y + section.h - 8, section.w, 16),
+                engine::ui::palette::TIMEOUT)
+                .raycastTarget = false;
         }
     }
     if (!content.guide.empty()) {

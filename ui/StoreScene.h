@@ -53,7 +53,7 @@ struct StoreSectionData {
 
 struct StoreContent {
     float width = 1440, height = 1280;
-    std::string background, outline, pointer;
+    std::string shutter, outline, pointer;
     // Optional: the person who talks in the dialogs, in front of the store.
     std::string guide;
     float guideX = 0, guideY = 0, guideW = 0, guideH = 0;
@@ -76,6 +76,16 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// Shows a section's closed shutter while the section is not fully grown, so only
+// one picture is drawn in each place.
+class ShutterFollower : public engine::Component {
+public:
+    engine::SceneObject* shutter = nullptr;
+
+protected:
+    void LateUpdate() override;
 };
 
 // Grows its node from nothing to full size (ease-out), then stops.

@@ -22,7 +22,7 @@ namespace {
 using GameDataTest::MakeArea;
 using GameDataTest::MakeLevel;
 
-const char* const GOOD = R"({"size": [960, 640], "background": "store/building.png",
+const char* const GOOD = R"({"size": [960, 640], "shutter": "store/shutter.png",
   "outline": "store/spot.png", "pointer": "store/pointer.png", "spotSize": 100,
   "sections": [{"areaID": "a", "level": 0, "picture": "store/area_caixa.png",
                 "rect": [0, 320, 480, 320],
@@ -197,9 +197,14 @@ TEST(StoreSceneTest, PicturesAreHeldOnlyWhileTheirNodeShows) {
     auto sprite = [&scene](const std::string& path) {
         return scene.view->Find(path)->GetComponent<engine::ui::Image>()->sprite != nullptr;
     };
-    EXPECT_FALSE(sprite("Building")) << "nothing is read while the store is away";
+    EXPECT_FALSE(sprite("Shutter_a")) << "nothing is read while the store is away";
     scene.view->SetActive(true);
-    EXPECT_TRUE(sprite("Building"));
+    EXPECT_TRUE(sprite("Shutter_a"));
+    // Once the section has grown in, its shutter goes, picture and all.
+    scene.view->Find("Area_a")->GetComponent<engine::ui::UINode>()->scale = {1, 1, 1};
+    world.Frame();
+    EXPECT_FALSE(scene.view->Find("Shutter_a")->activeSelf());
+    EXPECT_FALSE(sprite("Shutter_a"));
     EXPECT_TRUE(sprite("Area_a/s1/Outline"));
     EXPECT_FALSE(sprite("Area_a/s1/Option01")) << "an object not yet picked";
     ASSERT_EQ(scene.spots.size(), 2u);
@@ -214,7 +219,7 @@ TEST(StoreSceneTest, PicturesAreHeldOnlyWhileTheirNodeShows) {
     EXPECT_EQ(it->second.y, 320 + 200 - 40);
     scene.view->SetActive(false);
     EXPECT_FALSE(sprite("Area_a/s1/Option02")) << "let go when the store goes";
-    EXPECT_FALSE(sprite("Building"));
+    EXPECT_FALSE(sprite("Area_a"));
     scene.root->SetActive(false);
     engine::World::SetCurrent(nullptr);
 }

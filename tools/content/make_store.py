@@ -2,8 +2,9 @@
 """Draws the store the player furnishes and writes its layout.
 
 One section per area (each level's areas on a floor of their own, level 1 at the
-bottom, the event level and the campaigns at the top), one spot per stage with two
-alternative objects, the empty-spot outline and the pointer. The stages are read
+bottom, the event level and the campaigns at the top), the closed shutter shown in
+a section's place until it opens, one spot per stage with two alternative objects,
+the empty-spot outline, the pointer and the guide of the dialogs. The stages are read
 from content/gamedata (levels.json and campaigns.json), so a new stage gets its spot
 on the next run:
 
@@ -162,23 +163,15 @@ def section(primary, secondary):
     return svg(SECTION_W, SECTION_H, body)
 
 
-def building():
-    body = [rect(0, 0, STORE_W, STORE_H, BG)]
-    # Every section's place starts behind a closed shutter, so the player sees where
-    # the store will grow.
-    for f in range(4):
-        for c in range(STORE_W // SECTION_W):
-            x, y = c * SECTION_W + 24, f * SECTION_H + 40
-            w, h = SECTION_W - 48, SECTION_H - 56
-            body.append(rect(x, y, w, h, BORDER, 12))
-            for k in range(1, 10):
-                body.append(rect(x + 8, y + k * h / 10, w - 16, 3, mix(BORDER, TEXT2, 0.35)))
-            body.append(rect(x + w / 2 - 30, y + h - 20, 60, 10, TEXT2, 5))
-    # Floor slabs between the floors.
-    for f in range(1, 4):
-        body.append(rect(0, f * SECTION_H - 8, STORE_W, 16, GREY))
-    body.append(rect(0, STORE_H - 16, STORE_W, 16, TEXT2))
-    return svg(STORE_W, STORE_H, body)
+def shutter():
+    """A section's place before its area is reached: a closed shutter, so the player
+    sees where the store will grow."""
+    x, y, w, h = 24, 40, SECTION_W - 48, SECTION_H - 56
+    body = [rect(0, 0, SECTION_W, SECTION_H, BG), rect(x, y, w, h, BORDER, 12)]
+    for k in range(1, 10):
+        body.append(rect(x + 8, y + k * h / 10, w - 16, 3, mix(BORDER, TEXT2, 0.35)))
+    body.append(rect(x + w / 2 - 30, y + h - 20, 60, 10, TEXT2, 5))
+    return svg(SECTION_W, SECTION_H, body)
 
 
 SKIN = "#F1C7A1"
@@ -230,7 +223,7 @@ def main():
     rows = floors(content)
     sections = []
     with tempfile.TemporaryDirectory() as tmp:
-        render(building(), os.path.join(out, "building.png"), tmp)
+        render(shutter(), os.path.join(out, "shutter.png"), tmp)
         render(outline(), os.path.join(out, "spot.png"), tmp)
         render(pointer(), os.path.join(out, "pointer.png"), tmp)
         render(guide(), os.path.join(out, "guide.png"), tmp)
@@ -260,7 +253,7 @@ def main():
                                   "options": names})
                 sections.append({"areaID": area["ID"], "level": level, "picture": picture,
                                  "rect": [c * SECTION_W, y, SECTION_W, SECTION_H], "spots": spots})
-    layout = {"size": [STORE_W, STORE_H], "background": "store/building.png",
+    layout = {"size": [STORE_W, STORE_H], "shutter": "store/shutter.png",
               "outline": "store/spot.png", "pointer": "store/pointer.png", "spotSize": ITEM,
               # In front of the second floor, above the dialogs' speech box.
               "guide": {"picture": "store/guide.png",
