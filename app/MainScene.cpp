@@ -321,6 +321,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // Outside the state machine's tree, so prepared here rather than by it.
     popup.popup->Init();
     choice.popup->Init();
+    store->areaProgression.screen->messagePopUp = popup.popup;
     screens.SetActive(true);
     return true;
 }

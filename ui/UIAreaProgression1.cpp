@@ -11,6 +11,7 @@
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "ui/UIChoicePopUp.h"
+#include "ui/UIPopUp.h"
 
 namespace UI {
 
@@ -149,12 +150,22 @@ void UIAreaProgression1::Complete() {
     onComplete.Invoke();
 }
 
+bool UIAreaProgression1::PopUpTakesTheBackKey() const {
+    // Whichever of the two updates runs first this frame, a pop-up that showed at the
+    // end of the last one keeps the key.
+    return UIChoicePopUp::showing || popUpWasShowing_ || (messagePopUp && messagePopUp->showing);
+}
+
 void UIAreaProgression1::Update() {
     UIBase::Update();
-    if ((state == State::Intro || state == State::Showing) && !UIChoicePopUp::showing &&
+    if ((state == State::Intro || state == State::Showing) && !PopUpTakesTheBackKey() &&
         engine::ui::Input::GetBackKeyDown()) {
         OnClickBack();
     }
+}
+
+void UIAreaProgression1::LateUpdate() {
+    popUpWasShowing_ = messagePopUp && messagePopUp->showing;
 }
 
 void UIItenSelector::Init() {

@@ -29,6 +29,7 @@ namespace UI {
 
 class Strings;
 class UIItenSelector;
+class UIPopUp;
 
 class UIAreaProgression1 : public UIBase {
 public:
@@ -49,6 +50,8 @@ public:
     engine::ui::Label* hint = nullptr;
     engine::ui::Label* submitLabel = nullptr;
     const Strings* strings = nullptr;
+    // The message pop-up, which takes the back key while it shows (optional).
+    const UIPopUp* messagePopUp = nullptr;
 
     void OnClickSubmit();
     void OnSelectedOption(int index);
@@ -59,14 +62,17 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    bool PopUpTakesTheBackKey() const;
     void Complete();
     void Release();
     void ShowHint();
     Subscriptions optionSubs_;
     std::shared_ptr<GameData::ItenOptionMap> dictionary_;
     std::shared_ptr<FrameSkipper::Iten> pendingComplete_;
+    bool popUpWasShowing_ = false;
 };
 
 // The overlay that shows a spot's two objects as big buttons; assigning an

@@ -19,6 +19,7 @@
 #include "gamedata/ItenOptionManager.h"
 #include "ui/PointerOption.h"
 #include "ui/Strings.h"
+#include "ui/UIPopUp.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ protected:
     StageVar stage;
     IntPtrVar storeEvent;
     Callback loadedEvent, saveEvent;
+    StringVar popupMessage;
     std::vector<std::shared_ptr<GameData::Level>> levels;
     std::unique_ptr<app::StoreParts> store;
     UI::Strings strings = UI::Strings::Load("pt-BR");
@@ -221,6 +223,25 @@ TEST_F(StoreWiringTest, GoingBackLeavesThePickAsItWas) {
         coreState = UI::ToInt(CoreState::Status);
         Frames(40);
     }
+}
+
+TEST_F(StoreWiringTest, TheBackKeyClosesAShowingPopUpFirst) {
+    auto& overlays = program->world().CreateObject("Overlays");
+    overlays.AddComponent<engine::ui::Canvas>().sortOrder = 20;
+    overlays.AddComponent<engine::ui::UINode>().Stretch();
+    UI::PopUpScreen popup = UI::BuildPopUp(overlays, strings, popupMessage);
+    popup.popup->Init();
+    screen().messagePopUp = popup.popup;
+    OpenAfterQuiz();
+    popupMessage = "Seu primeiro quiz está feito!";  // as the first-quiz message comes
+    Frames(40);
+    ASSERT_TRUE(popup.popup->showing);
+    Escape();
+    Frames(40);
+    EXPECT_FALSE(popup.popup->showing);
+    EXPECT_EQ(completes, 0) << "the key went to the pop-up";
+    Escape();
+    EXPECT_EQ(completes, 1);
 }
 
 TEST_F(StoreWiringTest, AStageWithoutASpotGoesStraightOn) {
