@@ -22,6 +22,16 @@ std::shared_ptr<GameData::ItenOption> Handle(GameData::ItenOption* option) {
     return std::shared_ptr<GameData::ItenOption>(std::shared_ptr<void>(), option);
 }
 
+// The quieter look of a way back: white with a blue edge and label.
+void Quiet(Kit::ButtonParts& b) {
+    b.button->normalColor = Kit::SURFACE;
+    b.button->pressedColor = Kit::BORDER;
+    b.fill->color = Kit::SURFACE;
+    b.fill->outlineWidth = 2;
+    b.fill->outlineColor = Kit::PRIMARY;
+    b.label->color = Kit::PRIMARY;
+}
+
 }  // namespace
 
 void UIAreaProgression1::OnEnable() {
@@ -296,11 +306,7 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
         PrimaryButton(card, "Submit", 184, strings.Get("store.pick"), 32, WIDTH - 64);
     ButtonParts back =
         PrimaryButton(card, "Back", 184 + BUTTON_H + 24, strings.Get("store.back"), 32, WIDTH - 64);
-    // The way back is the quieter button.
-    back.fill->color = SURFACE;
-    back.fill->outlineWidth = 2;
-    back.fill->outlineColor = PRIMARY;
-    back.label->color = PRIMARY;
+    Quiet(back);
     s.submit = submit.button;
     s.back = back.button;
 
@@ -372,10 +378,7 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
     // The overlay covers the page's own way back, so it has one of its own.
     ButtonParts close =
         PrimaryButton(box, "Back", boxH - 32 - BUTTON_H, strings.Get("store.back"), 32, WIDTH - 64);
-    close.fill->color = SURFACE;
-    close.fill->outlineWidth = 2;
-    close.fill->outlineColor = PRIMARY;
-    close.label->color = PRIMARY;
+    Quiet(close);
     s.selectorBack = close.button;
     UIAreaProgression1* self = &screen;
     submit.button->onClick.AddListener([self] { self->OnClickSubmit(); });
