@@ -1,5 +1,7 @@
 #include "app/StoreWiring.h"
 
+#include <algorithm>
+
 #include "effects/UIVertexColorGradient.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/UINode.h"
 #include "gamedata/ItenOptionManager.h"
 #include "ui/PointerOption.h"
+#include "ui/ScreenKit.h"
 #include "ui/ShowNewArea.h"
 #include "ui/UIDialog.h"
 
@@ -96,6 +99,12 @@ std::unique_ptr<StoreParts> BuildStore(engine::World& world, engine::SceneObject
             const auto it = p->scene.focusPoints.find(target);
             if (it != p->scene.focusPoints.end()) {
                 p->focus = it->second;
+                // Where the camera will put the spot on the screen, as it clamps.
+                const float h = p->scene.node->size().y;
+                const float y = it->second.y;
+                const float offset = std::clamp(UI::Kit::CANVAS_H / 2 - y,
+                                                std::min(0.0f, UI::Kit::CANVAS_H - h), 0.0f);
+                UI::PlacePanelAwayFrom(p->areaProgression, y + offset);
             }
         });
     if (ch.dialogCamera) {

@@ -284,6 +284,16 @@ void UIItenSelector::Hide() {
     onHide.Invoke();
 }
 
+void PlacePanelAwayFrom(AreaProgressionScreen& screen, float spotY) {
+    if (!screen.panel) {
+        return;
+    }
+    const engine::Vector2 size = screen.panel->size();
+    // A spot in the lower half gets the panel at the top, and the other way round.
+    const float y = spotY > Kit::CANVAS_H / 2 ? Kit::MARGIN : Kit::CANVAS_H - Kit::MARGIN - size.y;
+    screen.panel->Place(Kit::MARGIN, y, size.x, size.y);
+}
+
 AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
                                                  const Strings& strings, IntVar& coreState,
                                                  const AreaProgressionAssets& assets) {
@@ -296,16 +306,18 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
     page.SetActive(false);
     s.page = &page;
 
-    const float cardH = 200 + 2 * BUTTON_H + 24;
-    const float cardY = CANVAS_H - MARGIN - cardH;
-    engine::SceneObject& card = Card(page, "Panel", MARGIN, cardY, WIDTH, cardH);
+    // A compact panel, so most of the store stays in view; it moves away from the spot.
+    const float cardH = 24 + 112 + 16 + BUTTON_H + 24;
+    engine::SceneObject& card =
+        Card(page, "Panel", MARGIN, CANVAS_H - MARGIN - cardH, WIDTH, cardH);
+    s.panel = card.GetComponent<engine::ui::UINode>();
     auto& hint =
-        Text(card, "Hint", 32, 24, WIDTH - 64, 152, strings.Get("store.pickHint"), 30, false, TEXT);
+        Text(card, "Hint", 32, 24, WIDTH - 64, 112, strings.Get("store.pickHint"), 30, false, TEXT);
     hint.minFontSize = 24;
-    ButtonParts submit =
-        PrimaryButton(card, "Submit", 184, strings.Get("store.pick"), 32, WIDTH - 64);
-    ButtonParts back =
-        PrimaryButton(card, "Back", 184 + BUTTON_H + 24, strings.Get("store.back"), 32, WIDTH - 64);
+    const float backW = 208, gap = 24;
+    ButtonParts back = PrimaryButton(card, "Back", 152, strings.Get("store.back"), 32, backW);
+    ButtonParts submit = PrimaryButton(card, "Submit", 152, strings.Get("store.pick"),
+                                       32 + backW + gap, WIDTH - 64 - backW - gap);
     Quiet(back);
     s.submit = submit.button;
     s.back = back.button;
@@ -347,6 +359,8 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
         frame.outlineWidth = 2;
         frame.raycastTarget = true;
         auto& button = o.AddComponent<ui::Button>();
+        button.normalColor = PAGE;
+        button.pressedColor = BORDER;
         button.SetTargetGraphic(&frame);
         engine::SceneObject& pic = Node(o, "Picture", 24, 24, tile - 48, tile - 48);
         auto& image = pic.AddComponent<ui::Image>();

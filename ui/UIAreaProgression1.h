@@ -23,6 +23,7 @@ class SceneObject;
 namespace engine::ui {
 class Button;
 class Label;
+class UINode;
 }  // namespace engine::ui
 
 namespace UI {
@@ -124,7 +125,9 @@ struct AreaProgressionScreen {
     UIItenSelector* selector = nullptr;
     engine::ui::Button* submit = nullptr;
     engine::ui::Button* back = nullptr;
-    engine::ui::Button* selectorBack = nullptr;  // the way back while the selector is open
+    engine::ui::Button* selectorBack = nullptr;
+    engine::ui::UINode* panel =
+        nullptr;  // the hint and the two buttons  // the way back while the selector is open
     // The selector's two object buttons (choice 0 and 1).
     engine::ui::Button* pick[2] = {nullptr, nullptr};
 };
@@ -133,5 +136,7 @@ struct AreaProgressionScreen {
 AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
                                                  const Strings& strings, IntVar& coreState,
                                                  const AreaProgressionAssets& assets);
+// Moves the panel to the half of the screen away from a spot at `spotY` (screen points).
+void PlacePanelAwayFrom(AreaProgressionScreen& screen, float spotY);
 
 }  // namespace UI

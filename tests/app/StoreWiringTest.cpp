@@ -167,6 +167,29 @@ TEST_F(StoreWiringTest, ThePickIsStoredAndSavedAtOnceAndOnlyOnce) {
     EXPECT_EQ(completes, 1) << "the screen ends once";
 }
 
+TEST_F(StoreWiringTest, ThePanelMakesRoomForTheSpot) {
+    struct Case {
+        int level, area;
+        bool panelOnTop;
+    };
+    // The first level is the ground floor; the event level's floor is the top one.
+    for (const Case c : {Case{0, 0, true}, Case{3, 0, false}}) {
+        SCOPED_TRACE(c.level);
+        stage = levels[static_cast<std::size_t>(c.level)]
+                    ->areas[static_cast<std::size_t>(c.area)]
+                    ->stages[0];
+        OpenAfterQuiz();
+        const auto panel = store->areaProgression.panel->canvasRect();
+        const auto spot =
+            dynamic_cast<engine::ui::UINode*>(Spot(stage.Value()->ID).transform)->canvasRect();
+        EXPECT_EQ(panel.y < 640, c.panelOnTop);
+        EXPECT_TRUE(spot.yMax() < panel.y || spot.y > panel.yMax()) << "the spot stays in view";
+        Tap(*store->areaProgression.back);
+        coreState = UI::ToInt(CoreState::Status);
+        Frames(40);
+    }
+}
+
 TEST_F(StoreWiringTest, ASpotWithOneObjectPicksItOnceWhetherTappedOrNot) {
     for (const bool tapFirst : {false, true}) {
         SCOPED_TRACE(tapFirst ? "tapped before the automatic pick" : "automatic pick");
