@@ -122,6 +122,9 @@ std::unique_ptr<StoreParts> BuildStore(engine::World& world, engine::SceneObject
         if (s != UI::ToInt(CoreState::Status)) {
             return;
         }
+        // The spots follow whatever the progress did since (a repacked or replayed
+        // level clears stages without a change of level).
+        p->scene.manager->OnDataLoad();
         revealParts();
         // The status page looks at the area being played.
         const auto current = area ? area->Value() : nullptr;

@@ -278,6 +278,22 @@ TEST_F(StoreWiringTest, AStageWithoutASpotGoesStraightOn) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no spot named \"nowhere\""));
 }
 
+TEST_F(StoreWiringTest, TheStatusPageShowsTheSpotsAsTheProgressLeftThem) {
+    GameData::Stage& played = *area.Value()->stages[0];
+    played.SetComplete(true);
+    played.SetItenChoice(1);
+    coreState = UI::ToInt(CoreState::Status);
+    Frames(2);
+    EXPECT_EQ(Shown(Spot(played.ID)), "B");
+    // A missed pass mark repacks the level: the stage is no longer played.
+    played.SetComplete(false);
+    coreState = UI::ToInt(CoreState::Dialog);
+    Frames(2);
+    coreState = UI::ToInt(CoreState::Status);
+    Frames(2);
+    EXPECT_EQ(Shown(Spot(played.ID)), "-");
+}
+
 TEST_F(StoreWiringTest, TheStoreShowsBehindItsScreensAndLooksAtTheArea) {
     coreState = UI::ToInt(CoreState::Login);
     Frames(2);
