@@ -220,6 +220,17 @@ void ShutterFollower::LateUpdate() {
     }
 }
 
+void OutlineFollower::LateUpdate() {
+    if (!outline || !spot) {
+        return;
+    }
+    const bool furnished = (spot->option01 && spot->option01->activeSelf()) ||
+                           (spot->option02 && spot->option02->activeSelf());
+    if (outline->activeSelf() == furnished) {
+        outline->SetActive(!furnished);
+    }
+}
+
 void GrowIn::Play() {
     elapsed_ = 0;
     if (auto* node = gameObject().GetComponent<engine::ui::UINode>()) {
@@ -282,8 +293,12 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
             engine::SceneObject& spot =
                 engine::ui::Node(part, spotData.name, spotData.at.x - half, spotData.at.y - half,
                                  spotData.size, spotData.size);
-            PictureNode(spot, "Outline", 0, 0, spotData.size, spotData.size, outline);
+            engine::SceneObject& empty =
+                PictureNode(spot, "Outline", 0, 0, spotData.size, spotData.size, outline);
             auto& option = spot.AddComponent<GameData::ItenOption>();
+            auto& follower = spot.AddComponent<OutlineFollower>();
+            follower.outline = &empty;
+            follower.spot = &option;
             option.transform = spot.GetComponent<engine::ui::UINode>();
             engine::SceneObject* objects[2] = {nullptr, nullptr};
             for (int i = 0; i < 2; ++i) {

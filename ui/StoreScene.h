@@ -88,6 +88,16 @@ protected:
     void LateUpdate() override;
 };
 
+// Shows a spot's empty outline only while neither of its objects shows.
+class OutlineFollower : public engine::Component {
+public:
+    engine::SceneObject* outline = nullptr;
+    const GameData::ItenOption* spot = nullptr;
+
+protected:
+    void LateUpdate() override;
+};
+
 // Grows its node from nothing to full size (ease-out), then stops.
 class GrowIn : public engine::Component {
 public:

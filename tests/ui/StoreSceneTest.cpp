@@ -209,6 +209,9 @@ TEST(StoreSceneTest, PicturesAreHeldOnlyWhileTheirNodeShows) {
     EXPECT_FALSE(sprite("Area_a/s1/Option01")) << "an object not yet picked";
     ASSERT_EQ(scene.spots.size(), 2u);
     scene.spots[0]->SelectOption(1);
+    world.Frame();
+    EXPECT_FALSE(scene.view->Find("Area_a/s1/Outline")->activeSelf()) << "furnished";
+    EXPECT_TRUE(scene.view->Find("Area_a/s2/Outline")->activeSelf());
     EXPECT_TRUE(sprite("Area_a/s1/Option02"));
     EXPECT_FALSE(sprite("Area_a/s1/Option01"));
     EXPECT_EQ(scene.spots[1]->option02, nullptr);
