@@ -45,7 +45,7 @@ struct StoreSpotData {
 
 struct StoreSectionData {
     std::string areaID;
-    std::int32_t level = -1;  // index of the level the area belongs to; -1 the event floor
+    std::int32_t level = -1;  // index of the level the area belongs to; -1 for none
     std::string picture;
     float x = 0, y = 0, w = 0, h = 0;
     std::vector<StoreSpotData> spots;
