@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/AreaThemeWiring.h"
+#include "app/StoreWiring.h"
 #include "ui/Splash.h"
 
 #include "ui/UIAvatarSelector.h"
@@ -210,13 +211,10 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
-    // Until the level map and the area progression screens exist, their states go
-    // straight on as the screens do when done: the map to the stage's dialog, the
-    // area progression to the progress update after a quiz.
+    // Until the level map exists, its state goes straight on to the stage's dialog,
+    // as the map does when done.
     UI::BuildPassThroughScreen(screens, "LevelProgression", CoreState::LevelProgression, coreState)
         .onComplete.AddListener([this] { coreState = UI::ToInt(CoreState::Dialog); });
-    UI::BuildPassThroughScreen(screens, "AreaProgression", CoreState::AreaProgression, coreState)
-        .onComplete.AddListener([this] { core->PosQuizEndUpdatedDone(); });
     // The avatar editor reads dozens of pictures: it is built a few frames after the
     // login is up, long before a login can be answered, so the game opens sooner.
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
@@ -309,6 +307,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     backdrop.AddComponent<engine::ui::Canvas>().sortOrder = play.canvas->sortOrder - 10;
     backdrop.AddComponent<engine::ui::UINode>().Stretch();
     engine::ui::Fill(backdrop, UI::Kit::PAGE).raycastTarget = false;
+    BuildStoreScene(world, screens);
 
     BuildActions(world);
     BuildProgress(world);
@@ -341,6 +340,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // Outside the state machine's tree, so prepared here rather than by it.
     popup.popup->Init();
     choice.popup->Init();
+    store->areaProgression.screen->messagePopUp = popup.popup;
     screens.SetActive(true);
     return true;
 }
@@ -444,6 +444,29 @@ void MainScene::SelectFirstOpenStage() {
     }
     stage = a->stages.back();
     currentStageIndex = static_cast<int>(a->stages.size()) - 1;
+}
+
+void MainScene::BuildStoreScene(engine::World& world, engine::SceneObject& screens) {
+    StoreChannels channels;
+    channels.coreState = &coreState;
+    channels.currentLevel = &level;
+    channels.currentLevelIndex = &levelIndex;
+    channels.currentArea = &area;
+    channels.currentStage = &stage;
+    channels.storeEvent = &storeEvent;
+    channels.onDataLoaded = &playerDataLoaded;
+    channels.saveEvent = &saveEvent;
+    channels.dialogCamera = &camera;
+    channels.levels = content->levels;
+    // The status page keeps a light veil so its texts stay easy to read.
+    channels.seeThroughPages = {{status.page, 0.55f}, {dialog.page, 0.0f}};
+    if (dialog.camera && dialog.camera->backdrop) {
+        channels.replacedBackdrops = {&dialog.camera->backdrop->gameObject()};
+    }
+    // Above the page colour, under the play screen and the screens.
+    store = BuildStore(world, screens, strings, channels, play.canvas->sortOrder - 5);
+    store->areaProgression.screen->onComplete.AddListener(
+        [this] { core->PosQuizEndUpdatedDone(); });
 }
 
 }  // namespace app

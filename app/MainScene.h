@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/RankingWiring.h"
+#include "app/StoreWiring.h"
 #include "backend/AWSHelper.h"
 #include "backend/AWSShell.h"
 #include "backend/BackendVariables.h"
@@ -97,6 +98,8 @@ private:
     void BuildReporters(engine::World& world);
     // The first-time moments and their messages.
     void BuildActions(engine::World& world);
+    // The store the player furnishes and the pick after a quiz.
+    void BuildStoreScene(engine::World& world, engine::SceneObject& screens);
 
     bool embedded = true;
     std::filesystem::path contentFolder;
@@ -191,6 +194,7 @@ private:
     UI::ChoicePopUpScreen choice;
     RankingAssets rankingAssets;
     RankingParts rankings;
+    std::unique_ptr<StoreParts> store;
 };
 
 }  // namespace app
