@@ -37,7 +37,7 @@ public:
     template <auto Method, class T>
     static Delegate Bind(T* obj) {
         return Delegate(obj, &detail::OperationTag<Method>::id,
-                        [obj](const Args&... args) { (obj->*Method)(args...); });
+                        [obj](const Args&... args) { std::invoke(Method, obj, args...); });
     }
 
     bool SameAs(const Delegate& other) const {
