@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/platform/Log.h"
 
@@ -96,7 +97,24 @@ FontLibrary::FontHandle* FontLibrary::Get(bool bold, int size) {
     slot->size = static_cast<float>(size);
     const int face = bold ? 1 : 0;
     if (initialized_) {
-        slot->font = TTF_OpenFont(paths_[face].c_str(), size);
+        if (!faceRead_[face]) {
+            faceRead_[face] = true;
+            std::ifstream in(paths_[face], std::ios::binary | std::ios::ate);
+            const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+            if (length > 0) {
+                faceBytes_[face].resize(static_cast<std::size_t>(length));
+                in.seekg(0);
+                if (!in.read(reinterpret_cast<char*>(faceBytes_[face].data()), length)) {
+                    faceBytes_[face].clear();
+                }
+            }
+        }
+        const auto& bytes = faceBytes_[face];
+        slot->font =
+            bytes.empty()
+                ? TTF_OpenFont(paths_[face].c_str(), size)
+                : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                 1, size);
     }
     if (slot->font) {
         TTF_SetFontHinting(slot->font, TTF_HINTING_LIGHT);
