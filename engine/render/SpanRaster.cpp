@@ -156,6 +156,19 @@ void CopyBlended(const ArgbCanvas& canvas, const RgbaPicture& picture, PixelRect
         const std::uint32_t* src =
             picture.pixels + static_cast<std::ptrdiff_t>(sy + j) * picture.pitch + sx;
         std::uint32_t* row = Row(canvas, dst.y + j) + dst.x;
+        if (!modColor && !modAlpha) {
+            // Untinted (text, photos): empty pixels skipped, solid ones stored.
+            for (int i = 0; i < dst.w; ++i) {
+                const std::uint32_t s = src[i];
+                const unsigned a = s >> 24;
+                if (a == 255) {
+                    row[i] = (s & 0xFF00FF00u) | (s & 0xFFu) << 16 | ((s >> 16) & 0xFFu);
+                } else if (a != 0) {
+                    row[i] = BlendOver(row[i], s & 0xFF, (s >> 8) & 0xFF, (s >> 16) & 0xFF, a);
+                }
+            }
+            continue;
+        }
         for (int i = 0; i < dst.w; ++i) {
             const std::uint32_t s = src[i];
             unsigned a = s >> 24;
