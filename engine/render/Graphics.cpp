@@ -46,8 +46,10 @@ Texture* Graphics::White() {
 Picture& Graphics::RoundedRect(int radiusPixels) {
     radiusPixels = std::clamp(radiusPixels, 1, 512);
     auto& slot = rounded_[radiusPixels];
-    if (!slot) {
+    // Made again if the batch was moved to another renderer since.
+    if (!slot || !slot->DrawableBy(batch_.renderer())) {
         slot = std::make_unique<Picture>(RoundedRectMask(radiusPixels), "rounded");
+        slot->ReleasePixelsAfterUpload();
         const float b = static_cast<float>(radiusPixels + 1);
         for (float& x : slot->border) {
             x = b;
@@ -59,8 +61,10 @@ Picture& Graphics::RoundedRect(int radiusPixels) {
 Picture& Graphics::Circle(int diameterPixels) {
     diameterPixels = std::clamp(diameterPixels, 2, 1024);
     auto& slot = circles_[diameterPixels];
-    if (!slot) {
+    // Made again if the batch was moved to another renderer since.
+    if (!slot || !slot->DrawableBy(batch_.renderer())) {
         slot = std::make_unique<Picture>(CircleMask(diameterPixels), "circle");
+        slot->ReleasePixelsAfterUpload();
     }
     return *slot;
 }
@@ -68,8 +72,10 @@ Picture& Graphics::Circle(int diameterPixels) {
 Picture& Graphics::Ring(int diameterPixels, int thicknessPixels) {
     diameterPixels = std::clamp(diameterPixels, 2, 1024);
     auto& slot = rings_[{diameterPixels, thicknessPixels}];
-    if (!slot) {
+    // Made again if the batch was moved to another renderer since.
+    if (!slot || !slot->DrawableBy(batch_.renderer())) {
         slot = std::make_unique<Picture>(RingMask(diameterPixels, thicknessPixels), "ring");
+        slot->ReleasePixelsAfterUpload();
     }
     return *slot;
 }

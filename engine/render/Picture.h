@@ -48,6 +48,10 @@ public:
     // texture, so the picture is held once, not twice. image() keeps its size but has
     // no pixels after that.
     void ReleasePixelsAfterUpload() { releaseAfterUpload_ = true; }
+    // False when only another renderer's texture holds the pixels (they were released).
+    bool DrawableBy(const Renderer& renderer) const {
+        return !released_ || rendererId_ == renderer.id();
+    }
 
     // Nine-slice borders in pixels (left, top, right, bottom); 0 draws it stretched.
     float border[4] = {0, 0, 0, 0};

@@ -6,6 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpanRaster.h"
 
 namespace engine::render {
 
@@ -46,14 +47,19 @@ struct SdlDevice {
 
 class SdlTexture final : public Texture {
 public:
-    SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* t, int w, int h, bool target)
-        : Texture(w, h, target), device_(std::move(device)), texture_(t) {}
+    SdlTexture(std::shared_ptr<SdlDevice> device, SDL_Texture* t, int w, int h, bool target,
+               bool lockable = false)
+        : Texture(w, h, target), device_(std::move(device)), texture_(t), lockable_(lockable) {}
     ~SdlTexture() override { SDL_DestroyTexture(texture_); }
     SDL_Texture* get() const { return texture_; }
+    // The software renderer's streaming textures are their own pixels, so they can be
+    // read back for drawing in spans.
+    bool lockable() const { return lockable_; }
 
 private:
     std::shared_ptr<SdlDevice> device_;
     SDL_Texture* texture_;
+    bool lockable_;
 };
 
 std::uint8_t ToByte(float v) {
@@ -101,15 +107,18 @@ public:
     std::string name() const override { return name_; }
 
     std::shared_ptr<Texture> CreateTexture(const Image& image) override {
+        // Headless, streaming: the same surface as a static texture, but readable.
         SDL_Texture* t =
-            SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+            SDL_CreateTexture(device_->renderer, SDL_PIXELFORMAT_RGBA32,
+                              headless_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                               std::max(image.width, 1), std::max(image.height, 1));
         if (!t) {
             Log::Error(std::string("Texture could not be created: ") + SDL_GetError());
             return nullptr;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        auto texture = std::make_shared<SdlTexture>(device_, t, image.width, image.height, false);
+        auto texture =
+            std::make_shared<SdlTexture>(device_, t, image.width, image.height, false, headless_);
         UpdateTexture(*texture, image);
         return texture;
     }
@@ -130,7 +139,7 @@ public:
             return nullptr;
         }
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        auto texture = std::make_shared<SdlTexture>(device_, t, width, height, false);
+        auto texture = std::make_shared<SdlTexture>(device_, t, width, height, false, true);
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
@@ -163,6 +172,7 @@ public:
     }
 
     void SetTarget(Texture* target) override {
+        target_ = target;
         SDL_SetRenderTarget(device_->renderer,
                             target ? static_cast<SdlTexture*>(target)->get() : nullptr);
     }
@@ -174,6 +184,7 @@ public:
     }
 
     void SetClip(const Rect* clip) override {
+        hasClip_ = clip != nullptr;
         if (!clip) {
             SDL_RenderSetClipRect(device_->renderer, nullptr);
             return;
@@ -181,12 +192,21 @@ public:
         SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
                    static_cast<int>(std::ceil(clip->width)),
                    static_cast<int>(std::ceil(clip->height))};
+        clip_ = {r.x, r.y, r.w, r.h};
         SDL_RenderSetClipRect(device_->renderer, &r);
     }
 
     void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount) override {
         if (vertexCount <= 0) {
+            return;
+        }
+        // A background's corner gradient is two triangles over the whole screen, which
+        // the software rasterizer draws pixel by pixel through a temporary surface.
+        spans::CornerGradient gradient;
+        if (!texture && Spans() &&
+            spans::AsCornerGradient(vertices, vertexCount, indices, indexCount, gradient)) {
+            spans::FillGradient(canvas_, gradient);
             return;
         }
         vertices_.resize(static_cast<std::size_t>(vertexCount));
@@ -203,6 +223,14 @@ public:
     }
 
     void FillRect(const Rect& rect, Color c) override {
+        if (Spans()) {
+            // Whole pixels as the renderer takes them: cut to integers, at least one.
+            const spans::PixelRect r{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                                     std::max(static_cast<int>(rect.width), 1),
+                                     std::max(static_cast<int>(rect.height), 1)};
+            spans::Fill(canvas_, r, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}, true);
+            return;
+        }
         const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
         SDL_SetRenderDrawColor(device_->renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b),
                                ToByte(c.a));
@@ -219,12 +247,15 @@ public:
     void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest,
                      Color c) override {
         SDL_Texture* t = static_cast<const SdlTexture&>(texture).get();
-        SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-        SDL_SetTextureAlphaMod(t, ToByte(c.a));
         const SDL_Rect src{static_cast<int>(std::lround(source.x)),
                            static_cast<int>(std::lround(source.y)),
                            std::max(1, static_cast<int>(std::lround(source.width))),
                            std::max(1, static_cast<int>(std::lround(source.height)))};
+        if (CopyInSpans(static_cast<const SdlTexture&>(texture), src, dest, c)) {
+            return;
+        }
+        SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+        SDL_SetTextureAlphaMod(t, ToByte(c.a));
         const SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
         SDL_RenderCopyF(device_->renderer, t, &src, &dst);
         SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -326,6 +357,43 @@ public:
     }
 
 private:
+    // Headless draws to the screen go straight into its surface; anything queued in
+    // the renderer is drawn first, so the order holds.
+    bool Spans() {
+        if (!headless_ || target_ || SDL_MUSTLOCK(device_->surface)) {
+            return false;
+        }
+        SDL_RenderFlush(device_->renderer);
+        SDL_Surface* s = device_->surface;
+        canvas_.pixels = static_cast<std::uint32_t*>(s->pixels);
+        canvas_.pitch = s->pitch / 4;
+        canvas_.width = s->w;
+        canvas_.height = s->h;
+        const spans::PixelRect all{0, 0, s->w, s->h};
+        canvas_.clip = hasClip_ ? spans::Intersect(clip_, all) : all;
+        return true;
+    }
+
+    // A copy at the texture's own size (the common case: text, shapes' corners).
+    bool CopyInSpans(const SdlTexture& texture, const SDL_Rect& src, const Rect& dest, Color c) {
+        const spans::PixelRect to{static_cast<int>(dest.x), static_cast<int>(dest.y),
+                                  static_cast<int>(dest.width), static_cast<int>(dest.height)};
+        if (!texture.lockable() || to.w != src.w || to.h != src.h || !Spans()) {
+            return false;
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) {
+            return false;
+        }
+        const spans::RgbaPicture picture{static_cast<const std::uint32_t*>(pixels), pitch / 4,
+                                         texture.width(), texture.height()};
+        spans::CopyBlended(canvas_, picture, {src.x, src.y, src.w, src.h}, to.x, to.y,
+                           {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+        SDL_UnlockTexture(texture.get());
+        return true;
+    }
+
     std::pair<int, int> Size() const {
         if (headless_) {
             return {device_->surface->w, device_->surface->h};
@@ -349,6 +417,10 @@ private:
     bool headless_;
     std::string name_;
     std::vector<SDL_Vertex> vertices_;
+    Texture* target_ = nullptr;
+    bool hasClip_ = false;
+    spans::PixelRect clip_;
+    spans::ArgbCanvas canvas_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/platform/Log.h"
 
@@ -96,7 +97,24 @@ FontLibrary::FontHandle* FontLibrary::Get(bool bold, int size) {
     slot->size = static_cast<float>(size);
     const int face = bold ? 1 : 0;
     if (initialized_) {
-        slot->font = TTF_OpenFont(paths_[face].c_str(), size);
+        if (!faceRead_[face]) {
+            faceRead_[face] = true;
+            std::ifstream in(paths_[face], std::ios::binary | std::ios::ate);
+            const std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+            if (length > 0) {
+                faceBytes_[face].resize(static_cast<std::size_t>(length));
+                in.seekg(0);
+                if (!in.read(reinterpret_cast<char*>(faceBytes_[face].data()), length)) {
+                    faceBytes_[face].clear();
+                }
+            }
+        }
+        const auto& bytes = faceBytes_[face];
+        slot->font =
+            bytes.empty()
+                ? TTF_OpenFont(paths_[face].c_str(), size)
+                : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                 1, size);
     }
     if (slot->font) {
         TTF_SetFontHinting(slot->font, TTF_HINTING_LIGHT);
@@ -279,25 +297,48 @@ Image FontLibrary::Render(const std::vector<TextRun>& runs, const TextLayoutOpti
             if (!s) {
                 continue;
             }
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(s);
-            if (!rgba) {
-                continue;
+            // Only the coverage is read, straight from the glyphs' own 32-bit surface.
+            if (s->format->BytesPerPixel != 4 || s->format->Amask == 0) {
+                SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+                SDL_FreeSurface(s);
+                s = converted;
+                if (!s) {
+                    continue;
+                }
             }
-            SDL_LockSurface(rgba);
-            for (int yy = 0; yy < rgba->h; ++yy) {
+            SDL_LockSurface(s);
+            const std::uint32_t amask = s->format->Amask;
+            const int ashift = s->format->Ashift;
+            const std::uint32_t rgb = PackRgba(run.color.WithAlpha(1)) & 0x00FFFFFFu;
+            for (int yy = 0; yy < s->h; ++yy) {
+                const int ty = oy + yy;
+                if (ty < 0 || ty >= img.height) {
+                    continue;
+                }
                 const auto* row = reinterpret_cast<const std::uint32_t*>(
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                    static_cast<std::ptrdiff_t>(yy) * rgba->pitch);
-                for (int xx = 0; xx < rgba->w; ++xx) {
-                    const float cov = static_cast<float>(row[xx] >> 24) / 255.0f;
-                    if (cov > 0) {
-                        img.Blend(ox + xx, oy + yy, run.color, cov);
+                    static_cast<const std::uint8_t*>(s->pixels) +
+                    static_cast<std::ptrdiff_t>(yy) * s->pitch);
+                for (int xx = 0; xx < s->w; ++xx) {
+                    const std::uint32_t a8 = (row[xx] & amask) >> ashift;
+                    const int tx = ox + xx;
+                    if (a8 == 0 || tx < 0 || tx >= img.width) {
+                        continue;
+                    }
+                    const float cov = static_cast<float>(a8) / 255.0f;
+                    if (img.At(tx, ty) >> 24 == 0) {
+                        // Over nothing the blend is the run's colour at the coverage.
+                        const auto alpha = static_cast<std::uint32_t>(
+                            std::lround(std::clamp(run.color.a * cov, 0.0f, 1.0f) * 255.0f));
+                        if (alpha != 0) {
+                            img.Set(tx, ty, rgb | alpha << 24);
+                        }
+                    } else {
+                        img.Blend(tx, ty, run.color, cov);
                     }
                 }
             }
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
+            SDL_UnlockSurface(s);
+            SDL_FreeSurface(s);
         }
         y += line.height;
     }

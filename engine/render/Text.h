@@ -64,6 +64,10 @@ private:
     float Advance(FontHandle* font, const std::string& text, float size);
 
     std::string paths_[2];
+    // Each face's file, read once: glyphs then load from memory, not by seeking in
+    // the file for every one. Empty when the file could not be read.
+    std::vector<std::uint8_t> faceBytes_[2];
+    bool faceRead_[2] = {false, false};
     bool regularOk_ = false, boldOk_ = false;
     bool reported_[2] = {false, false};
     std::map<std::pair<int, int>, std::unique_ptr<FontHandle>> fonts_;

@@ -282,7 +282,9 @@ void Label::Draw(UIDrawContext& ctx, const UINode& node) {
     // The colour is drawn into the picture: the software renderer copies untinted
     // pictures several times faster than tinted ones.
     key.color = color.WithAlpha(1);
-    if (!hasPicture_ || !(key == built_) || shown != builtText_) {
+    // Drawn by another renderer before: the pixels went with that one's texture.
+    if (!hasPicture_ || !(key == built_) || shown != builtText_ ||
+        !picture_.DrawableBy(ctx.batch.renderer())) {
         render::FontLibrary* fonts = render::FontLibrary::Current();
         if (!fonts) {
             return;

@@ -26,7 +26,11 @@ Color ReadableTextOn(Color fill);
 
 class Label : public Graphic, public LayoutController {
 public:
-    Label() { raycastTarget = false; }
+    Label() {
+        raycastTarget = false;
+        // Only drawn: the text is held once, in its texture.
+        picture_.ReleasePixelsAfterUpload();
+    }
 
     const std::string& text() const { return text_; }
     void SetText(std::string text);

@@ -376,6 +376,39 @@ TEST(UiLabel, TextPictureIsRebuiltOnlyWhenSomethingChanges) {
     EXPECT_LT(label.usedFontSize(), 48);
 }
 
+// A label keeps its text only in the texture; drawn by another renderer, it makes the
+// picture again instead of drawing nothing.
+TEST(UiLabel, TextHeldOnlyInItsTextureIsMadeAgainForAnotherRenderer) {
+    Headless h;
+    SceneObject& o = h.Node("Title", 32, 32, 656, 100, false);
+    auto& label = o.AddComponent<ui::Label>();
+    label.SetText("Bem-vindo");
+    label.fontSize = 48;
+    label.color = Color{0, 0, 0, 1};
+    h.Frames(2);
+    ASSERT_EQ(label.rebuildCount(), 1);
+
+    auto renderer = engine::render::CreateHeadlessRenderer(720, 1280);
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_NE(engine::render::FontLibrary::Current(), nullptr);
+    engine::render::Graphics other(*renderer, *engine::render::FontLibrary::Current());
+    renderer->Clear(Color::White());
+    h.canvas->Draw(other);
+    other.batch().Flush();
+    engine::render::Image shot;
+    ASSERT_TRUE(renderer->ReadPixels(shot));
+    int dark = 0;
+    for (int y = 32; y < 132; ++y) {
+        for (int x = 32; x < 688; ++x) {
+            dark += shot.ColorAt(x, y).r < 0.3f;
+        }
+    }
+    EXPECT_GT(dark, 200) << "the text is drawn by the other renderer too";
+    EXPECT_EQ(label.rebuildCount(), 2);
+    h.Frames(1);  // and back on the first one
+    EXPECT_EQ(label.rebuildCount(), 3);
+}
+
 TEST(UiLabel, ShrinkToFitThenEllipsisKeepsTheTextInsideItsBox) {
     struct Case {
         const char* what;
