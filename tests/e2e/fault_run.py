@@ -42,6 +42,7 @@ import boto3
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import server_run as sr  # noqa: E402  (the servers, the fakes and provisioning)
+import save_digests  # noqa: E402  (reading the save lines of a log)
 
 RECORD_TABLES = ("NUV_Answers", "NUV_Activity", "NUV_Time")
 ANSWERS_IN_THE_QUIZ = 6
@@ -236,7 +237,7 @@ def scenario(index, name, fault, kill, args, content, artifacts):
 
         queued = []
         for log in (faulted_log, restart_log):
-            queued += sr.lines_after(log.read_text(errors="replace"), "Player save queued: ")
+            queued += save_digests.lines_after(log.read_text(errors="replace"), "Player save queued: ")
         player = client.scan(TableName="NUV_Players", ConsistentRead=True,
                              ScanFilter={"Cpf": {"AttributeValueList": [{"S": args.cpf}],
                                                  "ComparisonOperator": "EQ"}})["Items"]
