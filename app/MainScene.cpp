@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/AreaThemeWiring.h"
+#include "gamedata/ProgressWiring.h"
 #include "ui/Splash.h"
 
 #include "ui/UIAvatarSelector.h"
@@ -148,10 +149,11 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     }
 
     // Where the player starts: the first level, its first area, its first open stage.
-    level = content->levels.front();
-    levelIndex = 0;
-    area = content->levels.front()->areas.front();
-    clean = content->cleaningArea ? content->cleaningArea : std::make_shared<GameData::Area>();
+    progress.level = content->levels.front();
+    progress.levelIndex = 0;
+    progress.area = content->levels.front()->areas.front();
+    progress.clean =
+        content->cleaningArea ? content->cleaningArea : std::make_shared<GameData::Area>();
     SelectFirstOpenStage();
 
     auto& screens = world.CreateObject("Screens");
@@ -162,15 +164,15 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     core = &screens.AddComponent<UI::UICore>();
     core->state = &coreState;
     core->initialState = CoreState::Login;
-    core->currentLevel = &level;
-    core->currentLevelIndex = &levelIndex;
-    core->currentArea = &area;
+    core->currentLevel = &progress.level;
+    core->currentLevelIndex = &progress.levelIndex;
+    core->currentArea = &progress.area;
     core->onQuizEnd = &gameEnd;
-    core->postQuizUpdate = &postQuizUpdate;
-    core->onQuizProgressUpdate = &progressUpdate;
-    core->avatarSelection = &avatarSelection;
-    core->currentStoreEvent = &storeEvent;
-    core->areaClean = &clean;
+    core->postQuizUpdate = &progress.postQuizUpdate;
+    core->onQuizProgressUpdate = &progress.progressUpdate;
+    core->avatarSelection = &player.avatarSelection;
+    core->currentStoreEvent = &progress.storeEvent;
+    core->areaClean = &progress.clean;
 
     login = UI::BuildLoginScreen(screens, strings, coreState);
     login.login->aws = &awsObj;
@@ -187,24 +189,24 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     });
 
     avatar = UI::BuildAvatarScreen(screens, strings, coreState);
-    avatar.avatar->nickname = &nickname;
+    avatar.avatar->nickname = &player.nickname;
     avatar.avatar->onSubmit.AddListener([this] {
         if (avatarEditor.avatarSelector) {
             // Again now that the nickname is known: the text carries it.
             avatarEditor.avatarSelector->CompileAvatarString();
-        } else if (avatarSelection.Value() == 0) {
+        } else if (player.avatarSelection.Value() == 0) {
             // No editor: the first character, so the next login goes to the status page.
-            avatarSelection = 1;
+            player.avatarSelection = 1;
         }
-        saveEvent.Rise();
+        player.saveEvent.Rise();
         core->OnClickSubmitAvatar();
     });
     status = UI::BuildStatusScreen(screens, strings, coreState);
-    status.status->currentArea = &area;
-    status.status->currentLevel = &level;
-    status.status->currentLevelIndex = &levelIndex;
-    status.status->storeEvent = &storeEvent;
-    status.status->nickname = &nickname;
+    status.status->currentArea = &progress.area;
+    status.status->currentLevel = &progress.level;
+    status.status->currentLevelIndex = &progress.levelIndex;
+    status.status->storeEvent = &progress.storeEvent;
+    status.status->nickname = &player.nickname;
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
@@ -226,7 +228,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     dialogScene->onInitDialog = &onInitDialog;
     dialogScene->onNext = &onNext;
     dialogScene->onEndDialog = &onEndDialog;
-    dialogScene->currentStage = &stage;
+    dialogScene->currentStage = &progress.stage;
     dialogScene->currentShot = &shot;
     dialogScene->cameraTarget = &camera;
     auto dialogs = Dialog::LoadDialogContent();
@@ -239,8 +241,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     dialog = UI::BuildDialogScreen(screens, strings, coreState,
                                    {&onInitDialog, &onNext, &onEndDialog, &shot, &camera},
                                    dialogs.backdropPicture);
-    dialog.dialog->nickname = &nickname;
-    dialog.dialog->currentArea = &area;
+    dialog.dialog->nickname = &player.nickname;
+    dialog.dialog->currentArea = &progress.area;
     // The backdrop is large and shows only during a dialog: read when one starts and
     // let go when it ends, rather than held for the whole run.
     if (auto* back = dialog.camera && dialog.camera->backdrop
@@ -289,7 +291,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     BuildQuestions(world, settings);
     BuildEvents(world);
     // The play screen's top bar names the area being played, a campaign's included.
-    BuildAreaTheme(world, {&area, &areaName, &areaPrimaryColor, &areaSecondaryColor, &onNewTheme},
+    BuildAreaTheme(world,
+                   {&progress.area, &areaName, &areaPrimaryColor, &areaSecondaryColor, &onNewTheme},
                    {play.areaName});
     // The screens draw over the play screen, which shows only while they are all away
     // (the core state None), fading like a screen so its top bar never shows through
@@ -328,10 +331,11 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
 void MainScene::BuildAvatarEditor(engine::SceneObject& screens, engine::World& world) {
     // A new player dresses the avatar first, then picks the nickname.
-    avatarEditor = UI::BuildAvatarEditorScreen(
-        screens, world, strings,
-        {&coreState, &avatarSelection, &avatarPointer, &avatarConfiguration, &nickname},
-        contentFolder.string());
+    avatarEditor =
+        UI::BuildAvatarEditorScreen(screens, world, strings,
+                                    {&coreState, &player.avatarSelection, &player.avatarPointer,
+                                     &player.avatarConfiguration, &player.nickname},
+                                    contentFolder.string());
     if (!avatarEditor.page) {
         return;
     }
@@ -357,7 +361,7 @@ void MainScene::BuildQuiz(engine::World& world) {
     assets.state = &quizState;
     assets.timer = {&setTime, &seconds, &timerProgress, &initTimer, &stopTimer, &timeOut};
     Quiz::PlayTexts texts = UI::PlayScreenTexts(strings);
-    if (auto a = area.Value()) {
+    if (auto a = progress.area.Value()) {
         texts.areaName = a->name;
     }
     play = Quiz::BuildPlayScreen(world, assets, texts);
@@ -381,50 +385,26 @@ void MainScene::BuildQuiz(engine::World& world) {
 }
 
 void MainScene::BuildProgression(engine::World& world) {
-    auto& o = world.CreateObject("GameProgression");
-    o.SetActive(false);
-    progression = &o.AddComponent<GameData::GameProgression>();
-    progression->onPostQuizEndUpdates = &postQuizUpdate;
-    progression->gameProgressionUpdate = &progressUpdate;
-    progression->levels = content->levels;
-    progression->currentLevel = &level;
-    progression->currentArea = &area;
-    progression->currentStage = &stage;
-    progression->totalLevels = &totalLevels;
-    progression->currentLevelIndex = &levelIndex;
-    progression->currentAreaIndex = &currentAreaIndex;
-    progression->currentStageIndex = &currentStageIndex;
-    progression->maxLevel = &maxLevel;
-    progression->maxArea = &maxArea;
-    progression->maxStage = &maxStage;
-    progression->currentAreaProgress = &areaProgress;
-    progression->currentLevelProgress = &levelProgress;
-    progression->currentLevelPointProgress = &levelPointProgress;
     // Each answer is scored into the current stage before anyone shows it.
-    progression->quizProgression = &progressionAnswers;
-    progression->stagePoints = &stagePoints;
-    progression->points = &points;
-    progression->storeEventPointer = &storeEvent;
-    progression->cleanArea = &clean;
-    progression->onDataLoaded = &playerDataLoaded;
-    o.SetActive(true);
+    progression =
+        &GameData::BuildGameProgression(world, progress, content->levels, &progressionAnswers);
 }
 
 void MainScene::SelectFirstOpenStage() {
-    const auto a = area.Value();
+    const auto a = progress.area.Value();
     if (!a || a->stages.empty()) {
-        stage = nullptr;
+        progress.stage = nullptr;
         return;
     }
     for (const auto& s : a->stages) {
         if (!s->Complete()) {
-            stage = s;
-            currentStageIndex = static_cast<int>(&s - a->stages.data());
+            progress.stage = s;
+            progress.stageIndex = static_cast<int>(&s - a->stages.data());
             return;
         }
     }
-    stage = a->stages.back();
-    currentStageIndex = static_cast<int>(a->stages.size()) - 1;
+    progress.stage = a->stages.back();
+    progress.stageIndex = static_cast<int>(a->stages.size()) - 1;
 }
 
 }  // namespace app

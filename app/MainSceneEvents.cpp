@@ -16,7 +16,7 @@ void MainScene::BuildEvents(engine::World& world) {
     campaigns = &o.AddComponent<StoreEventManager>();
     campaigns->storeManager = &storeManager;
     campaigns->scheduled = content->campaigns;
-    campaigns->currentEvent = &storeEvent;
+    campaigns->currentEvent = &progress.storeEvent;
     campaigns->newEvent = &newStoreEvent;
     campaigns->awsShellObj = &awsShellObj;
     campaignSection = std::make_unique<GameData::SaveSectionOf<StoreEventManager>>(*campaigns);
@@ -25,11 +25,11 @@ void MainScene::BuildEvents(engine::World& world) {
         engine::render::Shader::SetGlobalFloat(GameData::StoreCleanManager::CUTOUT_DIRT, value);
     });
     auto& cleaning = o.AddComponent<GameData::StoreCleanManager>();
-    cleaning.currentEvent = &storeEvent;
-    cleaning.cleanWeekIndex = &cleanWeekIndex;
-    cleaning.maxLevel = &maxLevel;
-    cleaning.currentLevel = &levelIndex;
-    cleaning.areaVar = &clean;
+    cleaning.currentEvent = &progress.storeEvent;
+    cleaning.cleanWeekIndex = &player.cleanWeekIndex;
+    cleaning.maxLevel = &progress.maxLevel;
+    cleaning.currentLevel = &progress.levelIndex;
+    cleaning.areaVar = &progress.clean;
     cleaning.quizEnd = &cleanQuizEnd;
     cleaning.cutoutDirt = &cutoutDirt;
     if (content->cleaningArea) {
@@ -39,16 +39,16 @@ void MainScene::BuildEvents(engine::World& world) {
     // On the event level the status page announces a campaign that has not been
     // started yet, or a week's cleaning still to do.
     auto& announce = o.AddComponent<ActionsEvent::NewStoreEvent>();
-    announce.currentLevel = &levelIndex;
+    announce.currentLevel = &progress.levelIndex;
     announce.uiState = &coreState;
-    announce.onDataLoaded = &playerDataLoaded;
-    announce.currentEvent = &storeEvent;
-    announce.areaClean = &clean;
+    announce.onDataLoaded = &progress.dataLoaded;
+    announce.currentEvent = &progress.storeEvent;
+    announce.areaClean = &progress.clean;
     announce.onEventInit.AddListener([this] {
         std::shared_ptr<GameData::StoreEvent> running;
         try {
-            if (storeEvent.Value() != 0) {
-                running = storeEvent.Get<GameData::StoreEvent>();
+            if (progress.storeEvent.Value() != 0) {
+                running = progress.storeEvent.Get<GameData::StoreEvent>();
             }
         } catch (const std::exception&) {
             return;  // not a campaign: nothing to announce

@@ -8,7 +8,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "quiz/BuiltInQuestions.h"
-#include "quiz/Statistics.h"
+#include "quiz/StatisticsWiring.h"
 #include "webassets/QuizWebAssets.h"
 
 namespace app {
@@ -38,24 +38,7 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
     themes->quizResult = &gameResult;
     themeSection = std::make_unique<GameData::SaveSectionOf<QuestionThemes>>(*themes);
 
-    auto& statistics = o.AddComponent<Statistics>();
-    statistics.onPlayerDataLoaded = &playerDataLoaded;
-    statistics.quizResult = &gameResult;
-    statistics.totalQuestionsAnswered = &answered;
-    statistics.totalQuestionsCorrect = &answeredCorrect;
-    statistics.questionsCorrectRelative = &correctRelative;
-    statistics.totalTime = &totalTime;
-    statistics.answeredTime = &answeredTime;
-    statistics.relativeTime = &relativeTime;
-    statistics.totalPoints = &totalPoints;
-    statistics.gotPoints = &gotPoints;
-    statistics.relativePoints = &relativePoints;
-    // The question tables' category names.
-    statistics.categories = {
-        {"Discernimento", &discernmentAnswered, &discernmentCorrect, &discernmentRelative},
-        {"Observação", &observationAnswered, &observationCorrect, &observationRelative},
-        {"Memória", &memoryAnswered, &memoryCorrect, &memoryRelative},
-    };
+    Quiz::AddStatistics(o, stats, gameResult, &progress.dataLoaded);
 
     sorter = &o.AddComponent<Quiz::QuestionsSorter>();
     sorter->LINK = link;
@@ -66,10 +49,10 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
     configurator->onQuizInit = &quizInit;
     configurator->onQuizEnd = &quizPrepare;
     configurator->questionList = &questionListInit;
-    configurator->currentStage = &stage;
-    configurator->currentLevelIndex = &levelIndex;
-    configurator->currentStoreEvent = &storeEvent;
-    configurator->currentArea = &area;
+    configurator->currentStage = &progress.stage;
+    configurator->currentLevelIndex = &progress.levelIndex;
+    configurator->currentStoreEvent = &progress.storeEvent;
+    configurator->currentArea = &progress.area;
     // The player's followers run the login preparation, after the save's restore.
     configurator->playerObj = nullptr;
     o.SetActive(true);
@@ -89,8 +72,8 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
 
 void MainScene::BuildQuizEnds(engine::World& world) {
     summary.screen->session = play.core;
-    summary.screen->currentStage = &stage;
-    summary.screen->currentArea = &area;
+    summary.screen->currentStage = &progress.stage;
+    summary.screen->currentArea = &progress.area;
 
     // What a quiz adds to its stage can be taken back until it ends.
     gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });

@@ -5,6 +5,7 @@
 #include "framework/RequiredWires.h"
 #include "framework/Subscriptions.h"
 #include "framework/Variables.h"
+#include "tests/support/MissingWires.h"
 
 TEST(Subscriptions, ClearAndEndUndoEverySubscription) {
     IntVar value;
@@ -32,6 +33,7 @@ TEST(Subscriptions, ClearAndEndUndoEverySubscription) {
 }
 
 TEST(RequiredWires, NamesEachMissingFieldOnce) {
+    nuvtest::ExpectMissingWires();
     engine::LogCapture log;
     int present = 0;
     const auto before = MissingWireCount();

@@ -14,6 +14,7 @@
 #include "framework/Callbacks.h"
 #include "framework/Invoker.h"
 #include "framework/Variables.h"
+#include "gamedata/StatisticsChannels.h"
 #include "quiz/Core.h"
 #include "quiz/PresenterWiring.h"
 #include "quiz/QuizAssets.h"
@@ -82,7 +83,7 @@ inline std::shared_ptr<BooleanQuestion> MakeBoolean(std::string id, bool answer,
     q->Id = std::move(id);
     q->Question = std::move(text);
     q->Answer = answer;
-    q->Category = "memory";
+    q->Category = GameData::StatisticsChannels::MEMORY;
     return q;
 }
 
@@ -93,7 +94,7 @@ inline std::shared_ptr<ObjectiveQuestion> MakeObjective(std::string id, int corr
     q->Question = "Which one?";
     q->CorrectAnswer = correct;
     q->Answers = std::move(answers);
-    q->Category = "observation";
+    q->Category = GameData::StatisticsChannels::OBSERVATION;
     return q;
 }
 
@@ -105,7 +106,7 @@ inline std::shared_ptr<ImageQuestion> MakeImage(std::string id, int correct,
     q->CorrectAnswer = correct;
     q->Answers = std::move(answers);
     q->ImageUri = std::move(uri);
-    q->Category = "discernment";
+    q->Category = GameData::StatisticsChannels::DISCERNMENT;
     return q;
 }
 
