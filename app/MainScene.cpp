@@ -4,6 +4,7 @@
 
 #include "app/AreaThemeWiring.h"
 #include "gamedata/ProgressWiring.h"
+#include "ui/MainScreensWiring.h"
 #include "ui/Splash.h"
 
 #include "ui/UIAvatarSelector.h"
@@ -161,35 +162,26 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     screens.AddComponent<engine::ui::UINode>().Stretch();
     screens.SetActive(false);
     UI::UIChoicePopUp::ResetShared();
-    core = &screens.AddComponent<UI::UICore>();
-    core->state = &coreState;
-    core->initialState = CoreState::Login;
-    core->currentLevel = &progress.level;
-    core->currentLevelIndex = &progress.levelIndex;
-    core->currentArea = &progress.area;
-    core->onQuizEnd = &gameEnd;
-    core->postQuizUpdate = &progress.postQuizUpdate;
-    core->onQuizProgressUpdate = &progress.progressUpdate;
-    core->avatarSelection = &player.avatarSelection;
-    core->currentStoreEvent = &progress.storeEvent;
-    core->areaClean = &progress.clean;
-
-    login = UI::BuildLoginScreen(screens, strings, coreState);
-    login.login->aws = &awsObj;
-    login.login->nuvPlayer = &playerObj;
-    login.login->preferences = &engine::Preferences::Shared();
+    const UI::ScreenChannels channels{&coreState,
+                                      &progress,
+                                      &player,
+                                      &gameEnd,
+                                      &awsObj,
+                                      &playerObj,
+                                      &engine::Preferences::Shared()};
+    auto entry = UI::BuildEntryScreens(screens, strings, channels);
+    core = entry.core;
+    login = entry.login;
+    avatar = entry.avatar;
+    status = entry.status;
     login.login->appVersion = NUV_APP_VERSION;
-    login.login->platformName = engine::PlatformName();
+    // Without the avatar content the player goes straight on to the nickname page.
     login.login->onLogin.AddListener([this] {
-        core->OnLogin();
-        // Without the avatar content the player goes straight on to the nickname page.
         if (!avatarEditor.page && coreState.Value() == UI::ToInt(CoreState::AvatarSelection)) {
             coreState = UI::ToInt(CoreState::Avatar);
         }
     });
 
-    avatar = UI::BuildAvatarScreen(screens, strings, coreState);
-    avatar.avatar->nickname = &player.nickname;
     avatar.avatar->onSubmit.AddListener([this] {
         if (avatarEditor.avatarSelector) {
             // Again now that the nickname is known: the text carries it.
@@ -201,13 +193,6 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         player.saveEvent.Rise();
         core->OnClickSubmitAvatar();
     });
-    status = UI::BuildStatusScreen(screens, strings, coreState);
-    status.status->currentArea = &progress.area;
-    status.status->currentLevel = &progress.level;
-    status.status->currentLevelIndex = &progress.levelIndex;
-    status.status->storeEvent = &progress.storeEvent;
-    status.status->nickname = &player.nickname;
-    status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
     // Until the level map and the area progression screens exist, their states go
@@ -222,27 +207,19 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
                      AVATAR_EDITOR_DELAY, 1, UpdateMode::Normal);
 
-    auto& sceneObj = world.CreateObject("DialogScene");
-    sceneObj.SetActive(false);
-    dialogScene = &sceneObj.AddComponent<Dialog::Scene>();
-    dialogScene->onInitDialog = &onInitDialog;
-    dialogScene->onNext = &onNext;
-    dialogScene->onEndDialog = &onEndDialog;
-    dialogScene->currentStage = &progress.stage;
-    dialogScene->currentShot = &shot;
-    dialogScene->cameraTarget = &camera;
-    auto dialogs = Dialog::LoadDialogContent();
-    if (!dialogs.ok()) {
-        error = dialogs.error;
+    auto stage =
+        UI::BuildStageScreens(screens, world, strings, channels, dialogChannels, questionResult);
+    if (!stage.content.ok()) {
+        error = stage.content.error;
         return false;
     }
-    dialogScene->sequences = dialogs.sequences;
-    sceneObj.SetActive(true);
-    dialog = UI::BuildDialogScreen(screens, strings, coreState,
-                                   {&onInitDialog, &onNext, &onEndDialog, &shot, &camera},
-                                   dialogs.backdropPicture);
-    dialog.dialog->nickname = &player.nickname;
-    dialog.dialog->currentArea = &progress.area;
+    dialogScene = stage.dialogScene;
+    dialog = stage.dialog;
+    correct = stage.correct;
+    incorrect = stage.incorrect;
+    timeout = stage.timeout;
+    summary = stage.summary;
+    const auto& dialogs = stage.content;
     // The backdrop is large and shows only during a dialog: read when one starts and
     // let go when it ends, rather than held for the whole run.
     if (auto* back = dialog.camera && dialog.camera->backdrop
@@ -251,23 +228,16 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         back && back->sprite) {
         back->sprite.reset();
         const std::string backdropFile = engine::render::FindContentFile(dialogs.backdrop);
-        onInitDialog.Event += DelegateVoid([back, backdropFile] {
+        dialogChannels.onInitDialog.Event += DelegateVoid([back, backdropFile] {
             if (!back->sprite && !backdropFile.empty()) {
                 back->sprite = engine::render::Picture::LoadWhenDrawn(backdropFile);
             }
         });
-        onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });
+        dialogChannels.onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });
     }
     // The end of the dialog starts the stage's quiz.
     dialog.dialog->onDialogSystemEnd.AddListener([this] { StartStageQuiz(); });
 
-    correct = UI::BuildResultCorrectScreen(screens, strings, coreState);
-    correct.points->questionResult = &questionResult;
-    incorrect = UI::BuildResultIncorrectScreen(screens, strings, coreState);
-    incorrect.screen->questionResult = &questionResult;
-    timeout = UI::BuildResultTimeoutScreen(screens, strings, coreState);
-    timeout.screen->questionResult = &questionResult;
-    summary = UI::BuildQuizSummaryScreen(screens, strings, coreState);
     for (auto* next :
          {correct.parts.next.button, incorrect.parts.next.button, timeout.parts.next.button}) {
         next->onClick.AddListener([this] {

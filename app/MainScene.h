@@ -37,6 +37,7 @@
 #include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
 #include "ui/AvatarEditorScreen.h"
+#include "ui/DialogChannels.h"
 #include "ui/DialogScene.h"
 #include "ui/QuizLeave.h"
 #include "ui/Strings.h"
@@ -117,11 +118,10 @@ private:
     ColorVar areaPrimaryColor, areaSecondaryColor;
     Callback onNewTheme;
     StringVar popupSet;
-    Callback gameEnd, onInitDialog, onNext, onEndDialog;
+    Callback gameEnd;
+    UI::DialogChannels dialogChannels;
     // Raised when a stage's quiz has no question to show; the stage stays as it was.
     Callback noQuestions;
-    ShotVar shot;
-    Vector3Var camera;
     // The quiz session's channels.
     QuizResultVar gameResult;
     QuestionResultVar questionResult;

@@ -72,8 +72,6 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
 
 void MainScene::BuildQuizEnds(engine::World& world) {
     summary.screen->session = play.core;
-    summary.screen->currentStage = &progress.stage;
-    summary.screen->currentArea = &progress.area;
 
     // What a quiz adds to its stage can be taken back until it ends.
     gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });
