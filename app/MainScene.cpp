@@ -165,7 +165,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     const UI::ScreenChannels channels{&coreState,
                                       &progress,
                                       &player,
-                                      &gameEnd,
+                                      &quiz.gameEnd,
                                       &awsObj,
                                       &playerObj,
                                       &engine::Preferences::Shared()};
@@ -207,8 +207,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
                      AVATAR_EDITOR_DELAY, 1, UpdateMode::Normal);
 
-    auto stage =
-        UI::BuildStageScreens(screens, world, strings, channels, dialogChannels, questionResult);
+    auto stage = UI::BuildStageScreens(screens, world, strings, channels, dialogChannels,
+                                       quiz.questionResult);
     if (!stage.content.ok()) {
         error = stage.content.error;
         return false;
@@ -247,12 +247,12 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
                 return;
             }
             coreState = UI::ToInt(CoreState::None);
-            onResultHide.Rise();
+            quiz.onResultHide.Rise();
         });
     }
     summary.next.button->onClick.AddListener([this] {
         coreState = UI::ToInt(CoreState::None);
-        onResultHide.Rise();
+        quiz.onResultHide.Rise();
     });
     // Before the quiz, so scoring is the first follower of each answer.
     BuildProgression(world);
@@ -319,25 +319,14 @@ void MainScene::BuildAvatarEditor(engine::SceneObject& screens, engine::World& w
 }
 
 void MainScene::BuildQuiz(engine::World& world) {
-    Quiz::PlayAssets assets;
-    assets.gameStart = &gameStart;
-    assets.gameEnd = &gameEnd;
-    assets.noQuestions = &noQuestions;
-    assets.onResultHide = &onResultHide;
-    assets.gameResult = &gameResult;
-    assets.questionResult = &questionResult;
-    assets.quizProgression = &quizProgression;
-    assets.questionListInit = &questionListInit;
-    assets.state = &quizState;
-    assets.timer = {&setTime, &seconds, &timerProgress, &initTimer, &stopTimer, &timeOut};
     Quiz::PlayTexts texts = UI::PlayScreenTexts(strings);
     if (auto a = progress.area.Value()) {
         texts.areaName = a->name;
     }
-    play = Quiz::BuildPlayScreen(world, assets, texts);
+    play = Quiz::BuildPlayScreen(world, quiz.Assets(), texts);
     // No quiz was played: the player is told and goes back to the status page, and
     // nothing moves on (no result, no save, no next stage).
-    noQuestions.Event += DelegateVoid([this] {
+    quiz.noQuestions.Event += DelegateVoid([this] {
         engine::Log::Warning("no questions for this stage: it stays as it was");
         coreState = UI::ToInt(UI::CoreState::Status);
         popupSet = strings.Get("quiz.noQuestions");
@@ -347,7 +336,7 @@ void MainScene::BuildQuiz(engine::World& world) {
     auto& results = world.CreateObject("QuizResults");
     results.SetActive(false);
     auto& resultUI = results.AddComponent<Quiz::ResultUI>();
-    resultUI.quizProgression = &quizProgression;
+    resultUI.quizProgression = &quiz.quizProgression;
     resultUI.onCorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultCorrect); });
     resultUI.onIncorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultIncorrect); });
     resultUI.onTimeout.AddListener([this] { coreState = UI::ToInt(CoreState::ResultTimeout); });

@@ -32,6 +32,7 @@
 #include "gamedata/StatisticsChannels.h"
 #include "quiz/ChoiceScreens.h"
 #include "quiz/Configurator.h"
+#include "quiz/PlayChannels.h"
 #include "quiz/ProgressionAnswers.h"
 #include "quiz/QuestionThemes.h"
 #include "quiz/QuestionsSorter.h"
@@ -118,19 +119,10 @@ private:
     ColorVar areaPrimaryColor, areaSecondaryColor;
     Callback onNewTheme;
     StringVar popupSet;
-    Callback gameEnd;
     UI::DialogChannels dialogChannels;
-    // Raised when a stage's quiz has no question to show; the stage stays as it was.
-    Callback noQuestions;
     // The quiz session's channels.
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    Quiz::ProgressionAnswers progressionAnswers{quizProgression};
-    QuestionList questionListInit;
-    IntVar quizState, setTime, seconds;
-    FloatVar timerProgress;
-    Callback gameStart, onResultHide, initTimer, stopTimer, timeOut;
+    Quiz::PlayChannels quiz;
+    Quiz::ProgressionAnswers progressionAnswers{quiz.quizProgression};
     AWSAPIObj awsObj;
     AWSShellObj awsShellObj;
     NuvPlayerObj playerObj;

@@ -25,7 +25,7 @@ void MainScene::BuildActions(engine::World& world) {
     intro.uiState = &coreState;
     add(intro, 1, "actions.intro");
     auto& firstPoints = o.AddComponent<ActionFirstPoints<QuizResultVar>>();
-    firstPoints.quizResult = &gameResult;
+    firstPoints.quizResult = &quiz.gameResult;
     add(firstPoints, 2, "actions.firstPoints");
     auto afterSave = [this](WaitingForSaveAction& action) {
         action.levelMax = &progress.maxLevel;

@@ -25,10 +25,11 @@ void MainScene::BuildProgress(engine::World& world) {
     auto& o = world.CreateObject("Progress");
     progressObject = &o;
     o.SetActive(false);
-    auto reporters = NuvBackend::AddReporters(
-        o,
-        {&awsShellObj, &playerObj, &coreState, &quizInit, &gameResult, &questionResult, &gameEnd},
-        player, progress, stats);
+    auto reporters =
+        NuvBackend::AddReporters(o,
+                                 {&awsShellObj, &playerObj, &coreState, &quizInit, &quiz.gameResult,
+                                  &quiz.questionResult, &quiz.gameEnd},
+                                 player, progress, stats);
     save = &GameData::AddPlayerSave(o, player, progress, stats, content->levels,
                                     {actions, themeSection.get(), campaignSection.get()});
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "quiz/BuiltInQuestions.h"
 #include "quiz/StatisticsWiring.h"
+#include "ui/MainScreensWiring.h"
 #include "webassets/QuizWebAssets.h"
 
 namespace app {
@@ -35,20 +36,20 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
     o.SetActive(false);
     themes = &o.AddComponent<QuestionThemes>();
     themes->pointer = &questionThemesPtr;
-    themes->quizResult = &gameResult;
+    themes->quizResult = &quiz.gameResult;
     themeSection = std::make_unique<GameData::SaveSectionOf<QuestionThemes>>(*themes);
 
-    Quiz::AddStatistics(o, stats, gameResult, &progress.dataLoaded);
+    Quiz::AddStatistics(o, stats, quiz.gameResult, &progress.dataLoaded);
 
     sorter = &o.AddComponent<Quiz::QuestionsSorter>();
     sorter->LINK = link;
-    sorter->questionResult = &questionResult;
+    sorter->questionResult = &quiz.questionResult;
 
     configurator = &o.AddComponent<Quiz::Configurator>();
     configurator->questionsSorter = sorter;
     configurator->onQuizInit = &quizInit;
     configurator->onQuizEnd = &quizPrepare;
-    configurator->questionList = &questionListInit;
+    configurator->questionList = &quiz.questionListInit;
     configurator->currentStage = &progress.stage;
     configurator->currentLevelIndex = &progress.levelIndex;
     configurator->currentStoreEvent = &progress.storeEvent;
@@ -74,17 +75,8 @@ void MainScene::BuildQuizEnds(engine::World& world) {
     summary.screen->session = play.core;
 
     // What a quiz adds to its stage can be taken back until it ends.
-    gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });
-    auto& o = world.CreateObject("QuizLeave");
-    o.SetActive(false);
-    quizLeave = &o.AddComponent<UI::QuizLeave>();
-    quizLeave->session = play.core;
-    quizLeave->coreState = &coreState;
-    quizLeave->stopTimer = &stopTimer;
-    quizLeave->initTimer = &initTimer;
-    quizLeave->question = strings.Get("quiz.leave.question");
-    quizLeave->leaveText = strings.Get("quiz.leave.leave");
-    quizLeave->stayText = strings.Get("quiz.leave.stay");
+    quiz.gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });
+    quizLeave = &UI::BuildQuizLeave(world, strings, play.core, coreState, quiz);
     quizLeave->onLeave.AddListener([this] {
         progression->AbandonStageAttempt();
         coreState = UI::ToInt(UI::CoreState::Status);
@@ -92,7 +84,6 @@ void MainScene::BuildQuizEnds(engine::World& world) {
         // The stage is played again from the start: a fresh pick of its questions.
         quizPrepare.Rise();
     });
-    o.SetActive(true);
 }
 
 void MainScene::StartStageQuiz() {
@@ -102,7 +93,7 @@ void MainScene::StartStageQuiz() {
         quizPrepare.Rise();
     }
     if (!configurator->questions || configurator->questions->empty()) {
-        noQuestions.Rise();
+        quiz.noQuestions.Rise();
         return;
     }
     quizInit.Rise();

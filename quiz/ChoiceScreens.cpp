@@ -369,6 +369,18 @@ void QuestionCounter::Show() {
     label->SetText(text);
 }
 
+void WireSession(Core& core, const PlayAssets& assets) {
+    core.gameStart = assets.gameStart;
+    core.gameResult = assets.gameResult;
+    core.gameEnd = assets.gameEnd;
+    core.noQuestions = assets.noQuestions;
+    core.questionResult = assets.questionResult;
+    core.quizProgression = assets.quizProgression;
+    core.onResultHide = assets.onResultHide;
+    core.questionListInit = assets.questionListInit;
+    core.state = assets.state;
+}
+
 PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const PlayTexts& texts) {
     PlayScreen s;
     SceneObject& root = world.CreateObject("PlayScreen");
@@ -490,15 +502,7 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     // Wiring, as the editor would have it.
     WireTimer(*s.timer, assets.timer);
     WireChoicePresenters(*s.core, s.trueFalse, s.objective, s.imageObjective, assets.timer);
-    s.core->gameStart = assets.gameStart;
-    s.core->gameResult = assets.gameResult;
-    s.core->gameEnd = assets.gameEnd;
-    s.core->noQuestions = assets.noQuestions;
-    s.core->questionResult = assets.questionResult;
-    s.core->quizProgression = assets.quizProgression;
-    s.core->onResultHide = assets.onResultHide;
-    s.core->questionListInit = assets.questionListInit;
-    s.core->state = assets.state;
+    WireSession(*s.core, assets);
 
     s.counter = &bar.AddComponent<QuestionCounter>();
     s.counter->core = s.core;

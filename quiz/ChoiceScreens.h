@@ -200,6 +200,9 @@ struct PlayScreen {
     CorrelationScreen correlation;
 };
 
+// The session's own channels: the start and end of a quiz, each result, the lists.
+void WireSession(Core& core, const PlayAssets& assets);
+
 // Builds the screen on a new canvas object of `world`; it is switched on once wired.
 PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets,
                            const PlayTexts& texts = {});

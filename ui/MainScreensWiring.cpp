@@ -89,4 +89,20 @@ StageScreens BuildStageScreens(engine::SceneObject& screens, engine::World& worl
     return s;
 }
 
+QuizLeave& BuildQuizLeave(engine::World& world, const Strings& strings, Quiz::Core* session,
+                          IntVar& coreState, Quiz::PlayChannels& quiz) {
+    auto& o = world.CreateObject("QuizLeave");
+    o.SetActive(false);
+    auto& leave = o.AddComponent<QuizLeave>();
+    leave.session = session;
+    leave.coreState = &coreState;
+    leave.stopTimer = &quiz.stopTimer;
+    leave.initTimer = &quiz.initTimer;
+    leave.question = strings.Get("quiz.leave.question");
+    leave.leaveText = strings.Get("quiz.leave.leave");
+    leave.stayText = strings.Get("quiz.leave.stay");
+    o.SetActive(true);
+    return leave;
+}
+
 }  // namespace UI

@@ -13,9 +13,11 @@
 #include "framework/Variables.h"
 #include "gamedata/PlayerChannels.h"
 #include "gamedata/ProgressChannels.h"
+#include "quiz/PlayChannels.h"
 #include "quiz/QuizAssets.h"
 #include "ui/DialogChannels.h"
 #include "ui/DialogScene.h"
+#include "ui/QuizLeave.h"
 #include "ui/Strings.h"
 #include "ui/UIAvatar.h"
 #include "ui/UICore.h"
@@ -73,5 +75,10 @@ struct StageScreens {
 StageScreens BuildStageScreens(engine::SceneObject& screens, engine::World& world,
                                const Strings& strings, const ScreenChannels& channels,
                                DialogChannels& dialog, QuestionResultVar& questionResult);
+
+// Leaving a running quiz with the back key, on a "QuizLeave" object of `world`: asks
+// first, holding the countdown while it asks.
+QuizLeave& BuildQuizLeave(engine::World& world, const Strings& strings, Quiz::Core* session,
+                          IntVar& coreState, Quiz::PlayChannels& quiz);
 
 }  // namespace UI
