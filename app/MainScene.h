@@ -23,6 +23,7 @@
 #include "framework/Callbacks.h"
 #include "framework/Variables.h"
 #include "gamedata/ContentLoader.h"
+#include "gamedata/EventChannels.h"
 #include "gamedata/GameDataVariables.h"
 #include "gamedata/GameProgression.h"
 #include "gamedata/PlayerChannels.h"
@@ -139,9 +140,7 @@ private:
     QuestionThemes* themes = nullptr;
     std::unique_ptr<GameData::SaveSection> themeSection;
     // Campaigns and cleaning.
-    IntPtrVar storeManager, newStoreEvent;
-    FloatVar cutoutDirt;
-    Callback cleanQuizEnd;
+    GameData::EventChannels events;
     StoreEventManager* campaigns = nullptr;
     std::unique_ptr<GameData::SaveSection> campaignSection;
 

@@ -49,7 +49,7 @@ void MainScene::BuildProgress(engine::World& world) {
     // After the progression has moved on: the save holds the next stage, the
     // cleaning area sees the new points, and the next quiz is prepared.
     progress.postQuizUpdate.Event += DelegateVoid([this] {
-        cleanQuizEnd.Rise();
+        events.cleanQuizEnd.Rise();
         player.saveEvent.Rise();
         quizPrepare.Rise();
     });

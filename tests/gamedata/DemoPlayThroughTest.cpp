@@ -4,6 +4,7 @@
 
 #include "ProgressionRig.h"
 #include "gamedata/ContentLoader.h"
+#include "gamedata/EventsWiring.h"
 #include "gamedata/StoreCleanManager.h"
 
 using namespace GameData;
@@ -36,29 +37,23 @@ void PlayWell(ProgressionRig& rig) {
 TEST(DemoPlayThroughTest, WholeTreeFromTheFirstStageToTheEndOfContent) {
     const auto content = Demo();
     ASSERT_TRUE(content);
-    IntVar cleanWeekIndex;
-    FloatVar dirt;
+    GameData::PlayerChannels player;
+    GameData::EventChannels events;
     ProgressionRig rig(content->levels);
 
-    // The cleaning manager shares the rig's variables, as composition wires them;
+    // The cleaning manager shares the rig's variables, wired by the game's wiring;
     // it counts cleaned stages after the progression has moved on.
     auto& cleanObject = rig.world.CreateObject("Clean");
     cleanObject.SetActive(false);
-    auto& clean = cleanObject.AddComponent<StoreCleanManager>();
-    clean.currentEvent = &rig.progress.storeEvent;
-    clean.cleanWeekIndex = &cleanWeekIndex;
-    clean.maxLevel = &rig.progress.maxLevel;
-    clean.currentLevel = &rig.progress.levelIndex;
-    clean.areaVar = &rig.progress.clean;
-    clean.quizEnd = &rig.progress.progressUpdate;
-    clean.cutoutDirt = &dirt;
+    auto& clean = GameData::AddCleaning(cleanObject, rig.progress, player, events);
+    rig.progress.postQuizUpdate.Event += DelegateVoid([&] { events.cleanQuizEnd.Rise(); });
     clean.baseArea.primaryColor = content->cleaningArea->primaryColor;
     LocalDateTime today = *LocalDateTime::FromCivil(2025, 6, 18, 9);  // week 25, no campaign
     clean.clock = [&today] { return today; };
     cleanObject.SetActive(true);
 
     // A new player: no saved week, position 0.
-    cleanWeekIndex.Value(255);
+    player.cleanWeekIndex.Value(255);
     rig.Load(0, 0, 0);
     int played = 0;
     int expected = 0;
@@ -112,17 +107,17 @@ TEST(DemoPlayThroughTest, WholeTreeFromTheFirstStageToTheEndOfContent) {
     today = *LocalDateTime::FromCivil(2026, 4, 22, 10);  // week 17
     cleanObject.SetActive(false);
     cleanObject.SetActive(true);
-    cleanWeekIndex.Value(14);
+    player.cleanWeekIndex.Value(14);
     ASSERT_EQ(rig.progress.clean.Value()->stages.size(), 3u);
-    EXPECT_FLOAT_EQ(dirt.Value(), 0.75f);
+    EXPECT_FLOAT_EQ(events.cutoutDirt.Value(), 0.75f);
     rig.Load(3, 0, 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(rig.progress.area.Value(), rig.progress.clean.Value());
         PlayWell(rig);
     }
     EXPECT_EQ(rig.cleaningEnds, 2);
-    EXPECT_FLOAT_EQ(dirt.Value(), 0.0f);
-    EXPECT_EQ(cleanWeekIndex.Value(), 17);
+    EXPECT_FLOAT_EQ(events.cutoutDirt.Value(), 0.0f);
+    EXPECT_EQ(player.cleanWeekIndex.Value(), 17);
     EXPECT_TRUE(rig.progress.clean.Value()->IsComplete());
 }
 
