@@ -12,20 +12,17 @@ using StatsDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>>;
 
 void AWSSendPlayerStats::OnEnable() {
     if (player) {
-        player->ValueSet.Subscribe(PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));
+        subscriptions_.Add(player->ValueSet,
+                           PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));
     }
     if (onQuizEnd) {
-        onQuizEnd->Event.Subscribe(DelegateVoid::Bind<&AWSSendPlayerStats::OnQuizEnd>(this));
+        subscriptions_.Add(onQuizEnd->Event,
+                           DelegateVoid::Bind<&AWSSendPlayerStats::OnQuizEnd>(this));
     }
 }
 
 void AWSSendPlayerStats::OnDisable() {
-    if (player) {
-        player->ValueSet.Unsubscribe(PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));
-    }
-    if (onQuizEnd) {
-        onQuizEnd->Event.Unsubscribe(DelegateVoid::Bind<&AWSSendPlayerStats::OnQuizEnd>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void AWSSendPlayerStats::OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>&) {

@@ -13,16 +13,13 @@ void AWSStatistics::Awake() {
 
 void AWSStatistics::OnEnable() {
     if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Subscribe(
-            PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));
+        subscriptions_.Add(nuvPlayerObj->ValueSet,
+                           PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));
     }
 }
 
 void AWSStatistics::OnDisable() {
-    if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Unsubscribe(
-            PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void AWSStatistics::OnPlayerLogged(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {

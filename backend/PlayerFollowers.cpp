@@ -8,16 +8,12 @@ void PlayerFollowers::OnPlayer(const std::shared_ptr<NuvBackend::NuvPlayer>& pla
 
 void PlayerFollowers::OnEnable() {
     if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Subscribe(
-            DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<
-                &PlayerFollowers::OnPlayer>(this));
+        subscriptions_.Add(nuvPlayerObj->ValueSet,
+                           DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<
+                               &PlayerFollowers::OnPlayer>(this));
     }
 }
 
 void PlayerFollowers::OnDisable() {
-    if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Unsubscribe(
-            DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<
-                &PlayerFollowers::OnPlayer>(this));
-    }
+    subscriptions_.Clear();
 }

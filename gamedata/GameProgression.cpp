@@ -65,8 +65,8 @@ void GameProgression::OnEnable() {
         return;
     }
     if (onPostQuizEndUpdates) {
-        onPostQuizEndUpdates->Event +=
-            DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
+        subscriptions_.Add(onPostQuizEndUpdates->Event,
+                           DelegateVoid::Bind<&GameProgression::CalculateProgress>(this));
     }
     for (auto& level : levels) {
         level->Configure();
@@ -76,39 +76,28 @@ void GameProgression::OnEnable() {
         quizProgression->Follow(*this);
     }
     if (onDataLoaded) {
-        onDataLoaded->Event += DelegateVoid::Bind<&GameProgression::OnLoadData>(this);
+        subscriptions_.Add(onDataLoaded->Event,
+                           DelegateVoid::Bind<&GameProgression::OnLoadData>(this));
     }
     if (onLevelSelect) {
-        onLevelSelect->Event += Delegate<int>::Bind<&GameProgression::SelectLevel>(this);
+        subscriptions_.Add(onLevelSelect->Event,
+                           Delegate<int>::Bind<&GameProgression::SelectLevel>(this));
     }
     if (onLevelSelectAndReset) {
-        onLevelSelectAndReset->Event +=
-            Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this);
+        subscriptions_.Add(onLevelSelectAndReset->Event,
+                           Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this));
     }
     subscribed_ = true;
 }
 
 void GameProgression::OnDisable() {
+    subscriptions_.Clear();
     if (!subscribed_) {
         return;
     }
     subscribed_ = false;
-    if (onPostQuizEndUpdates) {
-        onPostQuizEndUpdates->Event -=
-            DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
-    }
     if (quizProgression) {
         quizProgression->Unfollow(*this);
-    }
-    if (onDataLoaded) {
-        onDataLoaded->Event -= DelegateVoid::Bind<&GameProgression::OnLoadData>(this);
-    }
-    if (onLevelSelect) {
-        onLevelSelect->Event -= Delegate<int>::Bind<&GameProgression::SelectLevel>(this);
-    }
-    if (onLevelSelectAndReset) {
-        onLevelSelectAndReset->Event -=
-            Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this);
     }
 }
 

@@ -300,22 +300,18 @@ void RingArc::OnPopulateMesh(ui::MeshBuilder& mesh, const engine::Rect& rect) {
 
 void TimerRing::OnEnable() {
     if (progress) {
-        progress->ValueSet += Delegate<float>::Bind<&TimerRing::OnProgress>(this);
+        subscriptions_.Add(progress->ValueSet, Delegate<float>::Bind<&TimerRing::OnProgress>(this));
         OnProgress(progress->Value());
     }
     if (seconds) {
-        seconds->ValueSet += Delegate<std::int32_t>::Bind<&TimerRing::OnSeconds>(this);
+        subscriptions_.Add(seconds->ValueSet,
+                           Delegate<std::int32_t>::Bind<&TimerRing::OnSeconds>(this));
         OnSeconds(seconds->Value());
     }
 }
 
 void TimerRing::OnDisable() {
-    if (progress) {
-        progress->ValueSet -= Delegate<float>::Bind<&TimerRing::OnProgress>(this);
-    }
-    if (seconds) {
-        seconds->ValueSet -= Delegate<std::int32_t>::Bind<&TimerRing::OnSeconds>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void TimerRing::OnProgress(const float& value) {
@@ -333,14 +329,12 @@ void TimerRing::OnSeconds(const std::int32_t& value) {
 
 void QuestionCounter::OnEnable() {
     if (gameStart) {
-        gameStart->Event += Delegate<>::Bind<&QuestionCounter::OnGameStart>(this);
+        subscriptions_.Add(gameStart->Event, Delegate<>::Bind<&QuestionCounter::OnGameStart>(this));
     }
 }
 
 void QuestionCounter::OnDisable() {
-    if (gameStart) {
-        gameStart->Event -= Delegate<>::Bind<&QuestionCounter::OnGameStart>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void QuestionCounter::OnGameStart() {

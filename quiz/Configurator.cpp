@@ -8,28 +8,20 @@ namespace Quiz {
 
 void Configurator::OnEnable() {
     if (onQuizInit) {
-        onQuizInit->Event.Subscribe(Delegate<>::Bind<&Configurator::OnQuizInit>(this));
+        subscriptions_.Add(onQuizInit->Event, Delegate<>::Bind<&Configurator::OnQuizInit>(this));
     }
     if (onQuizEnd) {
-        onQuizEnd->Event.Subscribe(Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
+        subscriptions_.Add(onQuizEnd->Event, Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
     }
     if (playerObj) {
-        playerObj->ValueSet.Subscribe(
+        subscriptions_.Add(
+            playerObj->ValueSet,
             Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
     }
 }
 
 void Configurator::OnDisable() {
-    if (onQuizInit) {
-        onQuizInit->Event.Unsubscribe(Delegate<>::Bind<&Configurator::OnQuizInit>(this));
-    }
-    if (onQuizEnd) {
-        onQuizEnd->Event.Unsubscribe(Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
-    }
-    if (playerObj) {
-        playerObj->ValueSet.Unsubscribe(
-            Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void Configurator::OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {

@@ -57,22 +57,18 @@ void Statistics::OnEnable() {
         category.Crunch();
     }
     if (onPlayerDataLoaded) {
-        onPlayerDataLoaded->Event += Delegate<>::Bind<&Statistics::CrunchData>(this);
+        subscriptions_.Add(onPlayerDataLoaded->Event,
+                           Delegate<>::Bind<&Statistics::CrunchData>(this));
     }
     if (quizResult) {
-        quizResult->ValueSet +=
-            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&Statistics::OnQuizResult>(this);
+        subscriptions_.Add(
+            quizResult->ValueSet,
+            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&Statistics::OnQuizResult>(this));
     }
 }
 
 void Statistics::OnDisable() {
-    if (onPlayerDataLoaded) {
-        onPlayerDataLoaded->Event -= Delegate<>::Bind<&Statistics::CrunchData>(this);
-    }
-    if (quizResult) {
-        quizResult->ValueSet -=
-            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&Statistics::OnQuizResult>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void Statistics::OnQuizResult(const std::shared_ptr<Quiz::QuizResult>& result) {

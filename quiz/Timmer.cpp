@@ -6,26 +6,19 @@ namespace Quiz {
 
 void Timmer::OnEnable() {
     if (setTime) {
-        setTime->ValueSet += Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this);
+        subscriptions_.Add(setTime->ValueSet,
+                           Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this));
     }
     if (initTimer) {
-        initTimer->Event += Delegate<>::Bind<&Timmer::OnInit>(this);
+        subscriptions_.Add(initTimer->Event, Delegate<>::Bind<&Timmer::OnInit>(this));
     }
     if (stopTimer) {
-        stopTimer->Event += Delegate<>::Bind<&Timmer::OnStop>(this);
+        subscriptions_.Add(stopTimer->Event, Delegate<>::Bind<&Timmer::OnStop>(this));
     }
 }
 
 void Timmer::OnDisable() {
-    if (setTime) {
-        setTime->ValueSet -= Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this);
-    }
-    if (initTimer) {
-        initTimer->Event -= Delegate<>::Bind<&Timmer::OnInit>(this);
-    }
-    if (stopTimer) {
-        stopTimer->Event -= Delegate<>::Bind<&Timmer::OnStop>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void Timmer::OnStartWithTime(std::int32_t initialTime) {

@@ -26,20 +26,15 @@ std::shared_ptr<Shot> Sequence::Update() {
 
 void Scene::OnEnable() {
     if (onInitDialog) {
-        onInitDialog->Event += DelegateVoid::Bind<&Scene::InitDialog>(this);
+        subscriptions_.Add(onInitDialog->Event, DelegateVoid::Bind<&Scene::InitDialog>(this));
     }
     if (onNext) {
-        onNext->Event += DelegateVoid::Bind<&Scene::OnNext>(this);
+        subscriptions_.Add(onNext->Event, DelegateVoid::Bind<&Scene::OnNext>(this));
     }
 }
 
 void Scene::OnDisable() {
-    if (onInitDialog) {
-        onInitDialog->Event -= DelegateVoid::Bind<&Scene::InitDialog>(this);
-    }
-    if (onNext) {
-        onNext->Event -= DelegateVoid::Bind<&Scene::OnNext>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void Scene::OnDestroy() {

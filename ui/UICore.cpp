@@ -50,20 +50,16 @@ void UICore::Start() {
 
 void UICore::OnEnable() {
     if (onQuizEnd) {
-        onQuizEnd->Event += DelegateVoid::Bind<&UICore::OnQuizEnd>(this);
+        subscriptions_.Add(onQuizEnd->Event, DelegateVoid::Bind<&UICore::OnQuizEnd>(this));
     }
     if (onQuizProgressUpdate) {
-        onQuizProgressUpdate->Event += DelegateVoid::Bind<&UICore::OnProgressionUpdate>(this);
+        subscriptions_.Add(onQuizProgressUpdate->Event,
+                           DelegateVoid::Bind<&UICore::OnProgressionUpdate>(this));
     }
 }
 
 void UICore::OnDisable() {
-    if (onQuizEnd) {
-        onQuizEnd->Event -= DelegateVoid::Bind<&UICore::OnQuizEnd>(this);
-    }
-    if (onQuizProgressUpdate) {
-        onQuizProgressUpdate->Event -= DelegateVoid::Bind<&UICore::OnProgressionUpdate>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void UICore::Set(State s) {
