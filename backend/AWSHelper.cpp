@@ -7,6 +7,7 @@
 #include "backend/AWSShell.h"
 #include "backend/QuizBridge.h"
 #include "engine/platform/Preferences.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 using PlayerPtr = std::shared_ptr<NuvBackend::NuvPlayer>;
@@ -58,6 +59,7 @@ std::string AWSHelper::QuizInitText(std::int32_t levelIndex, const std::string& 
 }
 
 void AWSHelper::OnEnable() {
+    RequireWires("AWSHelper", {{"awsObj", awsObj}});
     if (awsObj) {
         if (awsObj->Value()) {
             aws = awsObj->Value();

@@ -4,6 +4,7 @@
 
 #include "backend/AWSShell.h"
 #include "engine/platform/Preferences.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 using PlayerDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>;
@@ -11,6 +12,7 @@ using StatsDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>>;
 }  // namespace
 
 void AWSSendPlayerStats::OnEnable() {
+    RequireWires("AWSSendPlayerStats", {{"awsObj", awsObj}});
     if (player) {
         subscriptions_.Add(player->ValueSet,
                            PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));

@@ -2,6 +2,7 @@
 
 #include "backend/AWSShell.h"
 #include "engine/ui/Input.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 using PlayerDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>;
@@ -12,6 +13,7 @@ void AWSStatistics::Awake() {
 }
 
 void AWSStatistics::OnEnable() {
+    RequireWires("AWSStatistics", {{"awsObj", awsObj}});
     if (nuvPlayerObj) {
         subscriptions_.Add(nuvPlayerObj->ValueSet,
                            PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));

@@ -1,4 +1,5 @@
 #include "backend/PlayerFollowers.h"
+#include "framework/RequiredWires.h"
 
 void PlayerFollowers::OnPlayer(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {
     reportActivity(player);
@@ -7,6 +8,7 @@ void PlayerFollowers::OnPlayer(const std::shared_ptr<NuvBackend::NuvPlayer>& pla
 }
 
 void PlayerFollowers::OnEnable() {
+    RequireWires("PlayerFollowers", {{"nuvPlayerObj", nuvPlayerObj}});
     if (nuvPlayerObj) {
         subscriptions_.Add(nuvPlayerObj->ValueSet,
                            DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<

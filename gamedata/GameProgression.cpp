@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 #include "gamedata/StoreEvent.h"
 
 namespace GameData {
@@ -56,8 +57,22 @@ bool GameProgression::IsWired() const {
 }
 
 void GameProgression::OnEnable() {
-    if (!IsWired()) {
-        engine::Log::Error("GameProgression: a required variable is not wired; progression is off");
+    if (!RequireWires("GameProgression", {{"currentLevel", currentLevel},
+                                          {"currentArea", currentArea},
+                                          {"currentStage", currentStage},
+                                          {"totalLevels", totalLevels},
+                                          {"currentLevelIndex", currentLevelIndex},
+                                          {"currentAreaIndex", currentAreaIndex},
+                                          {"currentStageIndex", currentStageIndex},
+                                          {"maxLevel", maxLevel},
+                                          {"maxArea", maxArea},
+                                          {"maxStage", maxStage},
+                                          {"currentAreaProgress", currentAreaProgress},
+                                          {"currentLevelProgress", currentLevelProgress},
+                                          {"currentLevelPointProgress", currentLevelPointProgress},
+                                          {"stagePoints", stagePoints},
+                                          {"points", points}})) {
+        engine::Log::Error("GameProgression: progression is off");
         return;
     }
     if (levels.empty()) {

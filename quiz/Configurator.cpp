@@ -1,12 +1,15 @@
 #include "quiz/Configurator.h"
 
 #include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 #include "gamedata/StoreEvent.h"
 #include "quiz/PictureRegistry.h"
 
 namespace Quiz {
 
 void Configurator::OnEnable() {
+    RequireWires("Configurator",
+                 {{"questionsSorter", questionsSorter}, {"questionList", questionList}});
     if (onQuizInit) {
         subscriptions_.Add(onQuizInit->Event, Delegate<>::Bind<&Configurator::OnQuizInit>(this));
     }

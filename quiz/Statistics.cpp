@@ -1,6 +1,7 @@
 #include "quiz/Statistics.h"
 
 #include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 std::int32_t Read(const IntVar* v) {
@@ -52,6 +53,7 @@ void Statistics::Awake() {
 }
 
 void Statistics::OnEnable() {
+    RequireWires("Statistics", {{"quizResult", quizResult}});
     CrunchData();
     for (auto& category : categories) {
         category.Crunch();

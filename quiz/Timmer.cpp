@@ -1,10 +1,12 @@
 #include "quiz/Timmer.h"
 
 #include "engine/core/World.h"
+#include "framework/RequiredWires.h"
 
 namespace Quiz {
 
 void Timmer::OnEnable() {
+    RequireWires("Timmer", {{"setTime", setTime}, {"seconds", seconds}});
     if (setTime) {
         subscriptions_.Add(setTime->ValueSet,
                            Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this));

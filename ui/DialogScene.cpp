@@ -9,6 +9,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
+#include "framework/RequiredWires.h"
 
 namespace Dialog {
 
@@ -25,6 +26,7 @@ std::shared_ptr<Shot> Sequence::Update() {
 }
 
 void Scene::OnEnable() {
+    RequireWires("Dialog::Scene", {{"currentStage", currentStage}, {"currentShot", currentShot}});
     if (onInitDialog) {
         subscriptions_.Add(onInitDialog->Event, DelegateVoid::Bind<&Scene::InitDialog>(this));
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "framework/RequiredWires.h"
 #include "gamedata/StoreEvent.h"
 #include "ui/UIBase.h"
 
@@ -49,6 +50,7 @@ void UICore::Start() {
 }
 
 void UICore::OnEnable() {
+    RequireWires("UICore", {{"state", state}});
     if (onQuizEnd) {
         subscriptions_.Add(onQuizEnd->Event, DelegateVoid::Bind<&UICore::OnQuizEnd>(this));
     }
