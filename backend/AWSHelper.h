@@ -76,7 +76,5 @@ private:
     void OnCityName(const std::string& text);
     void OnPreferences(const std::string& text);
     void OnLastSeenResult(const bool& ok);
-
-private:
     Subscriptions subscriptions_;
 };

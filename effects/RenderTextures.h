@@ -48,8 +48,6 @@ protected:
 
 private:
     void Apply(const std::shared_ptr<engine::render::RenderTarget>& target);
-
-private:
     Subscriptions subscriptions_;
 };
 
@@ -64,7 +62,5 @@ protected:
 
 private:
     void Apply(const std::shared_ptr<engine::render::RenderTarget>& target);
-
-private:
     Subscriptions subscriptions_;
 };

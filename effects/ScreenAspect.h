@@ -32,7 +32,5 @@ protected:
 
 private:
     void Apply(const float& value);
-
-private:
     Subscriptions subscriptions_;
 };

@@ -109,8 +109,6 @@ private:
         float easy = 0, medium = 0, hard = 0;
     };
     StageCounts attempt_;
-
-private:
     Subscriptions subscriptions_;
 };
 

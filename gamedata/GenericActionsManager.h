@@ -53,8 +53,6 @@ protected:
 
 private:
     void OnState(const std::int32_t& state);
-
-private:
     Subscriptions subscriptions_;
 };
 
@@ -92,8 +90,6 @@ protected:
 private:
     void OnLoaded();
     bool listening_ = false;
-
-private:
     Subscriptions subscriptions_;
 };
 

@@ -53,8 +53,6 @@ protected:
 
 private:
     bool loaded_ = false;
-
-private:
     Subscriptions subscriptions_;
 };
 

@@ -87,8 +87,6 @@ private:
     // The one-time actions, the themes, the campaigns and the week, in this order;
     // false at the first one cut short.
     bool ReadSections(const ByteForm::Bytes& in, std::size_t& pos);
-
-private:
     Subscriptions subscriptions_;
 };
 

@@ -63,8 +63,6 @@ private:
     void SetDirt(float value);
     bool CampaignRunningNotCompleted() const;
     void OnLevelSet(std::int32_t level);
-
-private:
     Subscriptions subscriptions_;
 };
 

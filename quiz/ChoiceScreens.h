@@ -151,8 +151,6 @@ private:
     void Show();
     int shown_ = 0;
     int total_ = 0;
-
-private:
     Subscriptions subscriptions_;
 };
 

@@ -77,8 +77,6 @@ private:
     State state_ = State::Idle;
     std::uint64_t quizNumber_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-
-private:
     Subscriptions subscriptions_;
 };
 

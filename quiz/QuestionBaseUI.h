@@ -55,8 +55,6 @@ private:
     void StartQuestion();
     void AnimResponse();
     void OnTimeOut();
-
-private:
     Subscriptions subscriptions_;
 };
 

@@ -88,7 +88,5 @@ private:
             return value;
         }
     }
-
-private:
     Subscriptions subscriptions_;
 };

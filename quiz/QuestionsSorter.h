@@ -87,8 +87,6 @@ protected:
 
 private:
     std::int32_t Times(const QuestionPtr& question) const;
-
-private:
     Subscriptions subscriptions_;
 };
 

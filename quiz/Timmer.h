@@ -36,8 +36,6 @@ protected:
 private:
     void SetTime();
     void SetFill();
-
-private:
     Subscriptions subscriptions_;
 };
 

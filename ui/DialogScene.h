@@ -75,8 +75,6 @@ private:
     void Publish(const std::shared_ptr<Shot>& shot);
     void End();
     std::shared_ptr<FrameSkipper::Iten> pendingEnd_;
-
-private:
     Subscriptions subscriptions_;
 };
 

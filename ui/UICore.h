@@ -48,8 +48,6 @@ protected:
 
 private:
     void Set(State s);
-
-private:
     Subscriptions subscriptions_;
 };
 

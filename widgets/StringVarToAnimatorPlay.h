@@ -35,8 +35,6 @@ protected:
 private:
     void PlayLater(const std::string& name);
     Lifetime lifetime_;
-
-private:
     Subscriptions subscriptions_;
 };
 
