@@ -4,6 +4,8 @@
 
 #include "app/AreaThemeWiring.h"
 #include "app/StoreWiring.h"
+#include "gamedata/ProgressWiring.h"
+#include "ui/MainScreensWiring.h"
 #include "ui/Splash.h"
 
 #include "ui/UIAvatarSelector.h"
@@ -150,10 +152,11 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     }
 
     // Where the player starts: the first level, its first area, its first open stage.
-    level = content->levels.front();
-    levelIndex = 0;
-    area = content->levels.front()->areas.front();
-    clean = content->cleaningArea ? content->cleaningArea : std::make_shared<GameData::Area>();
+    progress.level = content->levels.front();
+    progress.levelIndex = 0;
+    progress.area = content->levels.front()->areas.front();
+    progress.clean =
+        content->cleaningArea ? content->cleaningArea : std::make_shared<GameData::Area>();
     SelectFirstOpenStage();
 
     auto& screens = world.CreateObject("Screens");
@@ -161,54 +164,38 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     screens.AddComponent<engine::ui::UINode>().Stretch();
     screens.SetActive(false);
     UI::UIChoicePopUp::ResetShared();
-    core = &screens.AddComponent<UI::UICore>();
-    core->state = &coreState;
-    core->initialState = CoreState::Login;
-    core->currentLevel = &level;
-    core->currentLevelIndex = &levelIndex;
-    core->currentArea = &area;
-    core->onQuizEnd = &gameEnd;
-    core->postQuizUpdate = &postQuizUpdate;
-    core->onQuizProgressUpdate = &progressUpdate;
-    core->avatarSelection = &avatarSelection;
-    core->currentStoreEvent = &storeEvent;
-    core->areaClean = &clean;
-
-    login = UI::BuildLoginScreen(screens, strings, coreState);
-    login.login->aws = &awsObj;
-    login.login->nuvPlayer = &playerObj;
-    login.login->preferences = &engine::Preferences::Shared();
+    const UI::ScreenChannels channels{&coreState,
+                                      &progress,
+                                      &player,
+                                      &quiz.gameEnd,
+                                      &awsObj,
+                                      &playerObj,
+                                      &engine::Preferences::Shared()};
+    auto entry = UI::BuildEntryScreens(screens, strings, channels);
+    core = entry.core;
+    login = entry.login;
+    avatar = entry.avatar;
+    status = entry.status;
     login.login->appVersion = NUV_APP_VERSION;
-    login.login->platformName = engine::PlatformName();
+    // Without the avatar content the player goes straight on to the nickname page.
     login.login->onLogin.AddListener([this] {
-        core->OnLogin();
-        // Without the avatar content the player goes straight on to the nickname page.
         if (!avatarEditor.page && coreState.Value() == UI::ToInt(CoreState::AvatarSelection)) {
             coreState = UI::ToInt(CoreState::Avatar);
         }
     });
 
-    avatar = UI::BuildAvatarScreen(screens, strings, coreState);
-    avatar.avatar->nickname = &nickname;
     avatar.avatar->onSubmit.AddListener([this] {
         if (avatarEditor.avatarSelector) {
             // Again now that the nickname is known: the text carries it.
             avatarEditor.avatarSelector->CompileAvatarString();
-        } else if (avatarSelection.Value() == 0) {
+        } else if (player.avatarSelection.Value() == 0) {
             // No editor: the first character, so the next login goes to the status page.
-            avatarSelection = 1;
+            player.avatarSelection = 1;
         }
-        saveEvent.Rise();
+        player.saveEvent.Rise();
         core->OnClickSubmitAvatar();
     });
-    status = UI::BuildStatusScreen(screens, strings, coreState);
-    status.status->currentArea = &area;
-    status.status->currentLevel = &level;
-    status.status->currentLevelIndex = &levelIndex;
-    status.status->storeEvent = &storeEvent;
-    status.status->nickname = &nickname;
     status.status->unsentRecords = &unsentRecords;
-    status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
     // Until the level map exists, its state goes straight on to the stage's dialog,
@@ -220,27 +207,19 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
                      AVATAR_EDITOR_DELAY, 1, UpdateMode::Normal);
 
-    auto& sceneObj = world.CreateObject("DialogScene");
-    sceneObj.SetActive(false);
-    dialogScene = &sceneObj.AddComponent<Dialog::Scene>();
-    dialogScene->onInitDialog = &onInitDialog;
-    dialogScene->onNext = &onNext;
-    dialogScene->onEndDialog = &onEndDialog;
-    dialogScene->currentStage = &stage;
-    dialogScene->currentShot = &shot;
-    dialogScene->cameraTarget = &camera;
-    auto dialogs = Dialog::LoadDialogContent();
-    if (!dialogs.ok()) {
-        error = dialogs.error;
+    auto stage = UI::BuildStageScreens(screens, world, strings, channels, dialogChannels,
+                                       quiz.questionResult);
+    if (!stage.content.ok()) {
+        error = stage.content.error;
         return false;
     }
-    dialogScene->sequences = dialogs.sequences;
-    sceneObj.SetActive(true);
-    dialog = UI::BuildDialogScreen(screens, strings, coreState,
-                                   {&onInitDialog, &onNext, &onEndDialog, &shot, &camera},
-                                   dialogs.backdropPicture);
-    dialog.dialog->nickname = &nickname;
-    dialog.dialog->currentArea = &area;
+    dialogScene = stage.dialogScene;
+    dialog = stage.dialog;
+    correct = stage.correct;
+    incorrect = stage.incorrect;
+    timeout = stage.timeout;
+    summary = stage.summary;
+    const auto& dialogs = stage.content;
     // The backdrop is large and shows only during a dialog: read when one starts and
     // let go when it ends, rather than held for the whole run.
     if (auto* back = dialog.camera && dialog.camera->backdrop
@@ -249,23 +228,16 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
         back && back->sprite) {
         back->sprite.reset();
         const std::string backdropFile = engine::render::FindContentFile(dialogs.backdrop);
-        onInitDialog.Event += DelegateVoid([back, backdropFile] {
+        dialogChannels.onInitDialog.Event += DelegateVoid([back, backdropFile] {
             if (!back->sprite && !backdropFile.empty()) {
                 back->sprite = engine::render::Picture::LoadWhenDrawn(backdropFile);
             }
         });
-        onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });
+        dialogChannels.onEndDialog.Event += DelegateVoid([back] { back->sprite.reset(); });
     }
     // The end of the dialog starts the stage's quiz.
     dialog.dialog->onDialogSystemEnd.AddListener([this] { StartStageQuiz(); });
 
-    correct = UI::BuildResultCorrectScreen(screens, strings, coreState);
-    correct.points->questionResult = &questionResult;
-    incorrect = UI::BuildResultIncorrectScreen(screens, strings, coreState);
-    incorrect.screen->questionResult = &questionResult;
-    timeout = UI::BuildResultTimeoutScreen(screens, strings, coreState);
-    timeout.screen->questionResult = &questionResult;
-    summary = UI::BuildQuizSummaryScreen(screens, strings, coreState);
     for (auto* next :
          {correct.parts.next.button, incorrect.parts.next.button, timeout.parts.next.button}) {
         next->onClick.AddListener([this] {
@@ -275,12 +247,12 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
                 return;
             }
             coreState = UI::ToInt(CoreState::None);
-            onResultHide.Rise();
+            quiz.onResultHide.Rise();
         });
     }
     summary.next.button->onClick.AddListener([this] {
         coreState = UI::ToInt(CoreState::None);
-        onResultHide.Rise();
+        quiz.onResultHide.Rise();
     });
     // Before the quiz, so scoring is the first follower of each answer.
     BuildProgression(world);
@@ -289,7 +261,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     BuildQuestions(world, settings);
     BuildEvents(world);
     // The play screen's top bar names the area being played, a campaign's included.
-    BuildAreaTheme(world, {&area, &areaName, &areaPrimaryColor, &areaSecondaryColor, &onNewTheme},
+    BuildAreaTheme(world,
+                   {&progress.area, &areaName, &areaPrimaryColor, &areaSecondaryColor, &onNewTheme},
                    {play.areaName});
     // The screens draw over the play screen, which shows only while they are all away
     // (the core state None), fading like a screen so its top bar never shows through
@@ -311,23 +284,24 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
     BuildActions(world);
     BuildProgress(world);
-    rankings = BuildRankings(world, screens, strings, RankingSettingsFrom(settings),
-                             {&coreState,
-                              &playerObj,
-                              &awsShellObj,
-                              &preferences,
-                              &gameResult,
-                              &levelIndex,
-                              &points,
-                              content->levels,
-                              &answered,
-                              &correctRelative,
-                              {&correctRelative, &relativeTime, &relativePoints,
-                               &discernmentRelative, &observationRelative, &memoryRelative},
-                              &questionThemesPtr,
-                              themes,
-                              &status},
-                             rankingAssets);
+    rankings = BuildRankings(
+        world, screens, strings, RankingSettingsFrom(settings),
+        {&coreState,
+         &playerObj,
+         &awsShellObj,
+         &player.preferences,
+         &quiz.gameResult,
+         &progress.levelIndex,
+         &progress.points,
+         content->levels,
+         &stats.answered,
+         &stats.correctRelative,
+         {&stats.correctRelative, &stats.relativeTime, &stats.relativePoints,
+          &stats.discernment.relative, &stats.observation.relative, &stats.memory.relative},
+         &questionThemesPtr,
+         themes,
+         &status},
+        rankingAssets);
 
     // The pop-ups on a canvas of their own above the screens, which bring
     // themselves to the front when they show.
@@ -347,10 +321,11 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
 
 void MainScene::BuildAvatarEditor(engine::SceneObject& screens, engine::World& world) {
     // A new player dresses the avatar first, then picks the nickname.
-    avatarEditor = UI::BuildAvatarEditorScreen(
-        screens, world, strings,
-        {&coreState, &avatarSelection, &avatarPointer, &avatarConfiguration, &nickname},
-        contentFolder.string());
+    avatarEditor =
+        UI::BuildAvatarEditorScreen(screens, world, strings,
+                                    {&coreState, &player.avatarSelection, &player.avatarPointer,
+                                     &player.avatarConfiguration, &player.nickname},
+                                    contentFolder.string());
     if (!avatarEditor.page) {
         return;
     }
@@ -364,25 +339,14 @@ void MainScene::BuildAvatarEditor(engine::SceneObject& screens, engine::World& w
 }
 
 void MainScene::BuildQuiz(engine::World& world) {
-    Quiz::PlayAssets assets;
-    assets.gameStart = &gameStart;
-    assets.gameEnd = &gameEnd;
-    assets.noQuestions = &noQuestions;
-    assets.onResultHide = &onResultHide;
-    assets.gameResult = &gameResult;
-    assets.questionResult = &questionResult;
-    assets.quizProgression = &quizProgression;
-    assets.questionListInit = &questionListInit;
-    assets.state = &quizState;
-    assets.timer = {&setTime, &seconds, &timerProgress, &initTimer, &stopTimer, &timeOut};
     Quiz::PlayTexts texts = UI::PlayScreenTexts(strings);
-    if (auto a = area.Value()) {
+    if (auto a = progress.area.Value()) {
         texts.areaName = a->name;
     }
-    play = Quiz::BuildPlayScreen(world, assets, texts);
+    play = Quiz::BuildPlayScreen(world, quiz.Assets(), texts);
     // No quiz was played: the player is told and goes back to the status page, and
     // nothing moves on (no result, no save, no next stage).
-    noQuestions.Event += DelegateVoid([this] {
+    quiz.noQuestions.Event += DelegateVoid([this] {
         engine::Log::Warning("no questions for this stage: it stays as it was");
         coreState = UI::ToInt(UI::CoreState::Status);
         popupSet = strings.Get("quiz.noQuestions");
@@ -392,7 +356,7 @@ void MainScene::BuildQuiz(engine::World& world) {
     auto& results = world.CreateObject("QuizResults");
     results.SetActive(false);
     auto& resultUI = results.AddComponent<Quiz::ResultUI>();
-    resultUI.quizProgression = &quizProgression;
+    resultUI.quizProgression = &quiz.quizProgression;
     resultUI.onCorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultCorrect); });
     resultUI.onIncorrect.AddListener([this] { coreState = UI::ToInt(CoreState::ResultIncorrect); });
     resultUI.onTimeout.AddListener([this] { coreState = UI::ToInt(CoreState::ResultTimeout); });
@@ -400,63 +364,39 @@ void MainScene::BuildQuiz(engine::World& world) {
 }
 
 void MainScene::BuildProgression(engine::World& world) {
-    auto& o = world.CreateObject("GameProgression");
-    o.SetActive(false);
-    progression = &o.AddComponent<GameData::GameProgression>();
-    progression->onPostQuizEndUpdates = &postQuizUpdate;
-    progression->gameProgressionUpdate = &progressUpdate;
-    progression->levels = content->levels;
-    progression->currentLevel = &level;
-    progression->currentArea = &area;
-    progression->currentStage = &stage;
-    progression->totalLevels = &totalLevels;
-    progression->currentLevelIndex = &levelIndex;
-    progression->currentAreaIndex = &currentAreaIndex;
-    progression->currentStageIndex = &currentStageIndex;
-    progression->maxLevel = &maxLevel;
-    progression->maxArea = &maxArea;
-    progression->maxStage = &maxStage;
-    progression->currentAreaProgress = &areaProgress;
-    progression->currentLevelProgress = &levelProgress;
-    progression->currentLevelPointProgress = &levelPointProgress;
     // Each answer is scored into the current stage before anyone shows it.
-    progression->quizProgression = &progressionAnswers;
-    progression->stagePoints = &stagePoints;
-    progression->points = &points;
-    progression->storeEventPointer = &storeEvent;
-    progression->cleanArea = &clean;
-    progression->onDataLoaded = &playerDataLoaded;
-    o.SetActive(true);
+    progression =
+        &GameData::BuildGameProgression(world, progress, content->levels, &progressionAnswers);
 }
 
 void MainScene::SelectFirstOpenStage() {
-    const auto a = area.Value();
+    const auto a = progress.area.Value();
     if (!a || a->stages.empty()) {
-        stage = nullptr;
+        progress.stage = nullptr;
         return;
     }
     for (const auto& s : a->stages) {
         if (!s->Complete()) {
-            stage = s;
-            currentStageIndex = static_cast<int>(&s - a->stages.data());
+            progress.stage = s;
+            progress.stageIndex = static_cast<int>(&s - a->stages.data());
             return;
         }
     }
-    stage = a->stages.back();
-    currentStageIndex = static_cast<int>(a->stages.size()) - 1;
+    progress.stage = a->stages.back();
+    progress.stageIndex = static_cast<int>(a->stages.size()) - 1;
 }
 
 void MainScene::BuildStoreScene(engine::World& world, engine::SceneObject& screens) {
     StoreChannels channels;
     channels.coreState = &coreState;
-    channels.currentLevel = &level;
-    channels.currentLevelIndex = &levelIndex;
-    channels.currentArea = &area;
-    channels.currentStage = &stage;
-    channels.storeEvent = &storeEvent;
-    channels.onDataLoaded = &playerDataLoaded;
-    channels.saveEvent = &saveEvent;
-    channels.dialogCamera = &camera;
+    channels.currentLevel = &progress.level;
+    channels.currentLevelIndex = &progress.levelIndex;
+    channels.currentArea = &progress.area;
+    channels.currentStage = &progress.stage;
+    channels.storeEvent = &progress.storeEvent;
+    channels.onDataLoaded = &progress.dataLoaded;
+    channels.saveEvent = &player.saveEvent;
+    channels.dialogCamera = &dialogChannels.camera;
     channels.levels = content->levels;
     // The status page keeps a light veil so its texts stay easy to read.
     channels.seeThroughPages = {{status.page, 0.55f}, {dialog.page, 0.0f}};

@@ -25,17 +25,23 @@
 #include "framework/Callbacks.h"
 #include "framework/Variables.h"
 #include "gamedata/ContentLoader.h"
+#include "gamedata/EventChannels.h"
 #include "gamedata/GameDataVariables.h"
 #include "gamedata/GameProgression.h"
+#include "gamedata/PlayerChannels.h"
 #include "gamedata/PlayerSave.h"
+#include "gamedata/ProgressChannels.h"
 #include "gamedata/SaveSection.h"
+#include "gamedata/StatisticsChannels.h"
 #include "quiz/ChoiceScreens.h"
 #include "quiz/Configurator.h"
+#include "quiz/PlayChannels.h"
 #include "quiz/ProgressionAnswers.h"
 #include "quiz/QuestionThemes.h"
 #include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
 #include "ui/AvatarEditorScreen.h"
+#include "ui/DialogChannels.h"
 #include "ui/DialogScene.h"
 #include "ui/QuizLeave.h"
 #include "ui/Strings.h"
@@ -109,41 +115,24 @@ private:
 
     IntVar coreState;
     FloatVar loadProgress;
-    LevelVar level;
-    AreaVar area, clean;
+    // Where the player is and how far they got; the statistics; who the player is.
+    GameData::ProgressChannels progress;
+    GameData::StatisticsChannels stats;
+    GameData::PlayerChannels player;
     // The current area's theme, published by its AreaTheme.
     StringVar areaName;
     ColorVar areaPrimaryColor, areaSecondaryColor;
     Callback onNewTheme;
-    StageVar stage;
-    IntVar levelIndex, avatarSelection;
-    IntPtrVar storeEvent;
-    StringVar nickname, popupSet;
-    Callback gameEnd, postQuizUpdate, progressUpdate, onInitDialog, onNext, onEndDialog;
-    // Raised when a stage's quiz has no question to show; the stage stays as it was.
-    Callback noQuestions;
-    ShotVar shot;
-    Vector3Var camera;
+    StringVar popupSet;
+    UI::DialogChannels dialogChannels;
     // The quiz session's channels.
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    Quiz::ProgressionAnswers progressionAnswers{quizProgression};
-    QuestionList questionListInit;
-    IntVar quizState, setTime, seconds;
-    FloatVar timerProgress;
-    Callback gameStart, onResultHide, initTimer, stopTimer, timeOut;
+    Quiz::PlayChannels quiz;
+    Quiz::ProgressionAnswers progressionAnswers{quiz.quizProgression};
     AWSAPIObj awsObj;
     AWSShellObj awsShellObj;
     NuvPlayerObj playerObj;
-    // The saved progress: its stored text goes to the player record's Preferences.
-    StringVar preferences;
-    Callback saveEvent, playerDataLoaded;
-    IntVar currentStageIndex, currentAreaIndex, totalLevels, maxLevel, maxArea, maxStage;
-    IntVar stagePoints, points;
     // Records on the device the store has not confirmed yet (-1 until known).
     IntVar unsentRecords{-1};
-    FloatVar areaProgress, levelProgress, levelPointProgress;
     GameData::GameProgression* progression = nullptr;
     GameData::PlayerSave* save = nullptr;
     engine::SceneObject* progressObject = nullptr;
@@ -156,25 +145,10 @@ private:
     Quiz::Configurator* configurator = nullptr;
     QuestionThemes* themes = nullptr;
     std::unique_ptr<GameData::SaveSection> themeSection;
-    // Statistics, saved in the blob and sent after every quiz.
-    IntVar answered, answeredCorrect;
-    FloatVar correctRelative, totalTime, answeredTime, relativeTime, totalPoints, gotPoints,
-        relativePoints;
-    IntVar discernmentAnswered, discernmentCorrect, observationAnswered, observationCorrect,
-        memoryAnswered, memoryCorrect;
-    FloatVar discernmentRelative, observationRelative, memoryRelative;
-    std::vector<FloatVar> generalStats = std::vector<FloatVar>(6);
-    DateTimeVar lastInfoUpdate;
     // Campaigns and cleaning.
-    IntPtrVar storeManager, newStoreEvent, avatarPointer;
-    IntVar cleanWeekIndex{-1};
-    FloatVar cutoutDirt;
-    Callback cleanQuizEnd;
+    GameData::EventChannels events;
     StoreEventManager* campaigns = nullptr;
     std::unique_ptr<GameData::SaveSection> campaignSection;
-    // The reporters' inputs.
-    StringVar stateName, cityName, avatarConfiguration;
-    FloatVar latitude, longitude;
 
     AWSShell* shell = nullptr;
     UI::UICore* core = nullptr;

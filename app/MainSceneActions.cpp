@@ -17,7 +17,7 @@ void MainScene::BuildActions(engine::World& world) {
         action.OnComplete.AddListener([this, messageKey] {
             popupSet = strings.Get(messageKey);
             // The action's state is progress too.
-            saveEvent.Rise();
+            player.saveEvent.Rise();
         });
         actions->actions.push_back(&action);
     };
@@ -25,11 +25,11 @@ void MainScene::BuildActions(engine::World& world) {
     intro.uiState = &coreState;
     add(intro, 1, "actions.intro");
     auto& firstPoints = o.AddComponent<ActionFirstPoints<QuizResultVar>>();
-    firstPoints.quizResult = &gameResult;
+    firstPoints.quizResult = &quiz.gameResult;
     add(firstPoints, 2, "actions.firstPoints");
     auto afterSave = [this](WaitingForSaveAction& action) {
-        action.levelMax = &maxLevel;
-        action.onDataLoaded = &playerDataLoaded;
+        action.levelMax = &progress.maxLevel;
+        action.onDataLoaded = &progress.dataLoaded;
     };
     auto& end1 = o.AddComponent<ActionLevel1End>();
     afterSave(end1);

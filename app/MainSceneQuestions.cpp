@@ -8,7 +8,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "quiz/BuiltInQuestions.h"
-#include "quiz/Statistics.h"
+#include "quiz/StatisticsWiring.h"
+#include "ui/MainScreensWiring.h"
 #include "webassets/QuizWebAssets.h"
 
 namespace app {
@@ -35,41 +36,24 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
     o.SetActive(false);
     themes = &o.AddComponent<QuestionThemes>();
     themes->pointer = &questionThemesPtr;
-    themes->quizResult = &gameResult;
+    themes->quizResult = &quiz.gameResult;
     themeSection = std::make_unique<GameData::SaveSectionOf<QuestionThemes>>(*themes);
 
-    auto& statistics = o.AddComponent<Statistics>();
-    statistics.onPlayerDataLoaded = &playerDataLoaded;
-    statistics.quizResult = &gameResult;
-    statistics.totalQuestionsAnswered = &answered;
-    statistics.totalQuestionsCorrect = &answeredCorrect;
-    statistics.questionsCorrectRelative = &correctRelative;
-    statistics.totalTime = &totalTime;
-    statistics.answeredTime = &answeredTime;
-    statistics.relativeTime = &relativeTime;
-    statistics.totalPoints = &totalPoints;
-    statistics.gotPoints = &gotPoints;
-    statistics.relativePoints = &relativePoints;
-    // The question tables' category names.
-    statistics.categories = {
-        {"Discernimento", &discernmentAnswered, &discernmentCorrect, &discernmentRelative},
-        {"Observação", &observationAnswered, &observationCorrect, &observationRelative},
-        {"Memória", &memoryAnswered, &memoryCorrect, &memoryRelative},
-    };
+    Quiz::AddStatistics(o, stats, quiz.gameResult, &progress.dataLoaded);
 
     sorter = &o.AddComponent<Quiz::QuestionsSorter>();
     sorter->LINK = link;
-    sorter->questionResult = &questionResult;
+    sorter->questionResult = &quiz.questionResult;
 
     configurator = &o.AddComponent<Quiz::Configurator>();
     configurator->questionsSorter = sorter;
     configurator->onQuizInit = &quizInit;
     configurator->onQuizEnd = &quizPrepare;
-    configurator->questionList = &questionListInit;
-    configurator->currentStage = &stage;
-    configurator->currentLevelIndex = &levelIndex;
-    configurator->currentStoreEvent = &storeEvent;
-    configurator->currentArea = &area;
+    configurator->questionList = &quiz.questionListInit;
+    configurator->currentStage = &progress.stage;
+    configurator->currentLevelIndex = &progress.levelIndex;
+    configurator->currentStoreEvent = &progress.storeEvent;
+    configurator->currentArea = &progress.area;
     // The player's followers run the login preparation, after the save's restore.
     configurator->playerObj = nullptr;
     o.SetActive(true);
@@ -89,21 +73,10 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
 
 void MainScene::BuildQuizEnds(engine::World& world) {
     summary.screen->session = play.core;
-    summary.screen->currentStage = &stage;
-    summary.screen->currentArea = &area;
 
     // What a quiz adds to its stage can be taken back until it ends.
-    gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });
-    auto& o = world.CreateObject("QuizLeave");
-    o.SetActive(false);
-    quizLeave = &o.AddComponent<UI::QuizLeave>();
-    quizLeave->session = play.core;
-    quizLeave->coreState = &coreState;
-    quizLeave->stopTimer = &stopTimer;
-    quizLeave->initTimer = &initTimer;
-    quizLeave->question = strings.Get("quiz.leave.question");
-    quizLeave->leaveText = strings.Get("quiz.leave.leave");
-    quizLeave->stayText = strings.Get("quiz.leave.stay");
+    quiz.gameStart.Event += DelegateVoid([this] { progression->BeginStageAttempt(); });
+    quizLeave = &UI::BuildQuizLeave(world, strings, play.core, coreState, quiz);
     quizLeave->onLeave.AddListener([this] {
         progression->AbandonStageAttempt();
         coreState = UI::ToInt(UI::CoreState::Status);
@@ -111,7 +84,6 @@ void MainScene::BuildQuizEnds(engine::World& world) {
         // The stage is played again from the start: a fresh pick of its questions.
         quizPrepare.Rise();
     });
-    o.SetActive(true);
 }
 
 void MainScene::StartStageQuiz() {
@@ -121,7 +93,7 @@ void MainScene::StartStageQuiz() {
         quizPrepare.Rise();
     }
     if (!configurator->questions || configurator->questions->empty()) {
-        noQuestions.Rise();
+        quiz.noQuestions.Rise();
         return;
     }
     quizInit.Rise();

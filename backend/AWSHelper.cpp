@@ -7,6 +7,7 @@
 #include "backend/AWSShell.h"
 #include "backend/QuizBridge.h"
 #include "engine/platform/Preferences.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 using PlayerPtr = std::shared_ptr<NuvBackend::NuvPlayer>;
@@ -58,38 +59,42 @@ std::string AWSHelper::QuizInitText(std::int32_t levelIndex, const std::string& 
 }
 
 void AWSHelper::OnEnable() {
+    RequireWires("AWSHelper", {{"awsObj", awsObj}});
     if (awsObj) {
         if (awsObj->Value()) {
             aws = awsObj->Value();
             SendLastSeen();
         }
-        awsObj->ValueSet.Subscribe(DelegateGeneric<ShellPtr>::Bind<&AWSHelper::OnAWSSet>(this));
+        subscriptions_.Add(awsObj->ValueSet,
+                           DelegateGeneric<ShellPtr>::Bind<&AWSHelper::OnAWSSet>(this));
     }
     if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Subscribe(
-            DelegateGeneric<PlayerPtr>::Bind<&AWSHelper::OnNewPlayer>(this));
+        subscriptions_.Add(nuvPlayerObj->ValueSet,
+                           DelegateGeneric<PlayerPtr>::Bind<&AWSHelper::OnNewPlayer>(this));
     }
     if (stateNameObj) {
-        stateNameObj->ValueSet.Subscribe(StringDelegate::Bind<&AWSHelper::OnStateName>(this));
+        subscriptions_.Add(stateNameObj->ValueSet,
+                           StringDelegate::Bind<&AWSHelper::OnStateName>(this));
     }
     if (cityNameObj) {
-        cityNameObj->ValueSet.Subscribe(StringDelegate::Bind<&AWSHelper::OnCityName>(this));
+        subscriptions_.Add(cityNameObj->ValueSet,
+                           StringDelegate::Bind<&AWSHelper::OnCityName>(this));
     }
     if (playerPreferences) {
-        playerPreferences->ValueSet.Subscribe(
-            StringDelegate::Bind<&AWSHelper::OnPreferences>(this));
+        subscriptions_.Add(playerPreferences->ValueSet,
+                           StringDelegate::Bind<&AWSHelper::OnPreferences>(this));
     }
     if (uiState) {
-        uiState->ValueChange.Subscribe(IntDelegate::Bind<&AWSHelper::OnSetUIState>(this));
+        subscriptions_.Add(uiState->ValueChange, IntDelegate::Bind<&AWSHelper::OnSetUIState>(this));
     }
     if (avatarConfiguration) {
         avatarConfiguration->Value(
             engine::Preferences::Shared().GetString(AVATAR_PREFERENCE, std::string()));
-        avatarConfiguration->ValueChange.Subscribe(
-            StringDelegate::Bind<&AWSHelper::OnVatarConfigurationChange>(this));
+        subscriptions_.Add(avatarConfiguration->ValueChange,
+                           StringDelegate::Bind<&AWSHelper::OnVatarConfigurationChange>(this));
     }
     if (onQuizInit) {
-        onQuizInit->Event.Subscribe(DelegateVoid::Bind<&AWSHelper::OnQuizInit>(this));
+        subscriptions_.Add(onQuizInit->Event, DelegateVoid::Bind<&AWSHelper::OnQuizInit>(this));
     }
     if (onQuizEnd) {
         QuizBridge::SubscribeQuizEnd(*onQuizEnd, this,
@@ -97,43 +102,15 @@ void AWSHelper::OnEnable() {
     }
     if (maxLevel) {
         maxLevel->Value(-1);
-        maxLevel->ValueChange.Subscribe(IntDelegate::Bind<&AWSHelper::OnChangeMaxLevel>(this));
+        subscriptions_.Add(maxLevel->ValueChange,
+                           IntDelegate::Bind<&AWSHelper::OnChangeMaxLevel>(this));
     }
 }
 
 void AWSHelper::OnDisable() {
-    if (awsObj) {
-        awsObj->ValueSet.Unsubscribe(DelegateGeneric<ShellPtr>::Bind<&AWSHelper::OnAWSSet>(this));
-    }
-    if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Unsubscribe(
-            DelegateGeneric<PlayerPtr>::Bind<&AWSHelper::OnNewPlayer>(this));
-    }
-    if (stateNameObj) {
-        stateNameObj->ValueSet.Unsubscribe(StringDelegate::Bind<&AWSHelper::OnStateName>(this));
-    }
-    if (cityNameObj) {
-        cityNameObj->ValueSet.Unsubscribe(StringDelegate::Bind<&AWSHelper::OnCityName>(this));
-    }
-    if (playerPreferences) {
-        playerPreferences->ValueSet.Unsubscribe(
-            StringDelegate::Bind<&AWSHelper::OnPreferences>(this));
-    }
-    if (uiState) {
-        uiState->ValueChange.Unsubscribe(IntDelegate::Bind<&AWSHelper::OnSetUIState>(this));
-    }
-    if (avatarConfiguration) {
-        avatarConfiguration->ValueChange.Unsubscribe(
-            StringDelegate::Bind<&AWSHelper::OnVatarConfigurationChange>(this));
-    }
-    if (onQuizInit) {
-        onQuizInit->Event.Unsubscribe(DelegateVoid::Bind<&AWSHelper::OnQuizInit>(this));
-    }
+    subscriptions_.Clear();
     if (onQuizEnd) {
         QuizBridge::UnsubscribeQuizEnd(*onQuizEnd, this);
-    }
-    if (maxLevel) {
-        maxLevel->ValueChange.Unsubscribe(IntDelegate::Bind<&AWSHelper::OnChangeMaxLevel>(this));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "backend/BackendVariables.h"
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 
@@ -75,4 +76,5 @@ private:
     void OnCityName(const std::string& text);
     void OnPreferences(const std::string& text);
     void OnLastSeenResult(const bool& ok);
+    Subscriptions subscriptions_;
 };

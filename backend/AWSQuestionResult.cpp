@@ -3,8 +3,11 @@
 #include "backend/AWSShell.h"
 #include "backend/Aws.h"
 #include "framework/FrameSkipper.h"
+#include "framework/RequiredWires.h"
 
 void AWSQuestionResult::OnEnable() {
+    RequireWires("AWSQuestionResult",
+                 {{"awsObj", awsObj}, {"questionResultObj", questionResultObj}});
     if (questionResultObj) {
         QuizBridge::SubscribeAnswers(
             *questionResultObj, this,

@@ -4,6 +4,7 @@
 
 #include "backend/AWSShell.h"
 #include "engine/platform/Preferences.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 using PlayerDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>;
@@ -11,21 +12,19 @@ using StatsDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>>;
 }  // namespace
 
 void AWSSendPlayerStats::OnEnable() {
+    RequireWires("AWSSendPlayerStats", {{"awsObj", awsObj}});
     if (player) {
-        player->ValueSet.Subscribe(PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));
+        subscriptions_.Add(player->ValueSet,
+                           PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));
     }
     if (onQuizEnd) {
-        onQuizEnd->Event.Subscribe(DelegateVoid::Bind<&AWSSendPlayerStats::OnQuizEnd>(this));
+        subscriptions_.Add(onQuizEnd->Event,
+                           DelegateVoid::Bind<&AWSSendPlayerStats::OnQuizEnd>(this));
     }
 }
 
 void AWSSendPlayerStats::OnDisable() {
-    if (player) {
-        player->ValueSet.Unsubscribe(PlayerDelegate::Bind<&AWSSendPlayerStats::OnLogin>(this));
-    }
-    if (onQuizEnd) {
-        onQuizEnd->Event.Unsubscribe(DelegateVoid::Bind<&AWSSendPlayerStats::OnQuizEnd>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void AWSSendPlayerStats::OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>&) {

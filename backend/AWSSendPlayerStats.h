@@ -7,6 +7,7 @@
 #include "backend/BackendVariables.h"
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 class AWSSendPlayerStats : public engine::Component {
@@ -28,4 +29,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -2,6 +2,7 @@
 
 #include "backend/AWSShell.h"
 #include "engine/ui/Input.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 using PlayerDelegate = DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>;
@@ -12,17 +13,15 @@ void AWSStatistics::Awake() {
 }
 
 void AWSStatistics::OnEnable() {
+    RequireWires("AWSStatistics", {{"awsObj", awsObj}});
     if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Subscribe(
-            PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));
+        subscriptions_.Add(nuvPlayerObj->ValueSet,
+                           PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));
     }
 }
 
 void AWSStatistics::OnDisable() {
-    if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Unsubscribe(
-            PlayerDelegate::Bind<&AWSStatistics::OnPlayerLogged>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void AWSStatistics::OnPlayerLogged(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {

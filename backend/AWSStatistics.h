@@ -5,6 +5,7 @@
 
 #include "backend/BackendVariables.h"
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 class AWSStatistics : public engine::Component {
@@ -28,4 +29,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -1,4 +1,5 @@
 #include "backend/PlayerFollowers.h"
+#include "framework/RequiredWires.h"
 
 void PlayerFollowers::OnPlayer(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {
     reportActivity(player);
@@ -7,17 +8,14 @@ void PlayerFollowers::OnPlayer(const std::shared_ptr<NuvBackend::NuvPlayer>& pla
 }
 
 void PlayerFollowers::OnEnable() {
+    RequireWires("PlayerFollowers", {{"nuvPlayerObj", nuvPlayerObj}});
     if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Subscribe(
-            DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<
-                &PlayerFollowers::OnPlayer>(this));
+        subscriptions_.Add(nuvPlayerObj->ValueSet,
+                           DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<
+                               &PlayerFollowers::OnPlayer>(this));
     }
 }
 
 void PlayerFollowers::OnDisable() {
-    if (nuvPlayerObj) {
-        nuvPlayerObj->ValueSet.Unsubscribe(
-            DelegateGeneric<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<
-                &PlayerFollowers::OnPlayer>(this));
-    }
+    subscriptions_.Clear();
 }

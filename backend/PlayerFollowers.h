@@ -9,6 +9,7 @@
 #include "backend/BackendVariables.h"
 #include "engine/core/Component.h"
 #include "framework/Delegate.h"
+#include "framework/Subscriptions.h"
 
 class PlayerFollowers : public engine::Component {
 public:
@@ -24,4 +25,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -6,10 +6,12 @@
 
 #include "engine/automation/Program.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/PlayChannels.h"
 
 namespace benchrig {
 
-class PlayScreenRig {
+// The session's channels are the rig's own members, as the game holds them.
+class PlayScreenRig : public Quiz::PlayChannels {
 public:
     PlayScreenRig() {
         engine::automation::ProgramOptions options;
@@ -18,17 +20,7 @@ public:
         if (!program->ok()) {
             return;
         }
-        Quiz::PlayAssets assets;
-        assets.gameStart = &gameStart;
-        assets.gameEnd = &gameEnd;
-        assets.onResultHide = &onResultHide;
-        assets.gameResult = &gameResult;
-        assets.questionResult = &questionResult;
-        assets.quizProgression = &quizProgression;
-        assets.questionListInit = &questionListInit;
-        assets.state = &quizState;
-        assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
-        screen = Quiz::BuildPlayScreen(program->world(), assets);
+        screen = Quiz::BuildPlayScreen(program->world(), Assets());
     }
     // The screen goes with the program's world, before the assets it listens to.
     ~PlayScreenRig() { program.reset(); }
@@ -45,13 +37,6 @@ public:
             .count();
     }
 
-    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    QuestionList questionListInit;
-    IntVar quizState, setTime, seconds;
-    FloatVar progress;
     std::unique_ptr<engine::automation::Program> program;
     Quiz::PlayScreen screen;
 };

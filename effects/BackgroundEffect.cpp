@@ -11,16 +11,13 @@ using GradientDelegate = Delegate<VertexColorGradient>;
 
 void BackgroundEffect::OnEnable() {
     if (vertexColorGradientVar) {
-        vertexColorGradientVar->ValueSet +=
-            GradientDelegate::Bind<&BackgroundEffect::AddGradientTransition>(this);
+        subscriptions_.Add(vertexColorGradientVar->ValueSet,
+                           GradientDelegate::Bind<&BackgroundEffect::AddGradientTransition>(this));
     }
 }
 
 void BackgroundEffect::OnDisable() {
-    if (vertexColorGradientVar) {
-        vertexColorGradientVar->ValueSet -=
-            GradientDelegate::Bind<&BackgroundEffect::AddGradientTransition>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void BackgroundEffect::Start() {

@@ -4,6 +4,7 @@
 // variable. Unlike the UI drawer it works every frame.
 #include "effects/GradientCycle.h"
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 
 namespace engine::render {
 class WorldMesh;
@@ -20,4 +21,7 @@ protected:
     void OnDisable() override;
     void Start() override;
     void LateUpdate() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -51,13 +51,12 @@ void RenderTextureToRawImage::OnEnable() {
         return;
     }
     Apply(renderTextureObj->Value());
-    renderTextureObj->ValueSet += TargetDelegate::Bind<&RenderTextureToRawImage::Apply>(this);
+    subscriptions_.Add(renderTextureObj->ValueSet,
+                       TargetDelegate::Bind<&RenderTextureToRawImage::Apply>(this));
 }
 
 void RenderTextureToRawImage::OnDisable() {
-    if (renderTextureObj) {
-        renderTextureObj->ValueSet -= TargetDelegate::Bind<&RenderTextureToRawImage::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void RenderTextureToRawImage::Apply(const TargetPtr& target) {
@@ -72,13 +71,12 @@ void RenderTextureVarToCamera::OnEnable() {
         return;
     }
     Apply(renderTextureObj->Value());
-    renderTextureObj->ValueSet += TargetDelegate::Bind<&RenderTextureVarToCamera::Apply>(this);
+    subscriptions_.Add(renderTextureObj->ValueSet,
+                       TargetDelegate::Bind<&RenderTextureVarToCamera::Apply>(this));
 }
 
 void RenderTextureVarToCamera::OnDisable() {
-    if (renderTextureObj) {
-        renderTextureObj->ValueSet -= TargetDelegate::Bind<&RenderTextureVarToCamera::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void RenderTextureVarToCamera::Apply(const TargetPtr& target) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 namespace engine::render {
@@ -47,6 +48,7 @@ protected:
 
 private:
     void Apply(const std::shared_ptr<engine::render::RenderTarget>& target);
+    Subscriptions subscriptions_;
 };
 
 class RenderTextureVarToCamera : public engine::Component {
@@ -60,4 +62,5 @@ protected:
 
 private:
     void Apply(const std::shared_ptr<engine::render::RenderTarget>& target);
+    Subscriptions subscriptions_;
 };

@@ -32,13 +32,11 @@ void ScaleToAspect::OnEnable() {
         return;
     }
     Apply(aspect->Value());
-    aspect->ValueChange += FloatDelegate::Bind<&ScaleToAspect::Apply>(this);
+    subscriptions_.Add(aspect->ValueChange, FloatDelegate::Bind<&ScaleToAspect::Apply>(this));
 }
 
 void ScaleToAspect::OnDisable() {
-    if (aspect) {
-        aspect->ValueChange -= FloatDelegate::Bind<&ScaleToAspect::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void ScaleToAspect::Apply(const float& value) {

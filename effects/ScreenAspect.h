@@ -6,6 +6,7 @@
 #include "effects/Screen.h"
 #include "effects/Wiring.h"
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 class AspectChange : public engine::Component {
@@ -31,4 +32,5 @@ protected:
 
 private:
     void Apply(const float& value);
+    Subscriptions subscriptions_;
 };

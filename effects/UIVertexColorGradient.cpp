@@ -13,15 +13,12 @@ void UIVertexColorGradient::OnEnable() {
     if (applyOnEnable) {
         AddGradientTransition(vertexColorGradientVar->Value());
     }
-    vertexColorGradientVar->ValueSet +=
-        GradientDelegate::Bind<&UIVertexColorGradient::AddGradientTransition>(this);
+    subscriptions_.Add(vertexColorGradientVar->ValueSet,
+                       GradientDelegate::Bind<&UIVertexColorGradient::AddGradientTransition>(this));
 }
 
 void UIVertexColorGradient::OnDisable() {
-    if (vertexColorGradientVar) {
-        vertexColorGradientVar->ValueSet -=
-            GradientDelegate::Bind<&UIVertexColorGradient::AddGradientTransition>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void UIVertexColorGradient::LateUpdate() {

@@ -6,6 +6,7 @@
 
 #include "effects/GradientCycle.h"
 #include "engine/ui/Graphic.h"
+#include "framework/Subscriptions.h"
 
 class UIVertexColorGradient : public engine::ui::MeshGraphic, public GradientCycle {
 public:
@@ -21,4 +22,7 @@ protected:
     void OnDisable() override;
     void LateUpdate() override;
     void OnPopulateMesh(engine::ui::MeshBuilder& mesh, const engine::Rect& localRect) override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -5,7 +5,7 @@
 
 namespace effects {
 
-// True when `wire` is set; otherwise logs "<component>: <field> is not wired".
+// True when `wire` is set; otherwise reports it as every component does (RequireWires).
 bool Wired(const void* wire, std::string_view component, std::string_view field);
 
 }  // namespace effects

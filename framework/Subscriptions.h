@@ -5,6 +5,7 @@
 // they do when the holder is a member of a scene component: the variables and
 // events it listens to are owned by the composition that outlives the scene.
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,12 +19,19 @@ public:
     Subscriptions& operator=(const Subscriptions&) = delete;
     ~Subscriptions() { Clear(); }
 
-    // Subscribes any callable taking the list's arguments.
-    template <class... Args, class F>
-    void Add(SubscriberList<Args...>& list, F&& fn) {
-        Delegate<Args...> subscriber{typename Delegate<Args...>::Function(std::forward<F>(fn))};
+    // Subscribes a delegate as it is, keeping its identity: a component that drops one
+    // subscription early by hand (a one-shot listener) still finds it.
+    template <class... Args>
+    void Add(SubscriberList<Args...>& list, const Delegate<Args...>& subscriber) {
         list.Subscribe(subscriber);
         undo_.emplace_back([&list, subscriber] { list.Unsubscribe(subscriber); });
+    }
+
+    // Subscribes any other callable taking the list's arguments.
+    template <class... Args, class F>
+    requires(!std::is_same_v<std::decay_t<F>, Delegate<Args...>>) void Add(
+        SubscriberList<Args...>& list, F&& fn) {
+        Add(list, Delegate<Args...>{typename Delegate<Args...>::Function(std::forward<F>(fn))});
     }
 
     // An optional wire: nothing when the list's owner is not there.

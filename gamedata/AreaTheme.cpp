@@ -13,13 +13,11 @@ void AreaTheme::OnEnable() {
     if (areaVar->Value()) {
         Apply(areaVar->Value());
     }
-    areaVar->ValueSet += AreaDelegate::Bind<&AreaTheme::Apply>(this);
+    subscriptions_.Add(areaVar->ValueSet, AreaDelegate::Bind<&AreaTheme::Apply>(this));
 }
 
 void AreaTheme::OnDisable() {
-    if (areaVar) {
-        areaVar->ValueSet -= AreaDelegate::Bind<&AreaTheme::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void AreaTheme::Apply(const std::shared_ptr<Area>& area) {

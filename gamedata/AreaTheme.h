@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 
@@ -24,6 +25,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace GameData

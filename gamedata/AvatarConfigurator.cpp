@@ -149,16 +149,13 @@ void AvatarSelector::CompileAvatarString() {
 void AvatarSelector::OnEnable() {
     if (avatarSelection) {
         SetAvatar(avatarSelection->Value());
-        avatarSelection->ValueSet.Subscribe(
-            DelegateGeneric<std::int32_t>::Bind<&AvatarSelector::SetAvatar>(this));
+        subscriptions_.Add(avatarSelection->ValueSet,
+                           DelegateGeneric<std::int32_t>::Bind<&AvatarSelector::SetAvatar>(this));
     }
 }
 
 void AvatarSelector::OnDisable() {
-    if (avatarSelection) {
-        avatarSelection->ValueSet.Unsubscribe(
-            DelegateGeneric<std::int32_t>::Bind<&AvatarSelector::SetAvatar>(this));
-    }
+    subscriptions_.Clear();
 }
 
 namespace AvatarText {

@@ -14,6 +14,7 @@
 #include "framework/GenericEvent.h"
 #include "framework/IntPtrVar.h"
 #include "framework/SubscriberList.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 // A palette with a selected index (a shared data asset).
@@ -95,6 +96,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 namespace AvatarText {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 #include "gamedata/StoreEvent.h"
 
 namespace GameData {
@@ -56,8 +57,22 @@ bool GameProgression::IsWired() const {
 }
 
 void GameProgression::OnEnable() {
-    if (!IsWired()) {
-        engine::Log::Error("GameProgression: a required variable is not wired; progression is off");
+    if (!RequireWires("GameProgression", {{"currentLevel", currentLevel},
+                                          {"currentArea", currentArea},
+                                          {"currentStage", currentStage},
+                                          {"totalLevels", totalLevels},
+                                          {"currentLevelIndex", currentLevelIndex},
+                                          {"currentAreaIndex", currentAreaIndex},
+                                          {"currentStageIndex", currentStageIndex},
+                                          {"maxLevel", maxLevel},
+                                          {"maxArea", maxArea},
+                                          {"maxStage", maxStage},
+                                          {"currentAreaProgress", currentAreaProgress},
+                                          {"currentLevelProgress", currentLevelProgress},
+                                          {"currentLevelPointProgress", currentLevelPointProgress},
+                                          {"stagePoints", stagePoints},
+                                          {"points", points}})) {
+        engine::Log::Error("GameProgression: progression is off");
         return;
     }
     if (levels.empty()) {
@@ -65,8 +80,8 @@ void GameProgression::OnEnable() {
         return;
     }
     if (onPostQuizEndUpdates) {
-        onPostQuizEndUpdates->Event +=
-            DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
+        subscriptions_.Add(onPostQuizEndUpdates->Event,
+                           DelegateVoid::Bind<&GameProgression::CalculateProgress>(this));
     }
     for (auto& level : levels) {
         level->Configure();
@@ -76,39 +91,28 @@ void GameProgression::OnEnable() {
         quizProgression->Follow(*this);
     }
     if (onDataLoaded) {
-        onDataLoaded->Event += DelegateVoid::Bind<&GameProgression::OnLoadData>(this);
+        subscriptions_.Add(onDataLoaded->Event,
+                           DelegateVoid::Bind<&GameProgression::OnLoadData>(this));
     }
     if (onLevelSelect) {
-        onLevelSelect->Event += Delegate<int>::Bind<&GameProgression::SelectLevel>(this);
+        subscriptions_.Add(onLevelSelect->Event,
+                           Delegate<int>::Bind<&GameProgression::SelectLevel>(this));
     }
     if (onLevelSelectAndReset) {
-        onLevelSelectAndReset->Event +=
-            Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this);
+        subscriptions_.Add(onLevelSelectAndReset->Event,
+                           Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this));
     }
     subscribed_ = true;
 }
 
 void GameProgression::OnDisable() {
+    subscriptions_.Clear();
     if (!subscribed_) {
         return;
     }
     subscribed_ = false;
-    if (onPostQuizEndUpdates) {
-        onPostQuizEndUpdates->Event -=
-            DelegateVoid::Bind<&GameProgression::CalculateProgress>(this);
-    }
     if (quizProgression) {
         quizProgression->Unfollow(*this);
-    }
-    if (onDataLoaded) {
-        onDataLoaded->Event -= DelegateVoid::Bind<&GameProgression::OnLoadData>(this);
-    }
-    if (onLevelSelect) {
-        onLevelSelect->Event -= Delegate<int>::Bind<&GameProgression::SelectLevel>(this);
-    }
-    if (onLevelSelectAndReset) {
-        onLevelSelectAndReset->Event -=
-            Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/AnswerFeed.h"
 #include "gamedata/GameDataVariables.h"
@@ -108,6 +109,7 @@ private:
         float easy = 0, medium = 0, hard = 0;
     };
     StageCounts attempt_;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace GameData

@@ -55,12 +55,11 @@ bool GenericActionsManager::FromByteArray(GameData::ByteForm::ByteView in, std::
 
 void ActionIntro::OnEnable() {
     if (uiState)
-        uiState->ValueChange.Subscribe(IntDelegate::Bind<&ActionIntro::OnState>(this));
+        subscriptions_.Add(uiState->ValueChange, IntDelegate::Bind<&ActionIntro::OnState>(this));
 }
 
 void ActionIntro::OnDisable() {
-    if (uiState)
-        uiState->ValueChange.Unsubscribe(IntDelegate::Bind<&ActionIntro::OnState>(this));
+    subscriptions_.Clear();
 }
 
 void ActionIntro::OnState(const std::int32_t& state) {
@@ -71,14 +70,13 @@ void ActionIntro::OnState(const std::int32_t& state) {
 
 void WaitingForSaveAction::OnEnable() {
     if (onDataLoaded) {
-        onDataLoaded->Event.Subscribe(DelegateVoid::Bind<&WaitingForSaveAction::OnLoaded>(this));
+        subscriptions_.Add(onDataLoaded->Event,
+                           DelegateVoid::Bind<&WaitingForSaveAction::OnLoaded>(this));
     }
 }
 
 void WaitingForSaveAction::OnDisable() {
-    if (onDataLoaded) {
-        onDataLoaded->Event.Unsubscribe(DelegateVoid::Bind<&WaitingForSaveAction::OnLoaded>(this));
-    }
+    subscriptions_.Clear();
     if (listening_) {
         StopListening();
         listening_ = false;
@@ -86,7 +84,8 @@ void WaitingForSaveAction::OnDisable() {
 }
 
 void WaitingForSaveAction::OnLoaded() {
-    onDataLoaded->Event.Unsubscribe(DelegateVoid::Bind<&WaitingForSaveAction::OnLoaded>(this));
+    // Only the first load counts: restored values never fire an action.
+    subscriptions_.Clear();
     if (!listening_) {
         listening_ = true;
         StartListening();

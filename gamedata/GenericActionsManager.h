@@ -9,6 +9,7 @@
 #include "framework/Callbacks.h"
 #include "framework/Delegate.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/ByteForm.h"
 
@@ -52,6 +53,7 @@ protected:
 
 private:
     void OnState(const std::int32_t& state);
+    Subscriptions subscriptions_;
 };
 
 // Fires at the first quiz result; any variable with a ValueSet list of results.
@@ -63,19 +65,13 @@ public:
 protected:
     void OnEnable() override {
         if (quizResult)
-            quizResult->ValueSet.Subscribe(Listener());
+            subscriptions_.Add(quizResult->ValueSet, [this](const Value&) { Fire(); });
     }
-    void OnDisable() override {
-        if (quizResult)
-            quizResult->ValueSet.Unsubscribe(Listener());
-    }
+    void OnDisable() override { subscriptions_.Clear(); }
 
 private:
     using Value = std::decay_t<decltype(std::declval<ResultVar>().Value())>;
-    Delegate<Value> Listener() {
-        static const char key = 0;
-        return Delegate<Value>(this, &key, [this](const Value&) { Fire(); });
-    }
+    Subscriptions subscriptions_;
 };
 
 // Listens to its variables only after the save has been loaded, so restored
@@ -94,6 +90,7 @@ protected:
 private:
     void OnLoaded();
     bool listening_ = false;
+    Subscriptions subscriptions_;
 };
 
 class ActionLevelEnd : public WaitingForSaveAction {

@@ -36,22 +36,17 @@ namespace ActionsEvent {
 void NewStoreEvent::OnEnable() {
     if (loaded_) {
         if (uiState) {
-            uiState->ValueChange.Subscribe(
-                Delegate<std::int32_t>::Bind<&NewStoreEvent::OnStateChange>(this));
+            subscriptions_.Add(uiState->ValueChange,
+                               Delegate<std::int32_t>::Bind<&NewStoreEvent::OnStateChange>(this));
         }
     } else if (onDataLoaded) {
-        onDataLoaded->Event.Subscribe(Delegate<>::Bind<&NewStoreEvent::OnDataLoaded>(this));
+        subscriptions_.Add(onDataLoaded->Event,
+                           Delegate<>::Bind<&NewStoreEvent::OnDataLoaded>(this));
     }
 }
 
 void NewStoreEvent::OnDisable() {
-    if (onDataLoaded) {
-        onDataLoaded->Event.Unsubscribe(Delegate<>::Bind<&NewStoreEvent::OnDataLoaded>(this));
-    }
-    if (uiState) {
-        uiState->ValueChange.Unsubscribe(
-            Delegate<std::int32_t>::Bind<&NewStoreEvent::OnStateChange>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void NewStoreEvent::OnDataLoaded() {
@@ -59,12 +54,11 @@ void NewStoreEvent::OnDataLoaded() {
         return;
     }
     loaded_ = true;
-    if (onDataLoaded) {
-        onDataLoaded->Event.Unsubscribe(Delegate<>::Bind<&NewStoreEvent::OnDataLoaded>(this));
-    }
+    // From now on the status page is watched instead of the load.
+    subscriptions_.Clear();
     if (uiState) {
-        uiState->ValueChange.Subscribe(
-            Delegate<std::int32_t>::Bind<&NewStoreEvent::OnStateChange>(this));
+        subscriptions_.Add(uiState->ValueChange,
+                           Delegate<std::int32_t>::Bind<&NewStoreEvent::OnStateChange>(this));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/ValueChangeGeneric.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
@@ -52,6 +53,7 @@ protected:
 
 private:
     bool loaded_ = false;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace ActionsEvent

@@ -198,15 +198,13 @@ std::string PlayerSave::CapNickname(const std::string& nickname) {
 
 void PlayerSave::OnEnable() {
     if (savePlayerDataEvent) {
-        savePlayerDataEvent->Event.Subscribe(DelegateVoid::Bind<&PlayerSave::SavePlayerData>(this));
+        subscriptions_.Add(savePlayerDataEvent->Event,
+                           DelegateVoid::Bind<&PlayerSave::SavePlayerData>(this));
     }
 }
 
 void PlayerSave::OnDisable() {
-    if (savePlayerDataEvent) {
-        savePlayerDataEvent->Event.Unsubscribe(
-            DelegateVoid::Bind<&PlayerSave::SavePlayerData>(this));
-    }
+    subscriptions_.Clear();
 }
 
 ByteForm::Bytes PlayerSave::ToBytes() const {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/ByteForm.h"
 #include "gamedata/GenericActionsManager.h"
@@ -86,6 +87,7 @@ private:
     // The one-time actions, the themes, the campaigns and the week, in this order;
     // false at the first one cut short.
     bool ReadSections(const ByteForm::Bytes& in, std::size_t& pos);
+    Subscriptions subscriptions_;
 };
 
 }  // namespace GameData

@@ -36,30 +36,20 @@ void StoreCleanManager::OnEnable() {
     }
     week = GetCurrentWeekNumber();
     if (cleanWeekIndex != nullptr) {
-        cleanWeekIndex->ValueSet +=
-            Delegate<std::int32_t>::Bind<&StoreCleanManager::OnWeekLoaded>(this);
+        subscriptions_.Add(cleanWeekIndex->ValueSet,
+                           Delegate<std::int32_t>::Bind<&StoreCleanManager::OnWeekLoaded>(this));
     }
     if (quizEnd != nullptr) {
-        quizEnd->Event += DelegateVoid::Bind<&StoreCleanManager::OnQuizEnd>(this);
+        subscriptions_.Add(quizEnd->Event, DelegateVoid::Bind<&StoreCleanManager::OnQuizEnd>(this));
     }
     if (currentLevel != nullptr) {
-        currentLevel->ValueSet +=
-            Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this);
+        subscriptions_.Add(currentLevel->ValueSet,
+                           Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this));
     }
 }
 
 void StoreCleanManager::OnDisable() {
-    if (cleanWeekIndex != nullptr) {
-        cleanWeekIndex->ValueSet -=
-            Delegate<std::int32_t>::Bind<&StoreCleanManager::OnWeekLoaded>(this);
-    }
-    if (quizEnd != nullptr) {
-        quizEnd->Event -= DelegateVoid::Bind<&StoreCleanManager::OnQuizEnd>(this);
-    }
-    if (currentLevel != nullptr) {
-        currentLevel->ValueSet -=
-            Delegate<std::int32_t>::Bind<&StoreCleanManager::OnLevelSet>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void StoreCleanManager::OnWeekLoaded(std::int32_t cleanWeek) {

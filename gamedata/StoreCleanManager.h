@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/Area.h"
 #include "gamedata/GameDataVariables.h"
@@ -62,6 +63,7 @@ private:
     void SetDirt(float value);
     bool CampaignRunningNotCompleted() const;
     void OnLevelSet(std::int32_t level);
+    Subscriptions subscriptions_;
 };
 
 }  // namespace GameData

@@ -300,22 +300,18 @@ void RingArc::OnPopulateMesh(ui::MeshBuilder& mesh, const engine::Rect& rect) {
 
 void TimerRing::OnEnable() {
     if (progress) {
-        progress->ValueSet += Delegate<float>::Bind<&TimerRing::OnProgress>(this);
+        subscriptions_.Add(progress->ValueSet, Delegate<float>::Bind<&TimerRing::OnProgress>(this));
         OnProgress(progress->Value());
     }
     if (seconds) {
-        seconds->ValueSet += Delegate<std::int32_t>::Bind<&TimerRing::OnSeconds>(this);
+        subscriptions_.Add(seconds->ValueSet,
+                           Delegate<std::int32_t>::Bind<&TimerRing::OnSeconds>(this));
         OnSeconds(seconds->Value());
     }
 }
 
 void TimerRing::OnDisable() {
-    if (progress) {
-        progress->ValueSet -= Delegate<float>::Bind<&TimerRing::OnProgress>(this);
-    }
-    if (seconds) {
-        seconds->ValueSet -= Delegate<std::int32_t>::Bind<&TimerRing::OnSeconds>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void TimerRing::OnProgress(const float& value) {
@@ -333,14 +329,12 @@ void TimerRing::OnSeconds(const std::int32_t& value) {
 
 void QuestionCounter::OnEnable() {
     if (gameStart) {
-        gameStart->Event += Delegate<>::Bind<&QuestionCounter::OnGameStart>(this);
+        subscriptions_.Add(gameStart->Event, Delegate<>::Bind<&QuestionCounter::OnGameStart>(this));
     }
 }
 
 void QuestionCounter::OnDisable() {
-    if (gameStart) {
-        gameStart->Event -= Delegate<>::Bind<&QuestionCounter::OnGameStart>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void QuestionCounter::OnGameStart() {
@@ -367,6 +361,18 @@ void QuestionCounter::Show() {
     put("{n}", shown_ < 1 ? 1 : shown_);
     put("{total}", total_);
     label->SetText(text);
+}
+
+void WireSession(Core& core, const PlayAssets& assets) {
+    core.gameStart = assets.gameStart;
+    core.gameResult = assets.gameResult;
+    core.gameEnd = assets.gameEnd;
+    core.noQuestions = assets.noQuestions;
+    core.questionResult = assets.questionResult;
+    core.quizProgression = assets.quizProgression;
+    core.onResultHide = assets.onResultHide;
+    core.questionListInit = assets.questionListInit;
+    core.state = assets.state;
 }
 
 PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const PlayTexts& texts) {
@@ -490,15 +496,7 @@ PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets, const
     // Wiring, as the editor would have it.
     WireTimer(*s.timer, assets.timer);
     WireChoicePresenters(*s.core, s.trueFalse, s.objective, s.imageObjective, assets.timer);
-    s.core->gameStart = assets.gameStart;
-    s.core->gameResult = assets.gameResult;
-    s.core->gameEnd = assets.gameEnd;
-    s.core->noQuestions = assets.noQuestions;
-    s.core->questionResult = assets.questionResult;
-    s.core->quizProgression = assets.quizProgression;
-    s.core->onResultHide = assets.onResultHide;
-    s.core->questionListInit = assets.questionListInit;
-    s.core->state = assets.state;
+    WireSession(*s.core, assets);
 
     s.counter = &bar.AddComponent<QuestionCounter>();
     s.counter->core = s.core;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "quiz/CardsScreen.h"
 #include "quiz/Core.h"
@@ -124,6 +125,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // "Pergunta n de N": N is the quiz's length when it starts, n counts the questions shown.
@@ -147,6 +151,7 @@ private:
     void Show();
     int shown_ = 0;
     int total_ = 0;
+    Subscriptions subscriptions_;
 };
 
 struct PlayTexts {
@@ -199,6 +204,9 @@ struct PlayScreen {
     CardsScreen cards;
     CorrelationScreen correlation;
 };
+
+// The session's own channels: the start and end of a quiz, each result, the lists.
+void WireSession(Core& core, const PlayAssets& assets);
 
 // Builds the screen on a new canvas object of `world`; it is switched on once wired.
 PlayScreen BuildPlayScreen(engine::World& world, const PlayAssets& assets,

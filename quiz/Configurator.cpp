@@ -1,35 +1,30 @@
 #include "quiz/Configurator.h"
 
 #include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 #include "gamedata/StoreEvent.h"
 #include "quiz/PictureRegistry.h"
 
 namespace Quiz {
 
 void Configurator::OnEnable() {
+    RequireWires("Configurator",
+                 {{"questionsSorter", questionsSorter}, {"questionList", questionList}});
     if (onQuizInit) {
-        onQuizInit->Event.Subscribe(Delegate<>::Bind<&Configurator::OnQuizInit>(this));
+        subscriptions_.Add(onQuizInit->Event, Delegate<>::Bind<&Configurator::OnQuizInit>(this));
     }
     if (onQuizEnd) {
-        onQuizEnd->Event.Subscribe(Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
+        subscriptions_.Add(onQuizEnd->Event, Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
     }
     if (playerObj) {
-        playerObj->ValueSet.Subscribe(
+        subscriptions_.Add(
+            playerObj->ValueSet,
             Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
     }
 }
 
 void Configurator::OnDisable() {
-    if (onQuizInit) {
-        onQuizInit->Event.Unsubscribe(Delegate<>::Bind<&Configurator::OnQuizInit>(this));
-    }
-    if (onQuizEnd) {
-        onQuizEnd->Event.Unsubscribe(Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
-    }
-    if (playerObj) {
-        playerObj->ValueSet.Unsubscribe(
-            Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void Configurator::OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 #include "quiz/QuestionsSorter.h"
@@ -40,6 +41,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace Quiz

@@ -33,24 +33,18 @@ void Core::BuildPresenterMap() {
 void Core::OnEnable() {
     SetState(State::Idle);
     if (questionListInit) {
-        questionListInit->ValueSet +=
+        subscriptions_.Add(
+            questionListInit->ValueSet,
             Delegate<AwsApi::Questions::QuestionSequencePtr,
-                     AwsApi::Questions::QuestionSequencePtr>::Bind<&Core::InitGame>(this);
+                     AwsApi::Questions::QuestionSequencePtr>::Bind<&Core::InitGame>(this));
     }
     if (onResultHide) {
-        onResultHide->Event += Delegate<>::Bind<&Core::OnResultUIHide>(this);
+        subscriptions_.Add(onResultHide->Event, Delegate<>::Bind<&Core::OnResultUIHide>(this));
     }
 }
 
 void Core::OnDisable() {
-    if (questionListInit) {
-        questionListInit->ValueSet -=
-            Delegate<AwsApi::Questions::QuestionSequencePtr,
-                     AwsApi::Questions::QuestionSequencePtr>::Bind<&Core::InitGame>(this);
-    }
-    if (onResultHide) {
-        onResultHide->Event -= Delegate<>::Bind<&Core::OnResultUIHide>(this);
-    }
+    subscriptions_.Clear();
 }
 
 Core::State Core::CurrentState() const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "quiz/ImageObjective.h"
 #include "quiz/Objective.h"
@@ -76,6 +77,7 @@ private:
     State state_ = State::Idle;
     std::uint64_t quizNumber_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    Subscriptions subscriptions_;
 };
 
 }  // namespace Quiz

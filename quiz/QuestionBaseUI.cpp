@@ -12,14 +12,13 @@ QuestionBaseUI::QuestionBaseUI() {
 
 void QuestionBaseUI::OnEnable() {
     if (onTimerTimeout) {
-        onTimerTimeout->Event += Delegate<>::Bind<&QuestionBaseUI::OnTimeOut>(this);
+        subscriptions_.Add(onTimerTimeout->Event,
+                           Delegate<>::Bind<&QuestionBaseUI::OnTimeOut>(this));
     }
 }
 
 void QuestionBaseUI::OnDisable() {
-    if (onTimerTimeout) {
-        onTimerTimeout->Event -= Delegate<>::Bind<&QuestionBaseUI::OnTimeOut>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void QuestionBaseUI::InitQuestion(const AwsApi::Questions::QuestionPtr& config) {

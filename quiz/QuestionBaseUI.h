@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "quiz/QuestionResult.h"
 #include "quiz/Questions.h"
@@ -54,6 +55,7 @@ private:
     void StartQuestion();
     void AnimResponse();
     void OnTimeOut();
+    Subscriptions subscriptions_;
 };
 
 }  // namespace Quiz

@@ -61,16 +61,14 @@ void QuestionThemes::OnEnable() {
         pointer->Set(std::shared_ptr<QuestionThemes>(std::shared_ptr<void>(), this));
     }
     if (quizResult) {
-        quizResult->ValueChange +=
-            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&QuestionThemes::OnQuizResult>(this);
+        subscriptions_.Add(
+            quizResult->ValueChange,
+            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&QuestionThemes::OnQuizResult>(this));
     }
 }
 
 void QuestionThemes::OnDisable() {
-    if (quizResult) {
-        quizResult->ValueChange -=
-            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&QuestionThemes::OnQuizResult>(this);
-    }
+    subscriptions_.Clear();
 }
 
 std::shared_ptr<Theme> QuestionThemes::FindTheme(const std::optional<std::string>& guid) const {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/platform/Guid.h"
 #include "framework/IntPtrVar.h"
+#include "framework/Subscriptions.h"
 #include "quiz/QuizAssets.h"
 
 class QuestionThemes : public engine::Component {
@@ -87,4 +88,5 @@ private:
             return value;
         }
     }
+    Subscriptions subscriptions_;
 };

@@ -111,7 +111,8 @@ int QuestionsSorter::GetIntFromDifficulty(const std::optional<std::string>& diff
 
 void QuestionsSorter::OnEnable() {
     if (questionResult) {
-        questionResult->ValueSet.Subscribe(
+        subscriptions_.Add(
+            questionResult->ValueSet,
             Delegate<QuestionResultPtr>::Bind<&QuestionsSorter::OnQuestionResult>(this));
     }
     if (auto loaded = LoadQuestionsFromFile()) {
@@ -121,10 +122,7 @@ void QuestionsSorter::OnEnable() {
 }
 
 void QuestionsSorter::OnDisable() {
-    if (questionResult) {
-        questionResult->ValueSet.Unsubscribe(
-            Delegate<QuestionResultPtr>::Bind<&QuestionsSorter::OnQuestionResult>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void QuestionsSorter::OnQuestionsLoaded() {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "quiz/QuestionSource.h"
 #include "quiz/Questions.h"
 #include "quiz/QuizAssets.h"
@@ -86,6 +87,7 @@ protected:
 
 private:
     std::int32_t Times(const QuestionPtr& question) const;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace Quiz

@@ -6,16 +6,14 @@ namespace Quiz {
 
 void ResultUI::OnEnable() {
     if (quizProgression) {
-        quizProgression->OnRise +=
-            Delegate<QuestionResultPtr, QuestionResultListPtr>::Bind<&ResultUI::OnResult>(this);
+        subscriptions_.Add(
+            quizProgression->OnRise,
+            Delegate<QuestionResultPtr, QuestionResultListPtr>::Bind<&ResultUI::OnResult>(this));
     }
 }
 
 void ResultUI::OnDisable() {
-    if (quizProgression) {
-        quizProgression->OnRise -=
-            Delegate<QuestionResultPtr, QuestionResultListPtr>::Bind<&ResultUI::OnResult>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void ResultUI::OnResult(const QuestionResultPtr& currentResult, const QuestionResultListPtr&) {

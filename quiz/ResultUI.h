@@ -2,6 +2,7 @@
 // Turns each announced result into one of three feedback events.
 #include "engine/core/Component.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "quiz/QuizAssets.h"
 
 namespace Quiz {
@@ -20,6 +21,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace Quiz

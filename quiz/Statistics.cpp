@@ -1,6 +1,7 @@
 #include "quiz/Statistics.h"
 
 #include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 
 namespace {
 std::int32_t Read(const IntVar* v) {
@@ -52,27 +53,24 @@ void Statistics::Awake() {
 }
 
 void Statistics::OnEnable() {
+    RequireWires("Statistics", {{"quizResult", quizResult}});
     CrunchData();
     for (auto& category : categories) {
         category.Crunch();
     }
     if (onPlayerDataLoaded) {
-        onPlayerDataLoaded->Event += Delegate<>::Bind<&Statistics::CrunchData>(this);
+        subscriptions_.Add(onPlayerDataLoaded->Event,
+                           Delegate<>::Bind<&Statistics::CrunchData>(this));
     }
     if (quizResult) {
-        quizResult->ValueSet +=
-            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&Statistics::OnQuizResult>(this);
+        subscriptions_.Add(
+            quizResult->ValueSet,
+            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&Statistics::OnQuizResult>(this));
     }
 }
 
 void Statistics::OnDisable() {
-    if (onPlayerDataLoaded) {
-        onPlayerDataLoaded->Event -= Delegate<>::Bind<&Statistics::CrunchData>(this);
-    }
-    if (quizResult) {
-        quizResult->ValueSet -=
-            Delegate<std::shared_ptr<Quiz::QuizResult>>::Bind<&Statistics::OnQuizResult>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void Statistics::OnQuizResult(const std::shared_ptr<Quiz::QuizResult>& result) {

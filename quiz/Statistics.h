@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "quiz/QuizAssets.h"
 
@@ -45,4 +46,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -1,31 +1,26 @@
 #include "quiz/Timmer.h"
 
 #include "engine/core/World.h"
+#include "framework/RequiredWires.h"
 
 namespace Quiz {
 
 void Timmer::OnEnable() {
+    RequireWires("Timmer", {{"setTime", setTime}, {"seconds", seconds}});
     if (setTime) {
-        setTime->ValueSet += Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this);
+        subscriptions_.Add(setTime->ValueSet,
+                           Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this));
     }
     if (initTimer) {
-        initTimer->Event += Delegate<>::Bind<&Timmer::OnInit>(this);
+        subscriptions_.Add(initTimer->Event, Delegate<>::Bind<&Timmer::OnInit>(this));
     }
     if (stopTimer) {
-        stopTimer->Event += Delegate<>::Bind<&Timmer::OnStop>(this);
+        subscriptions_.Add(stopTimer->Event, Delegate<>::Bind<&Timmer::OnStop>(this));
     }
 }
 
 void Timmer::OnDisable() {
-    if (setTime) {
-        setTime->ValueSet -= Delegate<std::int32_t>::Bind<&Timmer::OnStartWithTime>(this);
-    }
-    if (initTimer) {
-        initTimer->Event -= Delegate<>::Bind<&Timmer::OnInit>(this);
-    }
-    if (stopTimer) {
-        stopTimer->Event -= Delegate<>::Bind<&Timmer::OnStop>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void Timmer::OnStartWithTime(std::int32_t initialTime) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 namespace Quiz {
@@ -35,6 +36,7 @@ protected:
 private:
     void SetTime();
     void SetFill();
+    Subscriptions subscriptions_;
 };
 
 }  // namespace Quiz

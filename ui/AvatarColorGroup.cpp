@@ -17,7 +17,7 @@ void AvatarColorGroup::OnEnable() {
     if (!colorGroup) {
         return;
     }
-    colorGroup->OnSetSelected += Listener(this);
+    subscriptions_.Add(colorGroup->OnSetSelected, Listener(this));
     // A colour chosen while this was inactive (a restored save) shows at once.
     if (!colorGroup->colors.empty()) {
         ApplyColor(colorGroup->CurrentColor());
@@ -25,9 +25,7 @@ void AvatarColorGroup::OnEnable() {
 }
 
 void AvatarColorGroup::OnDisable() {
-    if (colorGroup) {
-        colorGroup->OnSetSelected -= Listener(this);
-    }
+    subscriptions_.Clear();
 }
 
 void AvatarColorGroup::ApplyColor(const engine::Color& color) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "framework/Subscriptions.h"
 #include "gamedata/AvatarConfigurator.h"
 
 namespace engine::render {
@@ -24,4 +25,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -72,14 +72,13 @@ void UIColorButtons::OnEnable() {
     }
     if (colorArray) {
         ShowPalette(colorArray->Value());
-        colorArray->ValueSet.Subscribe(HandleDelegate::Bind<&UIColorButtons::ShowPalette>(this));
+        subscriptions_.Add(colorArray->ValueSet,
+                           HandleDelegate::Bind<&UIColorButtons::ShowPalette>(this));
     }
 }
 
 void UIColorButtons::OnDisable() {
-    if (colorArray) {
-        colorArray->ValueSet.Unsubscribe(HandleDelegate::Bind<&UIColorButtons::ShowPalette>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void UIColorButtons::ShowPalette(const std::intptr_t& handle) {
@@ -115,14 +114,13 @@ void UIColorButtons::OnButtonColor(const int& index) {
 
 void UIAvatarItens::OnEnable() {
     if (itensArray) {
-        itensArray->ValueSet.Subscribe(HandleDelegate::Bind<&UIAvatarItens::ShowGroup>(this));
+        subscriptions_.Add(itensArray->ValueSet,
+                           HandleDelegate::Bind<&UIAvatarItens::ShowGroup>(this));
     }
 }
 
 void UIAvatarItens::OnDisable() {
-    if (itensArray) {
-        itensArray->ValueSet.Unsubscribe(HandleDelegate::Bind<&UIAvatarItens::ShowGroup>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void UIAvatarItens::ShowGroup(const std::intptr_t& handle) {
@@ -177,15 +175,13 @@ void UIAvatarGroups::OnEnable() {
         if (avatarPointer->Value() != 0) {
             ShowAvatar(avatarPointer->Value());
         }
-        avatarPointer->ValueSet.Subscribe(HandleDelegate::Bind<&UIAvatarGroups::ShowAvatar>(this));
+        subscriptions_.Add(avatarPointer->ValueSet,
+                           HandleDelegate::Bind<&UIAvatarGroups::ShowAvatar>(this));
     }
 }
 
 void UIAvatarGroups::OnDisable() {
-    if (avatarPointer) {
-        avatarPointer->ValueSet.Unsubscribe(
-            HandleDelegate::Bind<&UIAvatarGroups::ShowAvatar>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void UIAvatarGroups::ShowAvatar(const std::intptr_t& handle) {

@@ -12,6 +12,7 @@
 #include "framework/Delegate.h"
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "gamedata/AvatarConfigurator.h"
 #include "gamedata/AvatarContent.h"
 #include "widgets/UIAnimatedImageButton.h"
@@ -46,6 +47,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 class UIAvatarItens : public engine::Component {
@@ -68,6 +72,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 class UIAvatarGroups : public engine::Component {
@@ -87,6 +94,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // The character: one image per layer and part, showing the selected items and

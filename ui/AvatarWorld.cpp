@@ -9,6 +9,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
 #include "engine/render/World2D.h"
+#include "framework/Subscriptions.h"
 #include "ui/ItenCamera.h"
 #include "ui/OnDemandCameras.h"
 #include "ui/ScreenKit.h"
@@ -76,16 +77,14 @@ protected:
     void OnEnable() override {
         if (avatarPointer) {
             Follow(avatarPointer->Value());
-            avatarPointer->ValueSet.Subscribe(
-                DelegateGeneric<std::intptr_t>::Bind<&AvatarFollow::Follow>(this));
+            subscriptions_.Add(avatarPointer->ValueSet,
+                               DelegateGeneric<std::intptr_t>::Bind<&AvatarFollow::Follow>(this));
         }
     }
-    void OnDisable() override {
-        if (avatarPointer) {
-            avatarPointer->ValueSet.Unsubscribe(
-                DelegateGeneric<std::intptr_t>::Bind<&AvatarFollow::Follow>(this));
-        }
-    }
+    void OnDisable() override { subscriptions_.Clear(); }
+
+private:
+    Subscriptions subscriptions_;
 };
 
 render::WorldSprite& RoundSprite(SceneObject& o, std::shared_ptr<render::Picture> picture,

@@ -10,6 +10,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
+#include "framework/RequiredWires.h"
 
 namespace Dialog {
 
@@ -26,21 +27,17 @@ std::shared_ptr<Shot> Sequence::Update() {
 }
 
 void Scene::OnEnable() {
+    RequireWires("Dialog::Scene", {{"currentStage", currentStage}, {"currentShot", currentShot}});
     if (onInitDialog) {
-        onInitDialog->Event += DelegateVoid::Bind<&Scene::InitDialog>(this);
+        subscriptions_.Add(onInitDialog->Event, DelegateVoid::Bind<&Scene::InitDialog>(this));
     }
     if (onNext) {
-        onNext->Event += DelegateVoid::Bind<&Scene::OnNext>(this);
+        subscriptions_.Add(onNext->Event, DelegateVoid::Bind<&Scene::OnNext>(this));
     }
 }
 
 void Scene::OnDisable() {
-    if (onInitDialog) {
-        onInitDialog->Event -= DelegateVoid::Bind<&Scene::InitDialog>(this);
-    }
-    if (onNext) {
-        onNext->Event -= DelegateVoid::Bind<&Scene::OnNext>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void Scene::OnDestroy() {

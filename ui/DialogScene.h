@@ -13,6 +13,7 @@
 #include "framework/DomainVariable.h"
 #include "framework/FrameSkipper.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 
@@ -74,6 +75,7 @@ private:
     void Publish(const std::shared_ptr<Shot>& shot);
     void End();
     std::shared_ptr<FrameSkipper::Iten> pendingEnd_;
+    Subscriptions subscriptions_;
 };
 
 // The sequences of a content file (content/dialogs/sequences.json): a backdrop

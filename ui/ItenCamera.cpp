@@ -20,14 +20,13 @@ void ItenCamera::OnEnable() {
         itenCamera->SetActive(false);
     }
     if (targetObj) {
-        targetObj->ValueSet.Subscribe(TargetDelegate::Bind<&ItenCamera::OnSetTarget>(this));
+        subscriptions_.Add(targetObj->ValueSet,
+                           TargetDelegate::Bind<&ItenCamera::OnSetTarget>(this));
     }
 }
 
 void ItenCamera::OnDisable() {
-    if (targetObj) {
-        targetObj->ValueSet.Unsubscribe(TargetDelegate::Bind<&ItenCamera::OnSetTarget>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void ItenCamera::OnSetTarget(engine::SceneObject* const& newTarget) {

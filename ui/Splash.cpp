@@ -94,15 +94,14 @@ void Splash::OnDestroy() {
 
 void ProgressFill::OnEnable() {
     if (progress) {
-        progress->ValueChange += Delegate<float>::Bind<&ProgressFill::OnProgress>(this);
+        subscriptions_.Add(progress->ValueChange,
+                           Delegate<float>::Bind<&ProgressFill::OnProgress>(this));
         OnProgress(progress->Value());
     }
 }
 
 void ProgressFill::OnDisable() {
-    if (progress) {
-        progress->ValueChange -= Delegate<float>::Bind<&ProgressFill::OnProgress>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void ProgressFill::OnProgress(const float& value) {

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 namespace engine::anim {
@@ -73,6 +74,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 struct SplashScreen {

@@ -13,13 +13,12 @@ void ThemePtrToTMP::OnEnable() {
         return;
     }
     Show(pointer->Value());
-    pointer->ValueSet += DelegateGeneric<std::intptr_t>::Bind<&ThemePtrToTMP::Show>(this);
+    subscriptions_.Add(pointer->ValueSet,
+                       DelegateGeneric<std::intptr_t>::Bind<&ThemePtrToTMP::Show>(this));
 }
 
 void ThemePtrToTMP::OnDisable() {
-    if (pointer) {
-        pointer->ValueSet -= DelegateGeneric<std::intptr_t>::Bind<&ThemePtrToTMP::Show>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void ThemePtrToTMP::Show(const std::intptr_t& handle) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/IntPtrVar.h"
+#include "framework/Subscriptions.h"
 
 namespace engine::ui {
 class Label;
@@ -24,6 +25,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

@@ -13,15 +13,12 @@ void UIAvatarSelector::OnEnable() {
         return;
     }
     ApplySelection(avatarSelection->Value());
-    avatarSelection->ValueSet.Subscribe(
-        SelectionDelegate::Bind<&UIAvatarSelector::ApplySelection>(this));
+    subscriptions_.Add(avatarSelection->ValueSet,
+                       SelectionDelegate::Bind<&UIAvatarSelector::ApplySelection>(this));
 }
 
 void UIAvatarSelector::OnDisable() {
-    if (avatarSelection) {
-        avatarSelection->ValueSet.Unsubscribe(
-            SelectionDelegate::Bind<&UIAvatarSelector::ApplySelection>(this));
-    }
+    subscriptions_.Clear();
 }
 
 void UIAvatarSelector::ApplySelection(const std::int32_t& selection) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "ui/UIBase.h"
 
@@ -32,6 +33,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

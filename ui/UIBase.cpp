@@ -41,17 +41,17 @@ UIBase::~UIBase() {
 }
 
 void UIBase::Init() {
-    if (coreState && !subscribed_) {
-        coreState->ValueChange += Delegate<std::int32_t>::Bind<&UIBase::SetState>(this);
-        subscribed_ = true;
+    // Once, and for good: a hidden screen still hears the state that shows it.
+    if (coreState && stateSubscription_.Empty()) {
+        stateSubscription_.Add(coreState->ValueChange,
+                               Delegate<std::int32_t>::Bind<&UIBase::SetState>(this));
         Screens().push_back(this);
     }
 }
 
 void UIBase::OnDestroy() {
-    if (coreState && subscribed_) {
-        coreState->ValueChange -= Delegate<std::int32_t>::Bind<&UIBase::SetState>(this);
-        subscribed_ = false;
+    if (!stateSubscription_.Empty()) {
+        stateSubscription_.Clear();
         std::erase(Screens(), this);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "ui/UICoreState.h"
 
@@ -78,7 +79,7 @@ private:
     // Another screen of the same core state shows something now.
     bool OtherScreenOnView() const;
 
-    bool subscribed_ = false;
+    Subscriptions stateSubscription_;
     double stepStart_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "framework/RequiredWires.h"
 #include "gamedata/StoreEvent.h"
 #include "ui/UIBase.h"
 
@@ -49,21 +50,18 @@ void UICore::Start() {
 }
 
 void UICore::OnEnable() {
+    RequireWires("UICore", {{"state", state}});
     if (onQuizEnd) {
-        onQuizEnd->Event += DelegateVoid::Bind<&UICore::OnQuizEnd>(this);
+        subscriptions_.Add(onQuizEnd->Event, DelegateVoid::Bind<&UICore::OnQuizEnd>(this));
     }
     if (onQuizProgressUpdate) {
-        onQuizProgressUpdate->Event += DelegateVoid::Bind<&UICore::OnProgressionUpdate>(this);
+        subscriptions_.Add(onQuizProgressUpdate->Event,
+                           DelegateVoid::Bind<&UICore::OnProgressionUpdate>(this));
     }
 }
 
 void UICore::OnDisable() {
-    if (onQuizEnd) {
-        onQuizEnd->Event -= DelegateVoid::Bind<&UICore::OnQuizEnd>(this);
-    }
-    if (onQuizProgressUpdate) {
-        onQuizProgressUpdate->Event -= DelegateVoid::Bind<&UICore::OnProgressionUpdate>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void UICore::Set(State s) {

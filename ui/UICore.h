@@ -8,6 +8,7 @@
 #include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "gamedata/GameDataVariables.h"
 #include "ui/UICoreState.h"
@@ -47,6 +48,7 @@ protected:
 
 private:
     void Set(State s);
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
+#include "framework/RequiredWires.h"
 #include "ui/ReadFailure.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
@@ -56,6 +57,7 @@ void UILogin::SetReady(engine::anim::Animator* animator, bool ready) {
 }
 
 void UILogin::OnEnable() {
+    RequireWires("UILogin", {{"aws", aws}, {"nuvPlayer", nuvPlayer}});
     if (buttonReadyID == -1) {
         buttonReadyID = engine::anim::Animator::StringToHash("Ready");
     }

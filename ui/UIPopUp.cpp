@@ -16,9 +16,10 @@ UIPopUp::UIPopUp() {
 }
 
 void UIPopUp::Init() {
-    if (popupSet && !subscribed_) {
-        popupSet->ValueSet += Delegate<std::string>::Bind<&UIPopUp::OnSetMessage>(this);
-        subscribed_ = true;
+    // Once, and for good: the pop-up is hidden until a message arrives.
+    if (popupSet && messageSubscription_.Empty()) {
+        messageSubscription_.Add(popupSet->ValueSet,
+                                 Delegate<std::string>::Bind<&UIPopUp::OnSetMessage>(this));
     }
     animatorShowID = engine::anim::Animator::StringToHash("Show");
     animatorHideID = engine::anim::Animator::StringToHash("Hide");
@@ -26,10 +27,7 @@ void UIPopUp::Init() {
 }
 
 void UIPopUp::OnDestroy() {
-    if (popupSet && subscribed_) {
-        popupSet->ValueSet -= Delegate<std::string>::Bind<&UIPopUp::OnSetMessage>(this);
-        subscribed_ = false;
-    }
+    messageSubscription_.Clear();
 }
 
 void UIPopUp::OnSetMessage(const std::string& messageID) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "ui/TriggerRelay.h"
 #include "ui/UIBase.h"
@@ -49,7 +50,7 @@ private:
     void SetMessage(const std::string& message);
     void Hide();
     void Disable();
-    bool subscribed_ = false;
+    Subscriptions messageSubscription_;
 };
 
 struct PopUpScreen {

@@ -23,16 +23,14 @@ std::string ChoiceAnswer(const std::optional<std::vector<std::string>>& answers,
 void UIResultAnswer::OnEnable() {
     ShowResult(questionResult ? questionResult->Value() : nullptr);
     if (questionResult) {
-        questionResult->ValueSet +=
-            Delegate<Quiz::QuestionResultPtr>::Bind<&UIResultAnswer::ShowResult>(this);
+        subscriptions_.Add(
+            questionResult->ValueSet,
+            Delegate<Quiz::QuestionResultPtr>::Bind<&UIResultAnswer::ShowResult>(this));
     }
 }
 
 void UIResultAnswer::OnDisable() {
-    if (questionResult) {
-        questionResult->ValueSet -=
-            Delegate<Quiz::QuestionResultPtr>::Bind<&UIResultAnswer::ShowResult>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void UIResultAnswer::ShowResult(const Quiz::QuestionResultPtr& result) {

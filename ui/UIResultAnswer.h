@@ -4,6 +4,7 @@
 // have none, and the page then shows its own line instead (empty by default).
 #include <string>
 
+#include "framework/Subscriptions.h"
 #include "quiz/QuizAssets.h"
 #include "ui/UIBase.h"
 
@@ -28,6 +29,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

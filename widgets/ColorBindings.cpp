@@ -16,13 +16,11 @@ void GraphicsColorVar::OnEnable() {
         return;
     }
     Apply(colorVar->Value());
-    colorVar->ValueChange += ColorDelegate::Bind<&GraphicsColorVar::Apply>(this);
+    subscriptions_.Add(colorVar->ValueChange, ColorDelegate::Bind<&GraphicsColorVar::Apply>(this));
 }
 
 void GraphicsColorVar::OnDisable() {
-    if (colorVar) {
-        colorVar->ValueChange -= ColorDelegate::Bind<&GraphicsColorVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void GraphicsColorVar::Apply(const engine::Color& color) {
@@ -42,13 +40,11 @@ void ColorVarToGraphic::OnEnable() {
         return;
     }
     Apply(colorVar->Value());
-    colorVar->ValueSet += ColorDelegate::Bind<&ColorVarToGraphic::Apply>(this);
+    subscriptions_.Add(colorVar->ValueSet, ColorDelegate::Bind<&ColorVarToGraphic::Apply>(this));
 }
 
 void ColorVarToGraphic::OnDisable() {
-    if (colorVar) {
-        colorVar->ValueSet -= ColorDelegate::Bind<&ColorVarToGraphic::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void ColorVarToGraphic::Apply(const engine::Color& color) {
@@ -74,13 +70,12 @@ void ImageGradientFloatVar::OnEnable() {
         return;
     }
     Apply(number->Value());
-    number->ValueSet += DelegateGeneric<float>::Bind<&ImageGradientFloatVar::Apply>(this);
+    subscriptions_.Add(number->ValueSet,
+                       DelegateGeneric<float>::Bind<&ImageGradientFloatVar::Apply>(this));
 }
 
 void ImageGradientFloatVar::OnDisable() {
-    if (number) {
-        number->ValueSet -= DelegateGeneric<float>::Bind<&ImageGradientFloatVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void ImageGradientFloatVar::Apply(const float& value) {

@@ -2,6 +2,7 @@
 // Bindings from colour-valued variables to a UI graphic's tint.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 namespace engine::ui {
@@ -21,6 +22,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Tint = the colour, on activation and on every assignment; the graphic defaults to
@@ -35,6 +39,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Assigns a colour to the variable whenever the object becomes active.
@@ -59,6 +66,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

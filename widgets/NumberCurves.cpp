@@ -20,14 +20,13 @@ void FloatCA::OnEnable() {
         return;
     }
     OnSetNumber(input->Value());
-    input->ValueChange += DelegateGeneric<float>::Bind<&FloatCA::OnSetNumber>(this);
+    subscriptions_.Add(input->ValueChange,
+                       DelegateGeneric<float>::Bind<&FloatCA::OnSetNumber>(this));
     Play();
 }
 
 void FloatCA::OnDisable() {
-    if (input) {
-        input->ValueChange -= DelegateGeneric<float>::Bind<&FloatCA::OnSetNumber>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void FloatCA::OnSetNumber(const float& n) {
@@ -111,14 +110,13 @@ void IntCAText::OnEnable() {
     if (serOnEnable) {
         OnSetNumber(number->Value());
     }
-    number->ValueChange += DelegateGeneric<std::int32_t>::Bind<&IntCAText::OnSetNumber>(this);
+    subscriptions_.Add(number->ValueChange,
+                       DelegateGeneric<std::int32_t>::Bind<&IntCAText::OnSetNumber>(this));
     Play();
 }
 
 void IntCAText::OnDisable() {
-    if (number) {
-        number->ValueChange -= DelegateGeneric<std::int32_t>::Bind<&IntCAText::OnSetNumber>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void IntCAText::OnSetNumber(const std::int32_t& n) {

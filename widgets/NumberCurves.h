@@ -3,6 +3,7 @@
 // fill toward a target, and a counter label toward an IntVar's new value.
 #include <cstdint>
 
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "widgets/CurveAnimation.h"
 #include "widgets/WidgetWiring.h"
@@ -32,6 +33,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Apply(float value) override { SetFill(value); }
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Animates a picture's fill from `current` to the target value.
@@ -75,6 +79,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Apply(float value) override { SetFill(value); }
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // The integer nearest to `value`, halves going to the even neighbour.

@@ -16,14 +16,13 @@ using FloatDelegate = DelegateGeneric<float>;
 void FloatVarToImageFill::OnEnable() {
     RequireWire(image, "FloatVarToImageFill", "image", *this);
     if (RequireWire(floatVar, "FloatVarToImageFill", "floatVar", *this)) {
-        floatVar->ValueChange += FloatDelegate::Bind<&FloatVarToImageFill::Apply>(this);
+        subscriptions_.Add(floatVar->ValueChange,
+                           FloatDelegate::Bind<&FloatVarToImageFill::Apply>(this));
     }
 }
 
 void FloatVarToImageFill::OnDisable() {
-    if (floatVar) {
-        floatVar->ValueChange -= FloatDelegate::Bind<&FloatVarToImageFill::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void FloatVarToImageFill::Apply(const float& value) {
@@ -38,14 +37,13 @@ void RectHeightFromFloatVar::OnEnable() {
     RequireWire(gameObject().GetComponent<engine::ui::UINode>(), "RectHeightFromFloatVar",
                 "UI node", *this);
     if (RequireWire(floatObj, "RectHeightFromFloatVar", "floatObj", *this)) {
-        floatObj->ValueSet += FloatDelegate::Bind<&RectHeightFromFloatVar::Apply>(this);
+        subscriptions_.Add(floatObj->ValueSet,
+                           FloatDelegate::Bind<&RectHeightFromFloatVar::Apply>(this));
     }
 }
 
 void RectHeightFromFloatVar::OnDisable() {
-    if (floatObj) {
-        floatObj->ValueSet -= FloatDelegate::Bind<&RectHeightFromFloatVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void RectHeightFromFloatVar::Apply(const float& value) {

@@ -3,6 +3,7 @@
 // height from a FloatVar, and a FloatVar from a node's height (polled, as layout can
 // change it at any time).
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 namespace engine::ui {
@@ -23,6 +24,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // The height of this component's node = the value, on every assignment; width kept.
@@ -35,6 +39,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Publishes `rect`'s height in `floatObj` whenever it moves by more than 0.001,

@@ -18,14 +18,12 @@ void StringVarToAnimatorPlay::OnEnable() {
         animationToPlay->Value(onEnableAnimation);
         DelayPlay(onEnableAnimation);
     }
-    animationToPlay->ValueSet += StringDelegate::Bind<&StringVarToAnimatorPlay::DelayPlay>(this);
+    subscriptions_.Add(animationToPlay->ValueSet,
+                       StringDelegate::Bind<&StringVarToAnimatorPlay::DelayPlay>(this));
 }
 
 void StringVarToAnimatorPlay::OnDisable() {
-    if (animationToPlay) {
-        animationToPlay->ValueSet -=
-            StringDelegate::Bind<&StringVarToAnimatorPlay::DelayPlay>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void StringVarToAnimatorPlay::DelayPlay(const std::string& name) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "widgets/WidgetWiring.h"
 
@@ -34,6 +35,7 @@ protected:
 private:
     void PlayLater(const std::string& name);
     Lifetime lifetime_;
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

@@ -31,13 +31,12 @@ void TMPInputStringVar::OnEnable() {
         return;
     }
     Apply(stringVar->Value());
-    stringVar->ValueChange += StringDelegate::Bind<&TMPInputStringVar::Apply>(this);
+    subscriptions_.Add(stringVar->ValueChange,
+                       StringDelegate::Bind<&TMPInputStringVar::Apply>(this));
 }
 
 void TMPInputStringVar::OnDisable() {
-    if (stringVar) {
-        stringVar->ValueChange -= StringDelegate::Bind<&TMPInputStringVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void TMPInputStringVar::Apply(const std::string& value) {
@@ -56,13 +55,12 @@ void TMPTextFloatVar::OnEnable() {
         return;
     }
     Apply(intVar->Value());
-    intVar->ValueChange += DelegateGeneric<float>::Bind<&TMPTextFloatVar::Apply>(this);
+    subscriptions_.Add(intVar->ValueChange,
+                       DelegateGeneric<float>::Bind<&TMPTextFloatVar::Apply>(this));
 }
 
 void TMPTextFloatVar::OnDisable() {
-    if (intVar) {
-        intVar->ValueChange -= DelegateGeneric<float>::Bind<&TMPTextFloatVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void TMPTextFloatVar::Apply(const float& value) {
@@ -79,13 +77,12 @@ void TMPTextIntVar::OnEnable() {
         return;
     }
     Apply(intVar->Value());
-    intVar->ValueChange += DelegateGeneric<std::int32_t>::Bind<&TMPTextIntVar::Apply>(this);
+    subscriptions_.Add(intVar->ValueChange,
+                       DelegateGeneric<std::int32_t>::Bind<&TMPTextIntVar::Apply>(this));
 }
 
 void TMPTextIntVar::OnDisable() {
-    if (intVar) {
-        intVar->ValueChange -= DelegateGeneric<std::int32_t>::Bind<&TMPTextIntVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void TMPTextIntVar::Apply(const std::int32_t& value) {
@@ -102,13 +99,12 @@ void TMPTextStringVar::OnEnable() {
         return;
     }
     Apply(stringVar->Value());
-    stringVar->ValueChange += StringDelegate::Bind<&TMPTextStringVar::Apply>(this);
+    subscriptions_.Add(stringVar->ValueChange,
+                       StringDelegate::Bind<&TMPTextStringVar::Apply>(this));
 }
 
 void TMPTextStringVar::OnDisable() {
-    if (stringVar) {
-        stringVar->ValueChange -= StringDelegate::Bind<&TMPTextStringVar::Apply>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void TMPTextStringVar::Apply(const std::string& value) {

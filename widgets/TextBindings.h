@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 namespace engine::ui {
@@ -28,6 +29,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Label = the value in general number format, on activation and on every change.
@@ -41,6 +45,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Label = the value in decimal, on activation and on every change, except the value
@@ -56,6 +63,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // Label = the value, or `formating` with every {0} replaced by it when set; on
@@ -71,6 +81,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };
 
 }  // namespace UI

@@ -56,16 +56,14 @@ void GotoTarget::OnEnable() {
         return;
     }
     OnSetTarget(target->Value());
-    target->ValueSet +=
-        DelegateGeneric<engine::anim::Animatable*>::Bind<&GotoTarget::OnSetTarget>(this);
+    subscriptions_.Add(
+        target->ValueSet,
+        DelegateGeneric<engine::anim::Animatable*>::Bind<&GotoTarget::OnSetTarget>(this));
     CompleteWith<&GotoTarget::SetFill>(this);
 }
 
 void GotoTarget::OnDisable() {
-    if (target) {
-        target->ValueSet -=
-            DelegateGeneric<engine::anim::Animatable*>::Bind<&GotoTarget::OnSetTarget>(this);
-    }
+    subscriptions_.Clear();
 }
 
 void GotoTarget::OnSetTarget(engine::anim::Animatable* const& node) {

@@ -2,6 +2,7 @@
 // Curves that move the component's own node (a UI or a world node): toward a fixed
 // position, by a scale factor, or toward another node's position and rotation.
 #include "engine/core/Math.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 #include "widgets/CurveAnimation.h"
 
@@ -48,6 +49,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Apply(float value) override { SetFill(value); }
+
+private:
+    Subscriptions subscriptions_;
 };
 
 // From `from` toward `to` the short way round, at t in [0, 1]; degrees.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/Log.h"
+#include "framework/RequiredWires.h"
 
 namespace UI {
 
@@ -16,9 +16,9 @@ bool RequireWire(const void* wire, std::string_view widget, std::string_view fie
     if (wire) {
         return true;
     }
-    engine::Log::Warning(std::string(widget) + " on " + component.gameObject().name() + ": no " +
-                         std::string(field) + " wired");
-    return false;
+    // Named with its object: the same widget sits on many.
+    const std::string where = std::string(widget) + " on " + component.gameObject().name();
+    return RequireWires(where, {{field, wire}});
 }
 
 }  // namespace UI

@@ -1,5 +1,5 @@
 #pragma once
-// What every widget needs at enable: its node, and one warning line when a required
+// What every widget needs at enable: its node, and one error line when a required
 // wire is missing, so a badly composed screen says which object is at fault.
 #include <memory>
 #include <string_view>
@@ -12,7 +12,8 @@ namespace UI {
 // The node (UI or world) on the component's own object; nullptr when it has none.
 engine::anim::Animatable* OwnNode(const engine::Component& component);
 
-// True when `wire` is set; otherwise writes "<Widget> on <object>: no <field> wired".
+// True when `wire` is set; otherwise reports "Missing wire: <Widget> on <object>.<field>"
+// as every component does (RequireWires).
 bool RequireWire(const void* wire, std::string_view widget, std::string_view field,
                  const engine::Component& component);
 

@@ -28,7 +28,7 @@ TEST(AreaLabelTest, TheTopBarNamesTheCampaignAreaWhileItIsPlayed) {
     bar.AddComponent<engine::ui::UINode>();
     auto& label = bar.AddComponent<engine::ui::Label>();
     label.SetText("Área");
-    app::BuildAreaTheme(rig.world, {&rig.currentArea, &name, &primary, &secondary, &onNewTheme},
+    app::BuildAreaTheme(rig.world, {&rig.progress.area, &name, &primary, &secondary, &onNewTheme},
                         {&label, nullptr});
     EXPECT_EQ(label.text(), "Recepção e Acolhimento") << "named at once";
 
@@ -37,12 +37,12 @@ TEST(AreaLabelTest, TheTopBarNamesTheCampaignAreaWhileItIsPlayed) {
     def->area = GameDataTest::MakeArea("natal", {{2, 0, 0}});
     auto campaign = std::make_shared<StoreEvent>();
     campaign->FromEvent(def);
-    rig.storeEventPointer.Set(campaign);
-    rig.maxLevel.Value(3);
-    rig.onLevelSelect.Rise(3);
+    rig.progress.storeEvent.Set(campaign);
+    rig.progress.maxLevel.Value(3);
+    rig.progress.levelSelect.Rise(3);
     EXPECT_EQ(label.text(), "Campanha de Natal");
 
-    rig.onLevelSelect.Rise(0);
+    rig.progress.levelSelect.Rise(0);
     EXPECT_EQ(label.text(), "Recepção e Acolhimento");
 }
 

@@ -5,11 +5,7 @@
 #include <set>
 
 #include "BackendFixture.h"
-#include "backend/AWSHelper.h"
-#include "backend/AWSQuestionResult.h"
-#include "backend/AWSSendPlayerStats.h"
-#include "backend/AWSStatistics.h"
-#include "backend/PlayerFollowers.h"
+#include "backend/ReportersWiring.h"
 #include "backend/StoreEventManager.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Input.h"
@@ -29,45 +25,25 @@ protected:
         auto& o = world.CreateObject("Reporters");
         reporters = &o;
         o.SetActive(false);
-        helper = &o.AddComponent<AWSHelper>();
-        helper->awsObj = &awsShellObj;
-        helper->stateNameObj = &stateName;
-        helper->cityNameObj = &cityName;
-        helper->playerPreferences = &preferences;
-        helper->maxLevel = &maxLevel;
-        helper->avatarConfiguration = &avatarConfiguration;
-        helper->uiState = &uiState;
-        helper->onQuizInit = &quizInit;
-        helper->currentLevelIndex = &levelIndex;
-        helper->currentArea = &area;
-        helper->currentStageIndex = &stageIndex;
-        helper->onQuizEnd = quizEnd.get();
+        auto r = NuvBackend::AddReporters(o,
+                                          {&awsShellObj, &playerObj, &uiState, &quizInit,
+                                           quizEnd.get(), answers.get(), &quizEndEvent},
+                                          who, progress, statistics);
+        helper = r.helper;
         helper->utcNow = [] {
             return std::chrono::system_clock::time_point{} +
                    std::chrono::seconds(1797584700);  // 2026-12-18 09:05 UTC
         };
-        answer = &o.AddComponent<AWSQuestionResult>();
-        answer->awsObj = &awsShellObj;
-        answer->questionResultObj = answers.get();
-        answer->state = &stateName;
-        answer->city = &cityName;
-        statsSender = &o.AddComponent<AWSSendPlayerStats>();
-        statsSender->awsObj = &awsShellObj;
-        statsSender->stats = {&stat0, &stat1};
-        statsSender->gerals = {&geral0, &geral1, &geral2};
-        statsSender->onQuizEnd = &quizEndEvent;
-        timeReporter = &o.AddComponent<AWSStatistics>();
-        timeReporter->awsObj = &awsShellObj;
-        timeReporter->state = &stateName;
-        timeReporter->city = &cityName;
-        followers = &o.AddComponent<PlayerFollowers>();
-        followers->nuvPlayerObj = &playerObj;
-        followers->reportActivity = PlayerFollowers::Follower([this](const auto& p) {
-            order += "report ";
-            helper->OnNewPlayer(p);
-            statsSender->OnLogin(p);
-            timeReporter->OnPlayerLogged(p);
-        });
+        answer = r.answers;
+        statsSender = r.stats;
+        timeReporter = r.time;
+        followers = r.followers;
+        // The game's report of a login, noted for the order test.
+        followers->reportActivity =
+            PlayerFollowers::Follower([report = followers->reportActivity, this](const auto& p) {
+                order += "report ";
+                report(p);
+            });
         o.SetActive(true);
         engine::ui::Input::Reset();
     }
@@ -108,11 +84,11 @@ protected:
         playerObj = player;  // as the login screen publishes it
     }
 
-    StringVar stateName, cityName, preferences, avatarConfiguration;
-    IntVar maxLevel, uiState, levelIndex, stageIndex;
-    AreaVar area;
+    GameData::PlayerChannels who;
+    GameData::ProgressChannels progress;
+    GameData::StatisticsChannels statistics;
+    IntVar uiState;
     Callback quizInit, quizEndEvent;
-    FloatVar stat0, stat1, geral0, geral1, geral2;
     std::shared_ptr<QuizResultVar> quizEnd;
     std::shared_ptr<QuestionResultVar> answers;
     AWSHelper* helper = nullptr;
@@ -129,10 +105,10 @@ TEST_F(Reporters, LoginAndLastSeen) {
     LogIn();
     EXPECT_EQ(Activities(), (Pairs{{"GAME_LOGGED", "09:05 18/12/26"}}));
     EXPECT_EQ(helper->lastSeenState, AWSHelper::State::Idle);  // no place yet
-    stateName = std::string("SP");
+    who.stateName = std::string("SP");
     Frames(2);
     EXPECT_EQ(helper->lastSeenState, AWSHelper::State::Idle);
-    cityName = std::string("Campinas");
+    who.cityName = std::string("Campinas");
     EXPECT_EQ(helper->lastSeenState, AWSHelper::State::Processing);
     Frames(3);
     EXPECT_EQ(helper->lastSeenState, AWSHelper::State::Done);
@@ -140,7 +116,7 @@ TEST_F(Reporters, LoginAndLastSeen) {
     ASSERT_TRUE(player);
     EXPECT_EQ(player->at("City").Scalar(), "Campinas");
     const int puts = store->puts;
-    cityName = std::string("Santos");
+    who.cityName = std::string("Santos");
     Frames(3);
     EXPECT_EQ(store->puts, puts);  // sent once per run
 }
@@ -152,18 +128,18 @@ TEST_F(Reporters, ScreensLevelAvatarAndQuiz) {
     uiState = 1;  // Login: nothing
     uiState = 15;
     uiState = 42;
-    maxLevel = 0;
+    progress.maxLevel = 0;
     Frames(12);
     EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("Level").Scalar(), "1");
-    maxLevel = 0;
-    avatarConfiguration = std::string("{\"nickname\":\"A\"}");
+    progress.maxLevel = 0;
+    who.avatarConfiguration = std::string("{\"nickname\":\"A\"}");
     EXPECT_EQ(engine::Preferences::Shared().GetString("AVConfig"), "{\"nickname\":\"A\"}");
-    avatarConfiguration = std::string("{\"nickname\":\"A\"}");  // the same: nothing
+    who.avatarConfiguration = std::string("{\"nickname\":\"A\"}");  // the same: nothing
     auto north = std::make_shared<GameData::Area>();
     north->name = "North";
-    area = north;
-    levelIndex = 1;
-    stageIndex = 2;
+    progress.area = north;
+    progress.levelIndex = 1;
+    progress.stageIndex = 2;
     quizInit.Rise();
     ActivityTest::EndQuiz(*quizEnd, 0);  // no question results: nothing
     const std::string ended = ActivityTest::EndQuiz(*quizEnd, 2);
@@ -179,15 +155,15 @@ TEST_F(Reporters, ScreensLevelAvatarAndQuiz) {
 
 TEST_F(Reporters, SaveBlobGoesOutAsPreferences) {
     LogIn();
-    preferences = std::string("b64:FgAAAA==");
+    who.preferences = std::string("b64:FgAAAA==");
     Frames(12);
     EXPECT_EQ(Stored("NUV_Players", "Id", "111")->at("Preferences").Scalar(), "b64:FgAAAA==");
 }
 
 TEST_F(Reporters, AnswersAWholeFrameLater) {
     LogIn();
-    stateName = std::string("SP");
-    cityName = std::string("Campinas");
+    who.stateName = std::string("SP");
+    who.cityName = std::string("Campinas");
     ActivityTest::Answer(*answers, "q1", 7.9f, true);
     ActivityTest::Answer(*answers, "q2", -2.5f, false);
     const auto items = All("NUV_Answers");
@@ -224,12 +200,12 @@ TEST_F(Reporters, StatisticsOutAndAveragesIn) {
     LogIn();
     EXPECT_EQ(engine::Preferences::Shared().GetInt("DOY", -1) > 0, true);
     Frames(3);
-    EXPECT_FLOAT_EQ(geral0.Value(), 2.0f);
-    EXPECT_FLOAT_EQ(geral1.Value(), 0.5f);
-    EXPECT_FLOAT_EQ(geral2.Value(), 0.0f);
+    EXPECT_FLOAT_EQ(statistics.general[0].Value(), 2.0f);
+    EXPECT_FLOAT_EQ(statistics.general[1].Value(), 0.5f);
+    EXPECT_FLOAT_EQ(statistics.general[2].Value(), 0.0f);
     EXPECT_FLOAT_EQ(engine::Preferences::Shared().GetFloat("SG1"), 0.5f);
-    stat0 = 1.0f;
-    stat1 = 3.0f;
+    statistics.correctRelative = 1.0f;
+    statistics.relativeTime = 3.0f;
     quizEndEvent.Rise();
     Frames(3);
     const auto stats = Stored("NUV_Stats", "id", "General");
@@ -242,8 +218,8 @@ TEST_F(Reporters, TimeRecordsEveryThirtySeconds) {
     Seconds(31);
     EXPECT_TRUE(All("NUV_Time").empty());  // no place yet: the flag carries over
     EXPECT_TRUE(timeReporter->active);
-    stateName = std::string("SP");
-    cityName = std::string("Campinas");
+    who.stateName = std::string("SP");
+    who.cityName = std::string("Campinas");
     Seconds(30);
     auto records = All("NUV_Time");
     ASSERT_EQ(records.size(), 1u);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "backend/CampaignsWiring.h"
 #include "backend/StoreEventManager.h"
 #include "gamedata/Area.h"
+#include "gamedata/EventsWiring.h"
 #include "gamedata/NewStoreEvent.h"
 #include "gamedata/Stage.h"
 #include "tests/backend/BackendFixture.h"
@@ -31,7 +33,8 @@ std::shared_ptr<StoreEventSchedule> Definition(std::uint8_t id, const std::strin
 
 class Campaigns : public BackendFixture {
 protected:
-    IntPtrVar storeManager, currentEvent, newEvent;
+    GameData::ProgressChannels progress;
+    GameData::EventChannels events;
     StoreEventManager* manager = nullptr;
     LocalDateTime today = *LocalDateTime::FromCivil(2026, 12, 10, 12);
 
@@ -43,11 +46,7 @@ protected:
     void Start(std::vector<std::shared_ptr<StoreEventSchedule>> definitions) {
         auto& object = world.CreateObject("Campaigns");
         object.SetActive(false);
-        manager = &object.AddComponent<StoreEventManager>();
-        manager->storeManager = &storeManager;
-        manager->currentEvent = &currentEvent;
-        manager->newEvent = &newEvent;
-        manager->awsShellObj = &awsShellObj;
+        manager = &NuvBackend::AddCampaigns(object, progress, events, awsShellObj);
         manager->scheduled = std::move(definitions);
         manager->now = [this] { return today; };
         object.SetActive(true);
@@ -77,7 +76,7 @@ TEST_F(Campaigns, CloudTableMovesDatesStretchesShortOnesAndRenames) {
     auto natal = Definition(1, "CAMP_NATAL", "15/11", "26/12", "Natal");
     auto other = Definition(2, "", "01/01", "02/01", "Outra");
     Start({natal, other});
-    EXPECT_NE(storeManager.Value(), 0);
+    EXPECT_NE(events.storeManager.Value(), 0);
     Seconds(3);
     EXPECT_EQ(natal->eventName, "Natal na loja");
     EXPECT_EQ(natal->startCurrent, LocalDateTime::FromUnixSeconds(1'700'000'000));
@@ -122,8 +121,8 @@ TEST_F(Campaigns, LaterSavedCampaignInRangeBecomesCurrent) {
     ASSERT_TRUE(manager->FromByteArray(bytes, pos));
     EXPECT_EQ(pos, bytes.size());
     ASSERT_EQ(manager->events.size(), 2u);
-    EXPECT_EQ(currentEvent.Get<StoreEvent>(), manager->events[1]);
-    EXPECT_EQ(newEvent.Value(), 0);
+    EXPECT_EQ(progress.storeEvent.Get<StoreEvent>(), manager->events[1]);
+    EXPECT_EQ(events.newEvent.Value(), 0);
 }
 
 // A second load (another login in the same run) replaces the list: the next save
@@ -152,9 +151,9 @@ TEST_F(Campaigns, WithoutSavedCampaignTheFirstDefinitionInRangeStarts) {
     std::size_t pos = 0;
     ASSERT_TRUE(manager->FromByteArray(bytes, pos));
     ASSERT_EQ(manager->events.size(), 2u);
-    auto running = currentEvent.Get<StoreEvent>();
+    auto running = progress.storeEvent.Get<StoreEvent>();
     EXPECT_EQ(running->eventScheduredID, 1);
-    EXPECT_EQ(newEvent.Get<StoreEvent>(), running);
+    EXPECT_EQ(events.newEvent.Get<StoreEvent>(), running);
     std::size_t bad = 0;
     const GameData::ByteForm::Bytes shortSection{5, 0};
     EXPECT_FALSE(manager->FromByteArray(shortSection, bad));
@@ -168,7 +167,7 @@ TEST_F(Campaigns, PopupWithoutCampaignLogsAndChangesNothing) {
     popup.eventName = &name;
     popup.eventDescription = &text;
     popup.eventImage = &image;
-    popup.currentEvent = &currentEvent;
+    popup.currentEvent = &progress.storeEvent;
     object.SetActive(true);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Somthing is not right mate"));
     EXPECT_EQ(name.Value(), "before");
@@ -178,7 +177,7 @@ TEST_F(Campaigns, PopupWithoutCampaignLogsAndChangesNothing) {
     def->eventImage = "natal.png";
     auto ev = std::make_shared<StoreEvent>();
     ev->FromEvent(def);
-    currentEvent.Set(ev);
+    progress.storeEvent.Set(ev);
     object.SetActive(true);
     EXPECT_EQ(name.Value(), "Natal!");
     EXPECT_EQ(text.Value(), "Descontos");
@@ -186,42 +185,35 @@ TEST_F(Campaigns, PopupWithoutCampaignLogsAndChangesNothing) {
 }
 
 TEST_F(Campaigns, AnnouncementsOnlyOnTheEventLevelsStatusScreenAfterLoad) {
-    IntVar level, uiState;
-    Callback onDataLoaded;
-    AreaVar areaClean;
+    IntVar uiState;
     auto& object = world.CreateObject("Announce");
     object.SetActive(false);
-    auto& announce = object.AddComponent<ActionsEvent::NewStoreEvent>();
-    announce.currentLevel = &level;
-    announce.uiState = &uiState;
-    announce.onDataLoaded = &onDataLoaded;
-    announce.currentEvent = &currentEvent;
-    announce.areaClean = &areaClean;
+    auto& announce = GameData::AddAnnouncements(object, progress, uiState);
     int event = 0, eventInit = 0, clean = 0, cleanInit = 0;
     announce.onEvent.AddListener([&] { ++event; });
     announce.onEventInit.AddListener([&] { ++eventInit; });
     announce.onClean.AddListener([&] { ++clean; });
     announce.onCleanInit.AddListener([&] { ++cleanInit; });
     object.SetActive(true);
-    level.Value(3);
+    progress.levelIndex.Value(3);
     uiState.Value(3);
     EXPECT_EQ(event + clean, 0);  // before the save was loaded
-    onDataLoaded.Rise();
+    progress.dataLoaded.Rise();
     uiState.Value(0);
-    level.Value(2);
+    progress.levelIndex.Value(2);
     uiState.Value(3);
     EXPECT_EQ(event + clean, 0);  // not the event level
-    level.Value(3);
+    progress.levelIndex.Value(3);
     uiState.Value(0);
     auto cleaning = std::make_shared<GameData::Area>();
     cleaning->stages.push_back(std::make_shared<GameData::Stage>());
-    areaClean.Value(cleaning);
+    progress.clean.Value(cleaning);
     uiState.Value(3);
     EXPECT_EQ(clean, 1);
     EXPECT_EQ(cleanInit, 1);
     auto ev = std::make_shared<StoreEvent>();
     ev->FromEvent(Definition(1, "A", "01/12", "20/12", "Natal"));
-    currentEvent.Set(ev);
+    progress.storeEvent.Set(ev);
     uiState.Value(0);
     uiState.Value(3);
     EXPECT_EQ(event, 1);

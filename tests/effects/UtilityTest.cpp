@@ -16,6 +16,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
+#include "tests/support/MissingWires.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ TEST(FPSMeasureTest, ShowsTheFramesOfEachSecondOfRealTime) {
 }
 
 TEST(WiringTest, ARequiredWireLeftOutIsLoggedWhenEnabled) {
+    nuvtest::ExpectMissingWires();
     engine::LogCapture log;
     Rig rig;
     engine::SceneObject& o = rig.program.world().CreateObject("Unwired");
@@ -112,11 +114,11 @@ TEST(WiringTest, ARequiredWireLeftOutIsLoggedWhenEnabled) {
     o.AddComponent<VersionToStringVar>();
     o.AddComponent<SharedMaterialOffset>();
     rig.Frames(2);  // and nothing breaks on the frames that follow
-    for (const char* line : {"RenderTextureToRawImage: renderTextureObj is not wired",
-                             "RenderTextureToRawImage: rawImageTarget is not wired",
-                             "AspectChange: aspect is not wired", "FPSMeasure: text is not wired",
-                             "VersionToStringVar: versionVar is not wired",
-                             "SharedMaterialOffset: rendererOffset is not wired"}) {
+    for (const char* line : {"Missing wire: RenderTextureToRawImage.renderTextureObj",
+                             "Missing wire: RenderTextureToRawImage.rawImageTarget",
+                             "Missing wire: AspectChange.aspect", "Missing wire: FPSMeasure.text",
+                             "Missing wire: VersionToStringVar.versionVar",
+                             "Missing wire: SharedMaterialOffset.rendererOffset"}) {
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, line)) << line;
     }
 }

@@ -5,6 +5,7 @@
 #include "framework/RequiredWires.h"
 #include "framework/Subscriptions.h"
 #include "framework/Variables.h"
+#include "tests/support/MissingWires.h"
 
 TEST(Subscriptions, ClearAndEndUndoEverySubscription) {
     IntVar value;
@@ -31,7 +32,35 @@ TEST(Subscriptions, ClearAndEndUndoEverySubscription) {
     EXPECT_TRUE(value.ValueSet.Empty());
 }
 
+// A one-shot listener drops its own subscription by hand; the holder's later Clear
+// then removes nothing else, not even another subscriber of the same method.
+struct OneShot {
+    int calls = 0;
+    SubscriberList<>* list = nullptr;
+    void Fire() {
+        ++calls;
+        list->Unsubscribe(DelegateVoid::Bind<&OneShot::Fire>(this));
+    }
+};
+
+TEST(Subscriptions, ADelegateKeepsItsIdentity) {
+    SubscriberList<> event;
+    OneShot once{0, &event}, other{0, &event};
+    Subscriptions subs;
+    subs.Add(event, DelegateVoid::Bind<&OneShot::Fire>(&once));
+    event.Subscribe(DelegateVoid([&other] { ++other.calls; }));
+    event.Raise();
+    event.Raise();
+    EXPECT_EQ(once.calls, 1);
+    EXPECT_EQ(other.calls, 2);
+    subs.Clear();
+    event.Raise();
+    EXPECT_EQ(other.calls, 3);
+    EXPECT_EQ(event.Count(), 1u);
+}
+
 TEST(RequiredWires, NamesEachMissingFieldOnce) {
+    nuvtest::ExpectMissingWires();
     engine::LogCapture log;
     int present = 0;
     const auto before = MissingWireCount();

@@ -93,7 +93,7 @@ TEST(AreaThemeTest, FollowsTheProgressionIntoARunningCampaignAndBack) {
     ThemeChannels ch;
     auto& o = rig.world.CreateObject("Theme");
     o.SetActive(false);
-    ch.Wire(o.AddComponent<AreaTheme>(), rig.currentArea);
+    ch.Wire(o.AddComponent<AreaTheme>(), rig.progress.area);
     o.SetActive(true);
     rig.Load(0, 0, 0);
     EXPECT_EQ(ch.name.Value(), "Recepção e Acolhimento");
@@ -103,15 +103,15 @@ TEST(AreaThemeTest, FollowsTheProgressionIntoARunningCampaignAndBack) {
     def->area = Coloured("natal", 0xC62828, 0xFFD54F);
     auto campaign = std::make_shared<StoreEvent>();
     campaign->FromEvent(def);
-    rig.storeEventPointer.Set(campaign);
-    rig.maxLevel.Value(3);
-    rig.onLevelSelect.Rise(3);
-    ASSERT_EQ(rig.currentArea.Value(), campaign->area);
+    rig.progress.storeEvent.Set(campaign);
+    rig.progress.maxLevel.Value(3);
+    rig.progress.levelSelect.Rise(3);
+    ASSERT_EQ(rig.progress.area.Value(), campaign->area);
     EXPECT_EQ(ch.name.Value(), "Campanha de Natal");
     EXPECT_EQ(ch.primary.Value(), engine::Color::FromHex(0xC62828));
     EXPECT_EQ(ch.secondary.Value(), engine::Color::FromHex(0xFFD54F));
 
-    rig.onLevelSelect.Rise(0);
+    rig.progress.levelSelect.Rise(0);
     EXPECT_EQ(ch.name.Value(), "Recepção e Acolhimento");
     o.SetActive(false);  // before the rig's variables go
 }

@@ -26,16 +26,16 @@ TEST(AvatarTest, ConfigurationStringAsWritten) {
     skin.colorGroup->colors = {{1, 1, 1, 1}};
     r.woman->options = {hair, skin};
     r.woman->ApplyDefaults();
-    r.nickname = std::string("Player1");
+    r.player.nickname = std::string("Player1");
     for (int selection : {0, 1}) {
-        r.avatarSelection = selection;
+        r.player.avatarSelection = selection;
         r.selector->CompileAvatarString();
         EXPECT_EQ(out.Value(),
                   "{\"nickname\":\"Player1\",\"sex\":\"female\",\"configs\":{\"Hair\":{\"name\":"
                   "\"Long\",\"color\":\"#FF0000\"},\"Skin\":{\"color\":\"#FFFFFF\"}}}");
     }
-    r.avatarSelection = 2;
-    r.nickname = std::string("A \"quoted\" \\ name\n");
+    r.player.avatarSelection = 2;
+    r.player.nickname = std::string("A \"quoted\" \\ name\n");
     r.selector->CompileAvatarString();
     const auto json = nlohmann::json::parse(out.Value());
     EXPECT_EQ(json.at("nickname"), "A \"quoted\" \\ name\n");
@@ -63,8 +63,8 @@ TEST(AvatarTest, SelectorPointsAtTheChosenCharacter) {
     SaveRig r;
     for (auto [selection, expected] :
          {std::pair{0, r.woman}, {1, r.woman}, {2, r.man}, {7, r.woman}}) {
-        r.avatarSelection = selection;
-        EXPECT_EQ(r.avatarPointer.Get<AvatarConfigurator>().get(), expected) << selection;
+        r.player.avatarSelection = selection;
+        EXPECT_EQ(r.player.avatarPointer.Get<AvatarConfigurator>().get(), expected) << selection;
     }
 }
 

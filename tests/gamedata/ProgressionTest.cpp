@@ -28,17 +28,17 @@ std::vector<std::shared_ptr<Level>> FourLevels(float pass = 0.65f) {
 }
 
 void ExpectPosition(const ProgressionRig& rig, int level, int area, int stage) {
-    EXPECT_EQ(rig.currentLevelIndex.Value(), level);
-    EXPECT_EQ(rig.currentAreaIndex.Value(), area);
-    EXPECT_EQ(rig.currentStageIndex.Value(), stage);
-    ASSERT_TRUE(rig.currentLevel.Value());
-    EXPECT_EQ(rig.currentLevel.Value(), rig.progression->levels[static_cast<std::size_t>(level)]);
+    EXPECT_EQ(rig.progress.levelIndex.Value(), level);
+    EXPECT_EQ(rig.progress.areaIndex.Value(), area);
+    EXPECT_EQ(rig.progress.stageIndex.Value(), stage);
+    ASSERT_TRUE(rig.progress.level.Value());
+    EXPECT_EQ(rig.progress.level.Value(), rig.progression->levels[static_cast<std::size_t>(level)]);
     if (level <= 2) {
-        EXPECT_EQ(rig.currentArea.Value(),
-                  rig.currentLevel.Value()->areas[static_cast<std::size_t>(area)]);
+        EXPECT_EQ(rig.progress.area.Value(),
+                  rig.progress.level.Value()->areas[static_cast<std::size_t>(area)]);
     }
-    EXPECT_EQ(rig.currentStage.Value(),
-              rig.currentArea.Value()->stages[static_cast<std::size_t>(stage)]);
+    EXPECT_EQ(rig.progress.stage.Value(),
+              rig.progress.area.Value()->stages[static_cast<std::size_t>(stage)]);
 }
 
 std::shared_ptr<StoreEvent> Campaign(std::size_t stages) {
@@ -61,7 +61,7 @@ TEST(GameProgressionTest, EnableConfiguresLevelsAndPublishesTheirCount) {
     auto levels = FourLevels();
     levels[0]->areas[0]->stages[0]->CorrectEasy = 2;
     ProgressionRig rig(levels);
-    EXPECT_EQ(rig.totalLevels.Value(), 4);
+    EXPECT_EQ(rig.progress.totalLevels.Value(), 4);
     EXPECT_FLOAT_EQ(rig.level(0).Points(), 0);
     EXPECT_EQ(rig.level(0).areas[0]->stages[0]->EasyPoints(), 10);
 }
@@ -69,7 +69,7 @@ TEST(GameProgressionTest, EnableConfiguresLevelsAndPublishesTheirCount) {
 TEST(GameProgressionTest, ScoresAnswersByDifficulty) {
     ProgressionRig rig(FourLevels());
     rig.Load(0, 0, 0);
-    const auto stage = rig.currentStage.Value();
+    const auto stage = rig.progress.stage.Value();
     struct Case {
         bool correct;
         const char* difficulty;
@@ -89,34 +89,34 @@ TEST(GameProgressionTest, ScoresAnswersByDifficulty) {
     EXPECT_FLOAT_EQ(stage->CorrectEasy, 4);  // Easy + three unknown texts
     EXPECT_FLOAT_EQ(stage->CorrectMedium, 1);
     EXPECT_FLOAT_EQ(stage->CorrectHard, 1);
-    EXPECT_EQ(rig.stagePoints.Value(), 90);
-    EXPECT_EQ(rig.points.Value(), 90);
+    EXPECT_EQ(rig.progress.stagePoints.Value(), 90);
+    EXPECT_EQ(rig.progress.points.Value(), 90);
 }
 
 TEST(GameProgressionTest, AnAbandonedAttemptGivesTheStageBackWhatItHad) {
     ProgressionRig rig(FourLevels());
     rig.Load(0, 0, 0);
-    const auto stage = rig.currentStage.Value();
+    const auto stage = rig.progress.stage.Value();
     // An earlier answer of the stage, then an attempt that is left half way.
     rig.progression->OnQuizProgression(true, "Easy");
     rig.progression->BeginStageAttempt();
     rig.progression->OnQuizProgression(true, "Easy");
     rig.progression->OnQuizProgression(true, "Medium");
     rig.progression->OnQuizProgression(false, "Hard");
-    EXPECT_EQ(rig.stagePoints.Value(), 40);
+    EXPECT_EQ(rig.progress.stagePoints.Value(), 40);
     rig.progression->AbandonStageAttempt();
     EXPECT_FLOAT_EQ(stage->CorrectEasy, 1);
     EXPECT_FLOAT_EQ(stage->CorrectMedium, 0);
     EXPECT_FLOAT_EQ(stage->CorrectHard, 0);
     EXPECT_FALSE(stage->Complete());
-    EXPECT_EQ(rig.stagePoints.Value(), 10);
-    EXPECT_EQ(rig.points.Value(), 10);
+    EXPECT_EQ(rig.progress.stagePoints.Value(), 10);
+    EXPECT_EQ(rig.progress.points.Value(), 10);
 
     // Taken back once: a second call, or one with no attempt begun, changes nothing.
     rig.progression->OnQuizProgression(true, "Hard");
     rig.progression->AbandonStageAttempt();
     EXPECT_FLOAT_EQ(stage->CorrectHard, 1);
-    EXPECT_EQ(rig.points.Value(), 40);
+    EXPECT_EQ(rig.progress.points.Value(), 40);
 }
 
 TEST(GameProgressionTest, StagePointsRoundHalvesToEvenAndTotalsTruncatePerLevel) {
@@ -126,17 +126,17 @@ TEST(GameProgressionTest, StagePointsRoundHalvesToEvenAndTotalsTruncatePerLevel)
     }
     ProgressionRig rig(levels);
     rig.Load(0, 0, 0);
-    const auto stage = rig.currentStage.Value();
+    const auto stage = rig.progress.stage.Value();
     const std::pair<float, int> cases[] = {{1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {2.4f, 2}};
     for (const auto& [counter, rounded] : cases) {
         stage->CorrectEasy = counter;
         rig.progression->OnQuizProgression(false, "Easy");
-        EXPECT_EQ(rig.stagePoints.Value(), rounded) << counter;
+        EXPECT_EQ(rig.progress.stagePoints.Value(), rounded) << counter;
     }
     rig.level(0).areas[0]->stages[1]->CorrectEasy = 0.7f;  // level 0: 2.4 + 0.7 = 3.1
     rig.level(1).areas[0]->stages[0]->CorrectEasy = 1.9f;
     rig.progression->OnQuizProgression(false, "Easy");
-    EXPECT_EQ(rig.points.Value(), 3 + 1);
+    EXPECT_EQ(rig.progress.points.Value(), 3 + 1);
 }
 
 TEST(GameProgressionTest, PassingLevelsMovesOnAndRaisesTheMaxima) {
@@ -146,24 +146,24 @@ TEST(GameProgressionTest, PassingLevelsMovesOnAndRaisesTheMaxima) {
 
     rig.PlayStagePerfect();
     ExpectPosition(rig, 0, 0, 1);
-    EXPECT_EQ(rig.maxStage.Value(), 1);
+    EXPECT_EQ(rig.progress.maxStage.Value(), 1);
     EXPECT_EQ(rig.updates, 1);
     EXPECT_EQ(rig.updateEvents, 1);
-    EXPECT_FLOAT_EQ(rig.currentAreaProgress.Value(), 0.5f);
-    EXPECT_FLOAT_EQ(rig.currentLevelProgress.Value(), 0.25f);
-    EXPECT_FLOAT_EQ(rig.currentLevelPointProgress.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(rig.progress.areaProgress.Value(), 0.5f);
+    EXPECT_FLOAT_EQ(rig.progress.levelProgress.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(rig.progress.levelPointProgress.Value(), 1.0f);
 
     rig.PlayStagePerfect();
     ExpectPosition(rig, 0, 1, 0);
-    EXPECT_EQ(rig.maxArea.Value(), 1);
-    EXPECT_EQ(rig.maxStage.Value(), 0);
+    EXPECT_EQ(rig.progress.maxArea.Value(), 1);
+    EXPECT_EQ(rig.progress.maxStage.Value(), 0);
     rig.PlayStagePerfect();
     rig.PlayStagePerfect();
     ExpectPosition(rig, 1, 0, 0);
-    EXPECT_EQ(rig.maxLevel.Value(), 1);
-    EXPECT_EQ(rig.maxArea.Value(), 0);
+    EXPECT_EQ(rig.progress.maxLevel.Value(), 1);
+    EXPECT_EQ(rig.progress.maxArea.Value(), 0);
     EXPECT_EQ(rig.gameOvers, 0);
-    EXPECT_EQ(rig.points.Value(), 280);
+    EXPECT_EQ(rig.progress.points.Value(), 280);
 }
 
 TEST(GameProgressionTest, ExactlyThePassMarkPasses) {
@@ -171,12 +171,12 @@ TEST(GameProgressionTest, ExactlyThePassMarkPasses) {
     std::vector<std::shared_ptr<Level>> levels = FourLevels();
     levels[1] = MakeLevel("L1", {{{10, 0, 0}}}, 10, 20, 30, 0.6f);
     ProgressionRig rig(levels);
-    rig.maxLevel.Value(1);
+    rig.progress.maxLevel.Value(1);
     rig.Load(1, 0, 0);
     rig.PlayStage(6);
     EXPECT_EQ(rig.gameOvers, 0);
     ExpectPosition(rig, 2, 0, 0);
-    EXPECT_EQ(rig.maxLevel.Value(), 2);
+    EXPECT_EQ(rig.progress.maxLevel.Value(), 2);
 }
 
 TEST(GameProgressionTest, MissingThePassMarkRepacksAndContinuesAfterThePoints) {
@@ -195,36 +195,36 @@ TEST(GameProgressionTest, MissingThePassMarkRepacksAndContinuesAfterThePoints) {
     EXPECT_FLOAT_EQ(a0.stages[1]->CorrectEasy, 1);
     EXPECT_FALSE(rig.level(0).areas[1]->stages[0]->Complete());
     EXPECT_FLOAT_EQ(rig.level(0).Points(), 80);
-    EXPECT_EQ(rig.maxLevel.Value(), 0);
+    EXPECT_EQ(rig.progress.maxLevel.Value(), 0);
 }
 
 TEST(GameProgressionTest, PassingTheLastRegularLevelReachesTheEventLevelOnce) {
     ProgressionRig rig(FourLevels());
-    rig.maxLevel.Value(2);
+    rig.progress.maxLevel.Value(2);
     rig.Load(2, 1, 1);
     rig.level(2).Fill();
     rig.level(2).areas[1]->stages[1]->Reset();
     rig.PlayStagePerfect();
     ExpectPosition(rig, 3, 0, 0);
-    EXPECT_EQ(rig.maxLevel.Value(), 3);
-    EXPECT_EQ(rig.maxArea.Value(), 0);
-    EXPECT_EQ(rig.maxStage.Value(), 0);
+    EXPECT_EQ(rig.progress.maxLevel.Value(), 3);
+    EXPECT_EQ(rig.progress.maxArea.Value(), 0);
+    EXPECT_EQ(rig.progress.maxStage.Value(), 0);
 
     // Replaying level 1 to its end leaves the maxima alone.
-    rig.maxArea.Value(1);
-    rig.maxStage.Value(1);
-    rig.onLevelSelect.Rise(1);
+    rig.progress.maxArea.Value(1);
+    rig.progress.maxStage.Value(1);
+    rig.progress.levelSelect.Rise(1);
     rig.level(1).Fill();
     rig.level(1).areas[1]->stages[1]->Reset();
-    rig.currentAreaIndex.Value(1);
-    rig.currentArea.Value(rig.level(1).areas[1]);
-    rig.currentStageIndex.Value(1);
-    rig.currentStage.Value(rig.level(1).areas[1]->stages[1]);
+    rig.progress.areaIndex.Value(1);
+    rig.progress.area.Value(rig.level(1).areas[1]);
+    rig.progress.stageIndex.Value(1);
+    rig.progress.stage.Value(rig.level(1).areas[1]->stages[1]);
     rig.PlayStagePerfect();
     ExpectPosition(rig, 2, 0, 0);
-    EXPECT_EQ(rig.maxLevel.Value(), 3);
-    EXPECT_EQ(rig.maxArea.Value(), 1);
-    EXPECT_EQ(rig.maxStage.Value(), 1);
+    EXPECT_EQ(rig.progress.maxLevel.Value(), 3);
+    EXPECT_EQ(rig.progress.maxArea.Value(), 1);
+    EXPECT_EQ(rig.progress.maxStage.Value(), 1);
 }
 
 TEST(GameProgressionTest, PassingTheEventLevelEndsTheCampaignOrTheCleaning) {
@@ -233,19 +233,19 @@ TEST(GameProgressionTest, PassingTheEventLevelEndsTheCampaignOrTheCleaning) {
         ProgressionRig rig(FourLevels());
         auto campaign = Campaign(1);
         if (withCampaign) {
-            rig.storeEventPointer.Set(campaign);
+            rig.progress.storeEvent.Set(campaign);
         }
-        rig.maxLevel.Value(3);
+        rig.progress.maxLevel.Value(3);
         rig.level(3).Fill();
         rig.level(3).areas[1]->stages[1]->Reset();
-        rig.currentLevelIndex.Value(3);
-        rig.currentLevel.Value(rig.progression->levels[3]);
-        rig.currentAreaIndex.Value(1);
-        rig.currentArea.Value(rig.level(3).areas[1]);
-        rig.currentStageIndex.Value(1);
-        rig.currentStage.Value(rig.level(3).areas[1]->stages[1]);
+        rig.progress.levelIndex.Value(3);
+        rig.progress.level.Value(rig.progression->levels[3]);
+        rig.progress.areaIndex.Value(1);
+        rig.progress.area.Value(rig.level(3).areas[1]);
+        rig.progress.stageIndex.Value(1);
+        rig.progress.stage.Value(rig.level(3).areas[1]->stages[1]);
         rig.PlayStagePerfect();
-        EXPECT_EQ(rig.currentLevelIndex.Value(), 3);
+        EXPECT_EQ(rig.progress.levelIndex.Value(), 3);
         EXPECT_EQ(rig.storeEventEnds, withCampaign ? 1 : 0);
         EXPECT_EQ(rig.cleaningEnds, withCampaign ? 0 : 1);
         EXPECT_EQ(campaign->completed, withCampaign);
@@ -260,7 +260,7 @@ TEST(GameProgressionTest, StillCompleteAfterRepackStartsTheGameOver) {
     }
     ProgressionRig rig(levels);
     rig.level(0).Fill();
-    rig.maxLevel.Value(1);
+    rig.progress.maxLevel.Value(1);
     rig.Load(1, 0, 0);
     engine::LogCapture log;
     rig.PlayStage(1);
@@ -275,66 +275,66 @@ TEST(GameProgressionTest, StillCompleteAfterRepackStartsTheGameOver) {
 
 TEST(GameProgressionTest, SelectLevelContinuesClampsAndStartsCompleteLevelsOver) {
     ProgressionRig rig(FourLevels());
-    rig.maxLevel.Value(1);
+    rig.progress.maxLevel.Value(1);
     rig.level(1).areas[0]->Fill();
     rig.level(1).areas[1]->stages[0]->Fill();
-    rig.onLevelSelect.Rise(3);  // above maxLevel: level 1
+    rig.progress.levelSelect.Rise(3);  // above maxLevel: level 1
     ExpectPosition(rig, 1, 1, 1);
     EXPECT_EQ(rig.updateEvents, 1);
     EXPECT_EQ(rig.updates, 0);
 
     rig.level(1).Fill();
-    rig.onLevelSelect.Rise(1);
+    rig.progress.levelSelect.Rise(1);
     ExpectPosition(rig, 1, 0, 0);
     EXPECT_FLOAT_EQ(rig.level(1).Points(), 0);
-    EXPECT_FLOAT_EQ(rig.currentLevelPointProgress.Value(), 1.0f);  // nothing complete
+    EXPECT_FLOAT_EQ(rig.progress.levelPointProgress.Value(), 1.0f);  // nothing complete
 
-    rig.onLevelSelect.Rise(-4);
+    rig.progress.levelSelect.Rise(-4);
     ExpectPosition(rig, 0, 0, 0);
 }
 
 TEST(GameProgressionTest, SelectLevelAndResetReplaysFromTheStart) {
     ProgressionRig rig(FourLevels());
-    rig.maxLevel.Value(3);
+    rig.progress.maxLevel.Value(3);
     rig.level(0).areas[0]->Fill();
-    rig.onLevelSelectAndReset.Rise(0);
+    rig.progress.levelSelectAndReset.Rise(0);
     ExpectPosition(rig, 0, 0, 0);
     EXPECT_FLOAT_EQ(rig.level(0).Points(), 0);
-    EXPECT_FLOAT_EQ(rig.currentLevelPointProgress.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(rig.progress.levelPointProgress.Value(), 1.0f);
 
     // On the event level the running campaign's area is replayed.
     auto campaign = Campaign(2);
     campaign->area->Fill();
-    rig.storeEventPointer.Set(campaign);
-    rig.onLevelSelectAndReset.Rise(3);
-    EXPECT_EQ(rig.currentArea.Value(), campaign->area);
-    EXPECT_EQ(rig.currentStage.Value(), campaign->area->stages[0]);
+    rig.progress.storeEvent.Set(campaign);
+    rig.progress.levelSelectAndReset.Rise(3);
+    EXPECT_EQ(rig.progress.area.Value(), campaign->area);
+    EXPECT_EQ(rig.progress.stage.Value(), campaign->area->stages[0]);
     EXPECT_FALSE(campaign->area->stages[1]->Complete());
 }
 
 TEST(GameProgressionTest, EventLevelPlaysTheCampaignThenTheCleaningArea) {
     ProgressionRig rig(FourLevels());
-    rig.maxLevel.Value(3);
+    rig.progress.maxLevel.Value(3);
     auto clean = MakeArea("clean", {{4, 1, 1}, {4, 1, 1}});
-    rig.cleanArea.Value(clean);
+    rig.progress.clean.Value(clean);
 
     auto campaign = Campaign(2);
     campaign->area->stages[0]->Fill();
-    rig.storeEventPointer.Set(campaign);
+    rig.progress.storeEvent.Set(campaign);
     rig.Load(3, 0, 1);
-    EXPECT_EQ(rig.currentArea.Value(), campaign->area);
-    EXPECT_EQ(rig.currentStage.Value(), campaign->area->stages[1]);
+    EXPECT_EQ(rig.progress.area.Value(), campaign->area);
+    EXPECT_EQ(rig.progress.stage.Value(), campaign->area->stages[1]);
     // A campaign not yet begun starts at its first stage whatever was saved.
     campaign->area->Reset();
     rig.Load(3, 0, 1);
-    EXPECT_EQ(rig.currentStageIndex.Value(), 0);
+    EXPECT_EQ(rig.progress.stageIndex.Value(), 0);
     rig.PlayStagePerfect();
-    EXPECT_EQ(rig.currentStage.Value(), campaign->area->stages[1]);
+    EXPECT_EQ(rig.progress.stage.Value(), campaign->area->stages[1]);
     EXPECT_EQ(campaign->area->stages[0]->EasyPoints(), 5);  // the campaign's own points
 
     campaign->completed = true;
     rig.Load(3, 2, 1);
-    EXPECT_EQ(rig.currentArea.Value(), clean);
+    EXPECT_EQ(rig.progress.area.Value(), clean);
     ExpectPosition(rig, 3, 0, 0);
 }
 
@@ -342,10 +342,10 @@ TEST(GameProgressionTest, CleanStoreAreaPublishesProgressOneNotNaN) {
     ProgressionRig rig(FourLevels());
     auto clean = MakeArea("clean", {{0, 0, 0}});
     clean->stages[0]->SetComplete(true);
-    rig.cleanArea.Value(clean);
+    rig.progress.clean.Value(clean);
     rig.Load(3, 0, 0);
-    EXPECT_FALSE(std::isnan(rig.currentAreaProgress.Value()));
-    EXPECT_FLOAT_EQ(rig.currentAreaProgress.Value(), 1.0f);
+    EXPECT_FALSE(std::isnan(rig.progress.areaProgress.Value()));
+    EXPECT_FLOAT_EQ(rig.progress.areaProgress.Value(), 1.0f);
 }
 
 TEST(GameProgressionTest, RestoredPositionsOutsideTheContentAreClamped) {
@@ -371,15 +371,15 @@ TEST(GameProgressionTest, RestoredPositionsOutsideTheContentAreClamped) {
     ProgressionRig rig(FourLevels());
     engine::LogCapture log;
     rig.Load(3, 0, 0);
-    EXPECT_EQ(rig.currentArea.Value(), rig.level(3).areas[0]);
+    EXPECT_EQ(rig.progress.area.Value(), rig.level(3).areas[0]);
 }
 
 TEST(GameProgressionTest, DisablingUnsubscribes) {
     ProgressionRig rig(FourLevels());
     rig.Load(0, 0, 0);
     rig.progression->gameObject().SetActive(false);
-    rig.onPostQuizEndUpdates.Rise();
-    rig.onLevelSelect.Rise(0);
+    rig.progress.postQuizUpdate.Rise();
+    rig.progress.levelSelect.Rise(0);
     EXPECT_EQ(rig.updateEvents, 0);
-    EXPECT_EQ(rig.onDataLoaded.Event.Count(), 0u);
+    EXPECT_EQ(rig.progress.dataLoaded.Event.Count(), 0u);
 }

@@ -19,29 +19,30 @@ namespace {
 // The state whose blob is written out byte by byte below.
 void Example(SaveRig& r) {
     r.save->levels = {Level(1, 1)};
-    r.nickname = std::string("Ana");
-    r.avatarSelection = 1;
+    r.player.nickname = std::string("Ana");
+    r.player.avatarSelection = 1;
     r.woman->options[1].SelectItem(1);
     r.woman->options[1].ActivePalette()->Index(5);
     r.woman->options[2].SelectItem(1);
-    r.questionsAnswered = 10;
-    r.questionsCorrect = 7;
-    r.totalTime = 1.0f;
-    r.remainingTime = 2.0f;
-    r.totalPoints = 0.5f;
-    r.gainedPoints = -1.0f;
+    r.stats.answered = 10;
+    r.stats.correct = 7;
+    r.stats.totalTime = 1.0f;
+    r.stats.answeredTime = 2.0f;
+    r.stats.totalPoints = 0.5f;
+    r.stats.gotPoints = -1.0f;
     int k = 1;
-    for (IntVar* v :
-         {&r.dAnswered, &r.dCorrect, &r.oAnswered, &r.oCorrect, &r.mAnswered, &r.mCorrect}) {
+    for (IntVar* v : {&r.stats.discernment.answered, &r.stats.discernment.correct,
+                      &r.stats.observation.answered, &r.stats.observation.correct,
+                      &r.stats.memory.answered, &r.stats.memory.correct}) {
         *v = k++;
     }
-    r.lastInfoUpdate = DateTime{};  // 1970-01-01
-    r.maxLevel = 1;
-    r.maxArea = 0;
-    r.maxStage = 2;
-    r.levelIndex = 1;
-    r.areaIndex = 0;
-    r.stageIndex = 2;
+    r.player.lastInfoUpdate = DateTime{};  // 1970-01-01
+    r.progress.maxLevel = 1;
+    r.progress.maxArea = 0;
+    r.progress.maxStage = 2;
+    r.progress.levelIndex = 1;
+    r.progress.areaIndex = 0;
+    r.progress.stageIndex = 2;
     auto& stage = *r.save->levels[0]->areas[0]->stages[0];
     stage.SetComplete(true);
     stage.SetItenChoice(2);
@@ -84,10 +85,10 @@ const Bytes EXAMPLE = {
 
 // Every restored field of two rigs, compared.
 void ExpectSameProgress(const SaveRig& a, const SaveRig& b) {
-    EXPECT_EQ(a.nickname.Value(), b.nickname.Value());
-    EXPECT_EQ(a.avatarSelection.Value(), b.avatarSelection.Value());
-    const AvatarConfigurator* ca = a.avatarSelection.Value() == 2 ? a.man : a.woman;
-    const AvatarConfigurator* cb = b.avatarSelection.Value() == 2 ? b.man : b.woman;
+    EXPECT_EQ(a.player.nickname.Value(), b.player.nickname.Value());
+    EXPECT_EQ(a.player.avatarSelection.Value(), b.player.avatarSelection.Value());
+    const AvatarConfigurator* ca = a.player.avatarSelection.Value() == 2 ? a.man : a.woman;
+    const AvatarConfigurator* cb = b.player.avatarSelection.Value() == 2 ? b.man : b.woman;
     ASSERT_EQ(ca->options.size(), cb->options.size());
     for (std::size_t g = 0; g < ca->options.size(); ++g) {
         EXPECT_EQ(ca->options[g].index, cb->options[g].index) << g;
@@ -98,22 +99,44 @@ void ExpectSameProgress(const SaveRig& a, const SaveRig& b) {
             EXPECT_EQ(pa->Index(), pb->Index()) << g;
         }
     }
-    const IntVar* ia[] = {
-        &a.questionsAnswered, &a.questionsCorrect, &a.dAnswered, &a.dCorrect,   &a.oAnswered,
-        &a.oCorrect,          &a.mAnswered,        &a.mCorrect,  &a.maxLevel,   &a.maxArea,
-        &a.maxStage,          &a.levelIndex,       &a.areaIndex, &a.stageIndex, &a.cleanWeekIndex};
-    const IntVar* ib[] = {
-        &b.questionsAnswered, &b.questionsCorrect, &b.dAnswered, &b.dCorrect,   &b.oAnswered,
-        &b.oCorrect,          &b.mAnswered,        &b.mCorrect,  &b.maxLevel,   &b.maxArea,
-        &b.maxStage,          &b.levelIndex,       &b.areaIndex, &b.stageIndex, &b.cleanWeekIndex};
+    const IntVar* ia[] = {&a.stats.answered,
+                          &a.stats.correct,
+                          &a.stats.discernment.answered,
+                          &a.stats.discernment.correct,
+                          &a.stats.observation.answered,
+                          &a.stats.observation.correct,
+                          &a.stats.memory.answered,
+                          &a.stats.memory.correct,
+                          &a.progress.maxLevel,
+                          &a.progress.maxArea,
+                          &a.progress.maxStage,
+                          &a.progress.levelIndex,
+                          &a.progress.areaIndex,
+                          &a.progress.stageIndex,
+                          &a.player.cleanWeekIndex};
+    const IntVar* ib[] = {&b.stats.answered,
+                          &b.stats.correct,
+                          &b.stats.discernment.answered,
+                          &b.stats.discernment.correct,
+                          &b.stats.observation.answered,
+                          &b.stats.observation.correct,
+                          &b.stats.memory.answered,
+                          &b.stats.memory.correct,
+                          &b.progress.maxLevel,
+                          &b.progress.maxArea,
+                          &b.progress.maxStage,
+                          &b.progress.levelIndex,
+                          &b.progress.areaIndex,
+                          &b.progress.stageIndex,
+                          &b.player.cleanWeekIndex};
     for (std::size_t i = 0; i < std::size(ia); ++i) {
         // Bytes on the wire: the week -1 comes back as 255, which means no week.
         EXPECT_EQ(ia[i]->Value() & 0xFF, ib[i]->Value() & 0xFF) << i;
     }
-    EXPECT_EQ(a.totalTime.Value(), b.totalTime.Value());
-    EXPECT_EQ(a.remainingTime.Value(), b.remainingTime.Value());
-    EXPECT_EQ(a.totalPoints.Value(), b.totalPoints.Value());
-    EXPECT_EQ(a.gainedPoints.Value(), b.gainedPoints.Value());
+    EXPECT_EQ(a.stats.totalTime.Value(), b.stats.totalTime.Value());
+    EXPECT_EQ(a.stats.answeredTime.Value(), b.stats.answeredTime.Value());
+    EXPECT_EQ(a.stats.totalPoints.Value(), b.stats.totalPoints.Value());
+    EXPECT_EQ(a.stats.gotPoints.Value(), b.stats.gotPoints.Value());
     ASSERT_EQ(a.save->levels.size(), b.save->levels.size());
     for (std::size_t l = 0; l < a.save->levels.size(); ++l) {
         const auto& la = *a.save->levels[l];
@@ -161,24 +184,28 @@ void Randomise(SaveRig& r, std::mt19937& rng) {
     }
     std::string nickText;
     engine::Utf16ToUtf8(nick, nickText);
-    r.nickname = nickText;
-    r.avatarSelection = any(0, 2);
-    AvatarConfigurator* c = r.avatarSelection.Value() == 2 ? r.man : r.woman;
+    r.player.nickname = nickText;
+    r.player.avatarSelection = any(0, 2);
+    AvatarConfigurator* c = r.player.avatarSelection.Value() == 2 ? r.man : r.woman;
     for (auto& g : c->options) {
         if (!g.colorOnly)
             g.SelectItem(any(0, static_cast<int>(g.itens.size()) - 1));
         if (auto* p = g.ActivePalette())
             p->Index(any(0, static_cast<int>(p->colors.size()) - 1));
     }
-    for (IntVar* v : {&r.questionsAnswered, &r.questionsCorrect, &r.dAnswered, &r.dCorrect,
-                      &r.oAnswered, &r.oCorrect, &r.mAnswered, &r.mCorrect}) {
+    for (IntVar* v :
+         {&r.stats.answered, &r.stats.correct, &r.stats.discernment.answered,
+          &r.stats.discernment.correct, &r.stats.observation.answered, &r.stats.observation.correct,
+          &r.stats.memory.answered, &r.stats.memory.correct}) {
         *v = any(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }
-    for (FloatVar* v : {&r.totalTime, &r.remainingTime, &r.totalPoints, &r.gainedPoints}) {
+    for (FloatVar* v :
+         {&r.stats.totalTime, &r.stats.answeredTime, &r.stats.totalPoints, &r.stats.gotPoints}) {
         *v = real();
     }
-    for (IntVar* v : {&r.maxLevel, &r.maxArea, &r.maxStage, &r.levelIndex, &r.areaIndex,
-                      &r.stageIndex, &r.cleanWeekIndex}) {
+    for (IntVar* v :
+         {&r.progress.maxLevel, &r.progress.maxArea, &r.progress.maxStage, &r.progress.levelIndex,
+          &r.progress.areaIndex, &r.progress.stageIndex, &r.player.cleanWeekIndex}) {
         *v = any(0, 255);
     }
     for (auto& level : r.save->levels) {
@@ -239,11 +266,11 @@ TEST(SaveBlobTest, WritesTheExampleByteForByte) {
 
     // Every save stamps the update date, then writes it.
     const auto before = std::chrono::system_clock::now();
-    r.saveEvent.Rise();
-    EXPECT_GE(r.lastInfoUpdate.Value(), before);
-    EXPECT_LE(r.lastInfoUpdate.Value(), std::chrono::system_clock::now());
-    EXPECT_EQ(r.stringToSend.Value(), Text::ToTransport(r.save->ToBytes()));
-    const auto sent = Text::FromTransport(r.stringToSend.Value());
+    r.player.saveEvent.Rise();
+    EXPECT_GE(r.player.lastInfoUpdate.Value(), before);
+    EXPECT_LE(r.player.lastInfoUpdate.Value(), std::chrono::system_clock::now());
+    EXPECT_EQ(r.player.preferences.Value(), Text::ToTransport(r.save->ToBytes()));
+    const auto sent = Text::FromTransport(r.player.preferences.Value());
     ASSERT_TRUE(sent);
     ASSERT_EQ(sent->size(), EXAMPLE.size());
     for (std::size_t i = 0; i < EXAMPLE.size(); ++i) {
@@ -253,23 +280,24 @@ TEST(SaveBlobTest, WritesTheExampleByteForByte) {
     }
     EXPECT_NE(Bytes(sent->begin() + 64, sent->begin() + 72),
               Bytes(EXAMPLE.begin() + 64, EXAMPLE.begin() + 72));
-    r.stringToSend = Text::ToTransport(EXAMPLE);
+    r.player.preferences = Text::ToTransport(EXAMPLE);
 
     SaveRig back;
     back.save->levels = {Level(1, 1)};
-    back.lastInfoUpdate = DateTime{} + std::chrono::hours(5);
-    back.save->LoadFromString(r.stringToSend.Value());
+    back.player.lastInfoUpdate = DateTime{} + std::chrono::hours(5);
+    back.save->LoadFromString(r.player.preferences.Value());
     EXPECT_EQ(back.loadedCount, 1);
     ExpectSameProgress(r, back);
-    EXPECT_EQ(back.lastInfoUpdate.Value(), DateTime{} + std::chrono::hours(5));  // not restored
-    back.lastInfoUpdate = DateTime{};
+    EXPECT_EQ(back.player.lastInfoUpdate.Value(),
+              DateTime{} + std::chrono::hours(5));  // not restored
+    back.player.lastInfoUpdate = DateTime{};
     EXPECT_EQ(back.save->ToBytes(), EXAMPLE);
 }
 
 TEST(SaveBlobTest, EmptyNicknameAndPadding) {
     SaveRig r;
     Example(r);
-    r.nickname = std::string();
+    r.player.nickname = std::string();
     const Bytes bytes = r.save->ToBytes();
     EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[2], 1);         // the avatar selection follows at once
@@ -284,12 +312,12 @@ TEST(SaveBlobTest, RandomProgressComesBackEqualInEveryField) {
     for (int round = 0; round < 40; ++round) {
         SaveRig a;
         Randomise(a, rng);
-        a.saveEvent.Rise();
+        a.player.saveEvent.Rise();
         SaveRig b;
-        b.save->LoadFromString(a.stringToSend.Value());
+        b.save->LoadFromString(a.player.preferences.Value());
         SCOPED_TRACE(round);
         ExpectSameProgress(a, b);
-        b.lastInfoUpdate = a.lastInfoUpdate.Value();  // written, never restored
+        b.player.lastInfoUpdate = a.player.lastInfoUpdate.Value();  // written, never restored
         const Bytes ba = a.save->ToBytes();
         const Bytes bb = b.save->ToBytes();
         ASSERT_EQ(ba.size(), bb.size());
@@ -316,17 +344,18 @@ TEST(SaveBlobTest, AShortBlobKeepsWhatItHoldsAndDefaultsTheRest) {
     for (std::size_t length = 1; length < EXAMPLE.size(); ++length) {
         SaveRig r;
         r.save->levels = {Level(1, 1)};
-        r.nickname = std::string("Old");
-        r.questionsAnswered = 99;
-        r.maxLevel = 4;
+        r.player.nickname = std::string("Old");
+        r.stats.answered = 99;
+        r.progress.maxLevel = 4;
         engine::LogCapture log;
         r.save->LoadFromBytes(Bytes(EXAMPLE.begin(), EXAMPLE.begin() + length));
         SCOPED_TRACE(length);
         EXPECT_EQ(r.loadedCount, 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-        EXPECT_EQ(r.nickname.Value(), length >= 8 ? "Ana" : "");
-        EXPECT_EQ(r.questionsAnswered.Value(), length >= 64 ? 10 : 0);
-        EXPECT_EQ(r.maxLevel.Value(), length >= 78 ? 1 : 0);  // the six position bytes or none
+        EXPECT_EQ(r.player.nickname.Value(), length >= 8 ? "Ana" : "");
+        EXPECT_EQ(r.stats.answered.Value(), length >= 64 ? 10 : 0);
+        EXPECT_EQ(r.progress.maxLevel.Value(),
+                  length >= 78 ? 1 : 0);  // the six position bytes or none
     }
 }
 
@@ -369,7 +398,7 @@ TEST(SaveBlobTest, ABlobCutShortIsReadOnceAndAPieceCutShortChangesNothing) {
         r.save->LoadFromBytes(Bytes(EXAMPLE.begin(), EXAMPLE.begin() + c.length));
         EXPECT_EQ(r.loadedCount, 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-        EXPECT_EQ(r.nickname.Value(), "Ana");  // the pieces before the cut are kept
+        EXPECT_EQ(r.player.nickname.Value(), "Ana");  // the pieces before the cut are kept
         EXPECT_EQ(r.actions->actions[1]->Complete(), true);
         std::vector<std::uint8_t> ids;
         for (const auto& ev : r.campaigns->events) {
@@ -412,12 +441,12 @@ TEST(SaveBlobTest, CountsPastTheEndReadNoFurther) {
 
 TEST(SaveBlobTest, NicknameIsCappedWithoutSplittingAPair) {
     SaveRig r;
-    r.nickname = std::string(200, 'a');
+    r.player.nickname = std::string(200, 'a');
     EXPECT_EQ(r.save->ToBytes()[1], 254);
     const std::string smile = "\xF0\x9F\x98\x80";  // two code units
-    r.nickname = std::string(126, 'a') + smile;
+    r.player.nickname = std::string(126, 'a') + smile;
     EXPECT_EQ(r.save->ToBytes()[1], 252);
-    r.nickname = std::string(125, 'a') + smile;
+    r.player.nickname = std::string(125, 'a') + smile;
     EXPECT_EQ(r.save->ToBytes()[1], 254);
     EXPECT_EQ(GameData::PlayerSave::CapNickname(std::string(126, 'a') + smile),
               std::string(126, 'a'));
@@ -447,15 +476,15 @@ TEST(SaveBlobTest, StoredTextFormsAndBadInput) {
                                "b64:"};
     for (const auto& text : bad) {
         SaveRig r;
-        r.nickname = std::string("Old");
-        r.questionsAnswered = 5;
+        r.player.nickname = std::string("Old");
+        r.stats.answered = 5;
         engine::LogCapture log;
         r.save->LoadFromString(text);
         SCOPED_TRACE(text);
         EXPECT_EQ(r.loadedCount, 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
-        EXPECT_EQ(r.nickname.Value(), "");
-        EXPECT_EQ(r.questionsAnswered.Value(), 0);
+        EXPECT_EQ(r.player.nickname.Value(), "");
+        EXPECT_EQ(r.stats.answered.Value(), 0);
     }
     SaveRig fresh;
     fresh.save->LoadFromString("");

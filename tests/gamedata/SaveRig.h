@@ -10,6 +10,7 @@
 #include "gamedata/AvatarConfigurator.h"
 #include "gamedata/GenericActionsManager.h"
 #include "gamedata/PlayerSave.h"
+#include "gamedata/ProgressWiring.h"
 #include "quiz/QuestionThemes.h"
 
 namespace IdentityTest {
@@ -64,15 +65,9 @@ inline std::shared_ptr<GameData::Level> Level(int areas, int stages) {
 }
 
 struct SaveRig {
-    Callback loaded, saveEvent;
-    StringVar stringToSend, nickname;
-    IntVar avatarSelection, questionsAnswered, questionsCorrect;
-    FloatVar totalTime, remainingTime, totalPoints, gainedPoints;
-    IntVar dAnswered, dCorrect, oAnswered, oCorrect, mAnswered, mCorrect;
-    DateTimeVar lastInfoUpdate;
-    IntVar maxLevel, maxArea, maxStage, levelIndex, areaIndex, stageIndex;
-    IntVar cleanWeekIndex{-1};
-    IntPtrVar avatarPointer;
+    GameData::PlayerChannels player;
+    GameData::ProgressChannels progress;
+    GameData::StatisticsChannels stats;
     AvatarConfigurator* woman = nullptr;
     AvatarConfigurator* man = nullptr;
     AvatarSelector* selector = nullptr;
@@ -96,11 +91,11 @@ struct SaveRig {
         Dress(*man);
         man->options[2].itens.push_back({"Sandals", "", nullptr, nullptr, 2});
         selector = &avatar.AddComponent<AvatarSelector>();
-        selector->avatarPointer = &avatarPointer;
+        selector->avatarPointer = &player.avatarPointer;
         selector->woman = woman;
         selector->man = man;
-        selector->avatarSelection = &avatarSelection;
-        selector->nickname = &nickname;
+        selector->avatarSelection = &player.avatarSelection;
+        selector->nickname = &player.nickname;
         selector->SetEnabled(false);
         selector->SetEnabled(true);
 
@@ -118,40 +113,11 @@ struct SaveRig {
         campaignSection = std::make_unique<GameData::SaveSectionOf<StoreEventManager>>(*campaigns);
 
         auto& object = world.CreateObject("Save");
-        save = &object.AddComponent<GameData::PlayerSave>();
-        save->onPlayerDataLoaded = &loaded;
-        save->savePlayerDataEvent = &saveEvent;
-        save->stringToSend = &stringToSend;
-        save->nicknameObj = &nickname;
-        save->avatarSelection = &avatarSelection;
-        save->avatarConfiguratorPointer = &avatarPointer;
-        save->questionsAnswered = &questionsAnswered;
-        save->questionsCorrect = &questionsCorrect;
-        save->totalTime = &totalTime;
-        save->remainingTime = &remainingTime;
-        save->totalPoints = &totalPoints;
-        save->gainedPoints = &gainedPoints;
-        save->discernmentQuestionsAnswered = &dAnswered;
-        save->discernmentQuestionsCorrect = &dCorrect;
-        save->observationQuestionsAnswered = &oAnswered;
-        save->observationQuestionsCorrect = &oCorrect;
-        save->memoryQuestionsAnswered = &mAnswered;
-        save->memoryQuestionsCorrect = &mCorrect;
-        save->lastInfoUpdate = &lastInfoUpdate;
-        save->maxLevel = &maxLevel;
-        save->maxArea = &maxArea;
-        save->maxStage = &maxStage;
-        save->currentLevelIndex = &levelIndex;
-        save->currentAreaIndex = &areaIndex;
-        save->currentStageIndex = &stageIndex;
-        save->levels = {Level(2, 3), Level(1, 2)};
-        save->actionsManager = actions;
-        save->questionThemes = themeSection.get();
-        save->storeEventManager = campaignSection.get();
-        save->cleanWeekIndex = &cleanWeekIndex;
+        save = &GameData::AddPlayerSave(object, player, progress, stats, {Level(2, 3), Level(1, 2)},
+                                        {actions, themeSection.get(), campaignSection.get()});
         save->SetEnabled(false);
         save->SetEnabled(true);
-        loaded.Event.Subscribe(DelegateVoid([this] { ++loadedCount; }));
+        progress.dataLoaded.Event.Subscribe(DelegateVoid([this] { ++loadedCount; }));
     }
     ~SaveRig() { engine::World::SetCurrent(nullptr); }
 };

@@ -6,11 +6,10 @@
 
 #include "LocalServers.h"
 #include "backend/AWSHelper.h"
-#include "backend/AWSQuestionResult.h"
-#include "backend/AWSSendPlayerStats.h"
 #include "backend/AWSShell.h"
 #include "backend/AWSStatistics.h"
 #include "backend/PlayerFollowers.h"
+#include "backend/ReportersWiring.h"
 #include "backend/Tables.h"
 #include "dynamo/HttpDynamo.h"
 #include "engine/core/SceneObject.h"
@@ -18,6 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "gamedata/PlayerSave.h"
+#include "gamedata/ProgressWiring.h"
 #include "tests/support/QuizSide.h"
 
 namespace {
@@ -34,11 +34,11 @@ std::shared_ptr<dynamo::Store> Client(const std::string& url) {
 // One run of the game against a server: the facade, its queues, the reporters and
 // a player save of a few fields.
 struct GameRun {
-    StringVar stateName, cityName, preferences, avatarConfiguration, nickname;
-    IntVar maxLevel, uiState, levelIndex, stageIndex, answered;
-    AreaVar area;
-    Callback quizInit, quizEndEvent, loaded, saveEvent;
-    FloatVar stat0, stat1;
+    GameData::PlayerChannels player;
+    GameData::ProgressChannels progress;
+    GameData::StatisticsChannels stats;
+    IntVar uiState;
+    Callback quizInit, quizEndEvent;
     AWSAPIObj awsObj;
     AWSShellObj awsShellObj;
     NuvPlayerObj playerObj;
@@ -78,48 +78,12 @@ struct GameRun {
 
         auto& o = world.CreateObject("Reporters");
         o.SetActive(false);
-        auto& helper = o.AddComponent<AWSHelper>();
-        helper.awsObj = &awsShellObj;
-        helper.stateNameObj = &stateName;
-        helper.cityNameObj = &cityName;
-        helper.playerPreferences = &preferences;
-        helper.maxLevel = &maxLevel;
-        helper.avatarConfiguration = &avatarConfiguration;
-        helper.uiState = &uiState;
-        helper.onQuizInit = &quizInit;
-        helper.currentLevelIndex = &levelIndex;
-        helper.currentArea = &area;
-        helper.currentStageIndex = &stageIndex;
-        helper.onQuizEnd = quizEnd.get();
-        auto& answer = o.AddComponent<AWSQuestionResult>();
-        answer.awsObj = &awsShellObj;
-        answer.questionResultObj = answers.get();
-        answer.state = &stateName;
-        answer.city = &cityName;
-        auto& stats = o.AddComponent<AWSSendPlayerStats>();
-        stats.awsObj = &awsShellObj;
-        stats.stats = {&stat0, &stat1};
-        stats.onQuizEnd = &quizEndEvent;
-        auto& time = o.AddComponent<AWSStatistics>();
-        time.awsObj = &awsShellObj;
-        time.state = &stateName;
-        time.city = &cityName;
-        save = &o.AddComponent<GameData::PlayerSave>();
-        save->nicknameObj = &nickname;
-        save->questionsAnswered = &answered;
-        save->currentStageIndex = &stageIndex;
-        save->stringToSend = &preferences;
-        save->savePlayerDataEvent = &saveEvent;
-        save->onPlayerDataLoaded = &loaded;
-        auto& followers = o.AddComponent<PlayerFollowers>();
-        followers.nuvPlayerObj = &playerObj;
-        followers.reportActivity =
-            PlayerFollowers::Follower([&helper, &stats, &time](const auto& p) {
-                helper.OnNewPlayer(p);
-                stats.OnLogin(p);
-                time.OnPlayerLogged(p);
-            });
-        followers.restoreSave = PlayerFollowers::Follower([this](const auto& p) {
+        auto reporters = NuvBackend::AddReporters(o,
+                                                  {&awsShellObj, &playerObj, &uiState, &quizInit,
+                                                   quizEnd.get(), answers.get(), &quizEndEvent},
+                                                  player, progress, stats);
+        save = &GameData::AddPlayerSave(o, player, progress, stats, {}, {});
+        reporters.followers->restoreSave = PlayerFollowers::Follower([this](const auto& p) {
             save->LoadPlayerData(p && p->Preferences ? *p->Preferences : std::string());
         });
         o.SetActive(true);
@@ -187,26 +151,26 @@ TEST_P(PlayedQuiz, Boto3ReadsEveryReportAndANewLoginFindsTheSave) {
     {
         GameRun run(store);
         ASSERT_TRUE(run.LogIn(id));
-        run.stateName = std::string("SP");
-        run.cityName = std::string("Campinas");
+        run.player.stateName = std::string("SP");
+        run.player.cityName = std::string("Campinas");
         run.uiState = 3;
         auto north = std::make_shared<GameData::Area>();
         north->name = "North";
-        run.area = north;
-        run.levelIndex = 0;
-        run.stageIndex = 1;
+        run.progress.area = north;
+        run.progress.levelIndex = 0;
+        run.progress.stageIndex = 1;
         run.quizInit.Rise();
         ActivityTest::Answer(*run.answers, "q1", 7.9f, true);
         run.Frames(2);
         ActivityTest::Answer(*run.answers, "q2", 0.0f, false);
         run.Frames(2);
         ended = ActivityTest::EndQuiz(*run.quizEnd, 2);
-        run.stat0 = 1.0f;
-        run.stat1 = 0.5f;
+        run.stats.correctRelative = 1.0f;
+        run.stats.relativeTime = 0.5f;
         run.quizEndEvent.Rise();
-        run.nickname = std::string("Zoë \"Z\"");
-        run.answered = 2;
-        run.saveEvent.Rise();
+        run.player.nickname = std::string("Zoë \"Z\"");
+        run.stats.answered = 2;
+        run.player.saveEvent.Rise();
         run.Frames(310);  // one time record
     }
 
@@ -256,7 +220,7 @@ TEST_P(PlayedQuiz, Boto3ReadsEveryReportAndANewLoginFindsTheSave) {
         if (s.at("id") == "General") {
             generalSeen = true;
             EXPECT_EQ(s.at("count"), "1");
-            EXPECT_EQ(s.at("values"), (nlohmann::json::array({"1", "0.5"})));
+            EXPECT_EQ(s.at("values"), (nlohmann::json::array({"1", "0.5", "0", "0", "0", "0"})));
         }
     }
     EXPECT_TRUE(generalSeen);
@@ -265,9 +229,9 @@ TEST_P(PlayedQuiz, Boto3ReadsEveryReportAndANewLoginFindsTheSave) {
     {
         GameRun again(store);
         ASSERT_TRUE(again.LogIn(id));
-        EXPECT_EQ(again.nickname.Value(), "Zoë \"Z\"");
-        EXPECT_EQ(again.answered.Value(), 2);
-        EXPECT_EQ(again.stageIndex.Value(), 1);
+        EXPECT_EQ(again.player.nickname.Value(), "Zoë \"Z\"");
+        EXPECT_EQ(again.stats.answered.Value(), 2);
+        EXPECT_EQ(again.progress.stageIndex.Value(), 1);
     }
     engine::Preferences::SetShared(nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/PlayChannels.h"
 
 namespace {
 
@@ -29,15 +30,9 @@ std::shared_ptr<ConceptQuestion> MakeConcept() {
     return q;
 }
 
-class Correlation : public ::testing::Test {
+// The session's channels are the fixture's own members, as the game holds them.
+class Correlation : public Quiz::PlayChannels, public ::testing::Test {
 protected:
-    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    QuestionList questionListInit;
-    IntVar state, setTime, seconds;
-    FloatVar progress;
     std::unique_ptr<engine::automation::Program> program;
     Quiz::PlayScreen screen;
     std::vector<Quiz::QuestionResult::Type> results;
@@ -48,17 +43,7 @@ protected:
         options.surfaceWidth = SurfaceWidth();
         program = std::make_unique<engine::automation::Program>(options);
         ASSERT_TRUE(program->ok());
-        Quiz::PlayAssets assets;
-        assets.gameStart = &gameStart;
-        assets.gameEnd = &gameEnd;
-        assets.onResultHide = &onResultHide;
-        assets.gameResult = &gameResult;
-        assets.questionResult = &questionResult;
-        assets.quizProgression = &quizProgression;
-        assets.questionListInit = &questionListInit;
-        assets.state = &state;
-        assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
-        screen = Quiz::BuildPlayScreen(program->world(), assets);
+        screen = Quiz::BuildPlayScreen(program->world(), Assets());
         questionResult.ValueSet += Delegate<Quiz::QuestionResultPtr>(
             [this](const Quiz::QuestionResultPtr& r) { results.push_back(r->Result); });
         questionListInit.SetLists(

@@ -6,7 +6,7 @@
 #include "QuizRig.h"
 #include "quiz/QuestionThemes.h"
 #include "quiz/ResultUI.h"
-#include "quiz/Statistics.h"
+#include "quiz/StatisticsWiring.h"
 #include "tests/support/WaitFor.h"
 #include "webassets/QuizWebAssets.h"
 
@@ -53,24 +53,8 @@ TEST(Playthrough, DemoQuizToTheEnd) {
 
     auto& statsObject = rig.world.CreateObject("Statistics");
     statsObject.SetActive(false);
-    auto& stats = statsObject.AddComponent<Statistics>();
-    IntVar answered, correct, catAnswered[3], catCorrect[3];
-    FloatVar relative, totalTime, answeredTime, relTime, totalPoints, gotPoints, relPoints,
-        catRel[3];
-    stats.quizResult = &rig.gameResult;
-    stats.totalQuestionsAnswered = &answered;
-    stats.totalQuestionsCorrect = &correct;
-    stats.questionsCorrectRelative = &relative;
-    stats.totalTime = &totalTime;
-    stats.answeredTime = &answeredTime;
-    stats.relativeTime = &relTime;
-    stats.totalPoints = &totalPoints;
-    stats.gotPoints = &gotPoints;
-    stats.relativePoints = &relPoints;
-    const char* categories[] = {"memory", "observation", "discernment"};
-    for (int i = 0; i < 3; ++i) {
-        stats.categories.push_back({categories[i], &catAnswered[i], &catCorrect[i], &catRel[i]});
-    }
+    GameData::StatisticsChannels stats;
+    Quiz::AddStatistics(statsObject, stats, rig.gameResult, nullptr);
     statsObject.SetActive(true);
 
     auto& themesObject = rig.world.CreateObject("Themes");
@@ -93,7 +77,7 @@ TEST(Playthrough, DemoQuizToTheEnd) {
     im1->Theme = THEME_B;
     auto tf2 = MakeBoolean("tf2", false);
     tf2->Theme = THEME_B;
-    tf2->Category = "memory";
+    tf2->Category = GameData::StatisticsChannels::MEMORY;
     auto im2 = MakeImage("im2", 2, {"a", "b"}, "https://bucket.example/q/im2/falta.png");
     im2->Theme = THEME_B;
     auto sp1 = MakeObjective("sp1", 3, {"x", "y", "z"});
@@ -179,20 +163,20 @@ TEST(Playthrough, DemoQuizToTheEnd) {
               "\"timeLeft\":" +
                   Quiz::FormatFixed(sumLeft, 2) + ",\"points\":15.00,}");
 
-    EXPECT_EQ(answered.Value(), 5);
-    EXPECT_EQ(correct.Value(), 3);
-    EXPECT_FLOAT_EQ(relative.Value(), 0.6f);
-    EXPECT_EQ(catAnswered[0].Value(), 2);  // memory: tf1 right, tf2 timed out
-    EXPECT_EQ(catCorrect[0].Value(), 1);
-    EXPECT_EQ(catAnswered[1].Value(), 2);  // observation: ob1 wrong, sp1 right
-    EXPECT_EQ(catCorrect[1].Value(), 1);
-    EXPECT_EQ(catAnswered[2].Value(), 1);  // discernment: im1 right
-    EXPECT_FLOAT_EQ(catRel[2].Value(), 1.0f);
-    EXPECT_FLOAT_EQ(totalTime.Value(), 200.0f);
-    EXPECT_FLOAT_EQ(answeredTime.Value(), sumLeft);
-    EXPECT_FLOAT_EQ(totalPoints.Value(), 25.0f);
-    EXPECT_FLOAT_EQ(gotPoints.Value(), 15.0f);
-    EXPECT_FLOAT_EQ(relPoints.Value(), 0.6f);
+    EXPECT_EQ(stats.answered.Value(), 5);
+    EXPECT_EQ(stats.correct.Value(), 3);
+    EXPECT_FLOAT_EQ(stats.correctRelative.Value(), 0.6f);
+    EXPECT_EQ(stats.memory.answered.Value(), 2);  // memory: tf1 right, tf2 timed out
+    EXPECT_EQ(stats.memory.correct.Value(), 1);
+    EXPECT_EQ(stats.observation.answered.Value(), 2);  // observation: ob1 wrong, sp1 right
+    EXPECT_EQ(stats.observation.correct.Value(), 1);
+    EXPECT_EQ(stats.discernment.answered.Value(), 1);  // discernment: im1 right
+    EXPECT_FLOAT_EQ(stats.discernment.relative.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(stats.totalTime.Value(), 200.0f);
+    EXPECT_FLOAT_EQ(stats.answeredTime.Value(), sumLeft);
+    EXPECT_FLOAT_EQ(stats.totalPoints.Value(), 25.0f);
+    EXPECT_FLOAT_EQ(stats.gotPoints.Value(), 15.0f);
+    EXPECT_FLOAT_EQ(stats.relativePoints.Value(), 0.6f);
 
     auto bestTheme = best.Get<QuestionThemes::Theme>();
     auto worstTheme = worst.Get<QuestionThemes::Theme>();

@@ -99,7 +99,7 @@ TEST_F(Presenter, TimeOutAnnouncesAtOnceExactlyOnce) {
     EXPECT_EQ(results[0]->TotalTime, 2.0f);
     EXPECT_EQ(rig.objective->state, State::Outro);
     EXPECT_EQ(rig.seconds.Value(), 0);
-    EXPECT_EQ(rig.progress.Value(), 0.0f);
+    EXPECT_EQ(rig.timerProgress.Value(), 0.0f);
     rig.Step(3);
     EXPECT_EQ(results.size(), 1u);
     EXPECT_EQ(rig.objective->state, State::Idle);
@@ -139,7 +139,7 @@ TEST(Timer, PublishesWholeSecondsOncePerSecond) {
         Delegate<std::int32_t>([&](const std::int32_t& s) { published.push_back(s); });
     rig.setTime.Value(40);
     EXPECT_EQ(published, std::vector<int>{40});
-    EXPECT_FLOAT_EQ(rig.progress.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(rig.timerProgress.Value(), 1.0f);
     rig.Step(1);
     EXPECT_TRUE(rig.timer->stopped);  // loading does not start the countdown
     rig.initTimer.Rise();
@@ -158,9 +158,9 @@ TEST(Timer, ZeroLimitEndsInTheFirstCountingFrame) {
     QuizRig rig;
     int timeOuts = 0;
     rig.timeOut.Event += DelegateVoid([&] { ++timeOuts; });
-    rig.progress.Value(0.5f);
+    rig.timerProgress.Value(0.5f);
     rig.setTime.Value(0);
-    EXPECT_FLOAT_EQ(rig.progress.Value(), 0.5f);  // nothing to divide by: not published
+    EXPECT_FLOAT_EQ(rig.timerProgress.Value(), 0.5f);  // nothing to divide by: not published
     EXPECT_EQ(rig.seconds.Value(), 0);
     rig.initTimer.Rise();
     rig.Frame();
@@ -178,9 +178,9 @@ TEST(Timer, StopHaltsAndReloadRestarts) {
     const float left = rig.timer->count;
     rig.Step(2);
     EXPECT_FLOAT_EQ(rig.timer->count, left);
-    EXPECT_NEAR(rig.progress.Value(), 0.8f, 0.01f);
+    EXPECT_NEAR(rig.timerProgress.Value(), 0.8f, 0.01f);
     rig.setTime.Value(10);
-    EXPECT_FLOAT_EQ(rig.progress.Value(), 1.0f);
+    EXPECT_FLOAT_EQ(rig.timerProgress.Value(), 1.0f);
     EXPECT_EQ(rig.seconds.Value(), 10);
 }
 

@@ -36,7 +36,7 @@ TEST(ProgressionAnswersTest, ScoresEachAnswerWhileTheProgressionIsActiveOnly) {
     Quiz::ProgressionAnswers answers(quizProgression);
     GameDataTest::ProgressionRig rig(Levels(), &answers);
     rig.Load(0, 0, 0);
-    auto stage = rig.currentStage.Value();
+    auto stage = rig.progress.stage.Value();
     auto history = std::make_shared<Quiz::QuestionResultList>();
 
     const struct {
@@ -59,7 +59,7 @@ TEST(ProgressionAnswersTest, ScoresEachAnswerWhileTheProgressionIsActiveOnly) {
     EXPECT_FLOAT_EQ(stage->CorrectMedium, 1);
     EXPECT_FLOAT_EQ(stage->CorrectEasy, 1);
     EXPECT_FLOAT_EQ(stage->CorrectHard, 0);
-    EXPECT_EQ(rig.stagePoints.Value(), 30);
+    EXPECT_EQ(rig.progress.stagePoints.Value(), 30);
 
     // Disabled, the progression no longer follows the quiz.
     rig.progression->gameObject().SetActive(false);
@@ -73,7 +73,7 @@ TEST(ProgressionAnswersTest, ScoresEachAnswerWhileTheProgressionIsActiveOnly) {
     // Enabled again, each answer counts once.
     rig.progression->gameObject().SetActive(true);
     rig.Load(0, 0, 0);
-    stage = rig.currentStage.Value();
+    stage = rig.progress.stage.Value();
     quizProgression.Rise(Answer(QuestionResult::Type::Correct, "Hard"), history);
     EXPECT_FLOAT_EQ(stage->CorrectHard, 1);
     EXPECT_EQ(quizProgression.OnRise.Count(), 1u);

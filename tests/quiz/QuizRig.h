@@ -14,7 +14,9 @@
 #include "framework/Callbacks.h"
 #include "framework/Invoker.h"
 #include "framework/Variables.h"
+#include "gamedata/StatisticsChannels.h"
 #include "quiz/Core.h"
+#include "quiz/PlayChannels.h"
 #include "quiz/PresenterWiring.h"
 #include "quiz/QuizAssets.h"
 #include "quiz/QuizViews.h"
@@ -82,7 +84,7 @@ inline std::shared_ptr<BooleanQuestion> MakeBoolean(std::string id, bool answer,
     q->Id = std::move(id);
     q->Question = std::move(text);
     q->Answer = answer;
-    q->Category = "memory";
+    q->Category = GameData::StatisticsChannels::MEMORY;
     return q;
 }
 
@@ -93,7 +95,7 @@ inline std::shared_ptr<ObjectiveQuestion> MakeObjective(std::string id, int corr
     q->Question = "Which one?";
     q->CorrectAnswer = correct;
     q->Answers = std::move(answers);
-    q->Category = "observation";
+    q->Category = GameData::StatisticsChannels::OBSERVATION;
     return q;
 }
 
@@ -105,22 +107,15 @@ inline std::shared_ptr<ImageQuestion> MakeImage(std::string id, int correct,
     q->CorrectAnswer = correct;
     q->Answers = std::move(answers);
     q->ImageUri = std::move(uri);
-    q->Category = "discernment";
+    q->Category = GameData::StatisticsChannels::DISCERNMENT;
     return q;
 }
 
-class QuizRig {
+// The session's channels are the rig's own members, as the game holds them.
+class QuizRig : public Quiz::PlayChannels {
 public:
     static constexpr int SLOTS = 4;
     static constexpr double STEP = 1.0 / 60.0;
-
-    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    QuestionList questionListInit;
-    IntVar state, setTime, seconds;
-    FloatVar progress;
 
     FakeText trueFalseText, objectiveText, imageText;
     FakeButton trueView, falseView;
@@ -184,17 +179,12 @@ public:
             Watch(*p);
         }
 
-        Quiz::TimerChannel channel{&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
-        Quiz::WireTimer(*timer, channel);
-        Quiz::WireChoicePresenters(*core, trueFalse, objective, image, channel);
-        core->gameStart = &gameStart;
-        core->gameResult = &gameResult;
-        core->gameEnd = &gameEnd;
-        core->questionResult = &questionResult;
-        core->quizProgression = &quizProgression;
-        core->onResultHide = &onResultHide;
-        core->questionListInit = &questionListInit;
-        core->state = &state;
+        Quiz::WireTimer(*timer, Timer());
+        Quiz::WireChoicePresenters(*core, trueFalse, objective, image, Timer());
+        Quiz::WireSession(*core, Assets());
+        // The session alone: an empty quiz ends with an empty result, as it does
+        // wherever nobody takes the "no questions" case.
+        core->noQuestions = nullptr;
 
         gameStart.Event += DelegateVoid([this] { log.push_back("gameStart"); });
         gameEnd.Event += DelegateVoid([this] { log.push_back("gameEnd"); });

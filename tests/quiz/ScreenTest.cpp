@@ -18,6 +18,7 @@
 #include "engine/ui/UINode.h"
 #include "framework/Invoker.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/PlayChannels.h"
 #include "tests/support/WaitFor.h"
 #include "webassets/QuizWebAssets.h"
 
@@ -49,15 +50,9 @@ std::string Hex(Color c) {
     return buf;
 }
 
-class Screen : public ::testing::Test {
+// The session's channels are the fixture's own members, as the game holds them.
+class Screen : public Quiz::PlayChannels, public ::testing::Test {
 protected:
-    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    QuestionList questionListInit;
-    IntVar state, setTime, seconds;
-    FloatVar progress;
     std::filesystem::path dir;
     std::unique_ptr<engine::automation::Program> program;
     Quiz::PlayScreen screen;
@@ -71,17 +66,7 @@ protected:
         options.headless = true;
         program = std::make_unique<engine::automation::Program>(options);
         ASSERT_TRUE(program->ok());
-        Quiz::PlayAssets assets;
-        assets.gameStart = &gameStart;
-        assets.gameEnd = &gameEnd;
-        assets.onResultHide = &onResultHide;
-        assets.gameResult = &gameResult;
-        assets.questionResult = &questionResult;
-        assets.quizProgression = &quizProgression;
-        assets.questionListInit = &questionListInit;
-        assets.state = &state;
-        assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
-        screen = Quiz::BuildPlayScreen(program->world(), assets, Texts());
+        screen = Quiz::BuildPlayScreen(program->world(), Assets(), Texts());
     }
     virtual Quiz::PlayTexts Texts() const {
         Quiz::PlayTexts texts;

@@ -7,6 +7,7 @@
 #include "quiz/QuestionThemes.h"
 #include "quiz/ResultUI.h"
 #include "quiz/Statistics.h"
+#include "quiz/StatisticsWiring.h"
 
 namespace {
 
@@ -68,68 +69,49 @@ class StatisticsFixture : public ::testing::Test {
 protected:
     Callback loaded;
     QuizResultVar quizResult;
-    IntVar answered, correct;
-    FloatVar correctRelative, totalTime, answeredTime, relativeTime, totalPoints, gotPoints,
-        relativePoints;
-    IntVar catAnswered[2], catCorrect[2];
-    FloatVar catRelative[2];
+    GameData::StatisticsChannels channels;
     engine::World world{std::make_unique<engine::SteppedTimeSource>()};
     Statistics* stats = nullptr;
 
     void SetUp() override {
         auto& object = world.CreateObject("Statistics");
         object.SetActive(false);
-        stats = &object.AddComponent<Statistics>();
-        stats->onPlayerDataLoaded = &loaded;
-        stats->quizResult = &quizResult;
-        stats->totalQuestionsAnswered = &answered;
-        stats->totalQuestionsCorrect = &correct;
-        stats->questionsCorrectRelative = &correctRelative;
-        stats->totalTime = &totalTime;
-        stats->answeredTime = &answeredTime;
-        stats->relativeTime = &relativeTime;
-        stats->totalPoints = &totalPoints;
-        stats->gotPoints = &gotPoints;
-        stats->relativePoints = &relativePoints;
-        const char* names[] = {"memory", "observation"};
-        for (int i = 0; i < 2; ++i) {
-            catAnswered[i].Value(99);  // reset at creation
-            stats->categories.push_back(
-                {names[i], &catAnswered[i], &catCorrect[i], &catRelative[i]});
-        }
+        stats = &Quiz::AddStatistics(object, channels, quizResult, &loaded);
+        channels.memory.answered.Value(99);  // reset at creation
         object.SetActive(true);
     }
 };
 
 TEST_F(StatisticsFixture, NothingAnsweredGivesZeroRatios) {
-    EXPECT_EQ(catAnswered[0].Value(), 0);
-    EXPECT_EQ(correctRelative.Value(), 0.0f);
-    EXPECT_EQ(relativeTime.Value(), 0.0f);
-    EXPECT_EQ(relativePoints.Value(), 0.0f);
-    EXPECT_EQ(catRelative[1].Value(), 0.0f);
+    EXPECT_EQ(channels.memory.answered.Value(), 0);
+    EXPECT_EQ(channels.correctRelative.Value(), 0.0f);
+    EXPECT_EQ(channels.relativeTime.Value(), 0.0f);
+    EXPECT_EQ(channels.relativePoints.Value(), 0.0f);
+    EXPECT_EQ(channels.observation.relative.Value(), 0.0f);
 }
 
 TEST_F(StatisticsFixture, CountsOverallPerCategoryAndSums) {
     engine::LogCapture logs;
-    quizResult.Value(MakeQuiz({Result(Type::Correct, "memory", "", 40, 30, 5, 5),
-                               Result(Type::Incorrect, "memory", "", 40, 10, 0, 5),
-                               Result(Type::TimeOut, "observation", "", 40, 0, 0, 10),
-                               Result(Type::SystemError, "", "", 20, 5, 0, 0),
-                               Result(Type::Correct, "cooking", "", 20, 15, 10, 10)}));
-    EXPECT_EQ(answered.Value(), 5);
-    EXPECT_EQ(correct.Value(), 2);  // SystemError is not a right answer here
-    EXPECT_FLOAT_EQ(correctRelative.Value(), 0.4f);
-    EXPECT_EQ(catAnswered[0].Value(), 2);
-    EXPECT_EQ(catCorrect[0].Value(), 1);
-    EXPECT_FLOAT_EQ(catRelative[0].Value(), 0.5f);
-    EXPECT_EQ(catAnswered[1].Value(), 1);
-    EXPECT_EQ(catCorrect[1].Value(), 0);
-    EXPECT_FLOAT_EQ(totalTime.Value(), 160);
-    EXPECT_FLOAT_EQ(answeredTime.Value(), 60);
-    EXPECT_FLOAT_EQ(relativeTime.Value(), 60.0f / 160.0f);
-    EXPECT_FLOAT_EQ(totalPoints.Value(), 30);
-    EXPECT_FLOAT_EQ(gotPoints.Value(), 15);
-    EXPECT_FLOAT_EQ(relativePoints.Value(), 0.5f);
+    quizResult.Value(MakeQuiz(
+        {Result(Type::Correct, GameData::StatisticsChannels::MEMORY, "", 40, 30, 5, 5),
+         Result(Type::Incorrect, GameData::StatisticsChannels::MEMORY, "", 40, 10, 0, 5),
+         Result(Type::TimeOut, GameData::StatisticsChannels::OBSERVATION, "", 40, 0, 0, 10),
+         Result(Type::SystemError, "", "", 20, 5, 0, 0),
+         Result(Type::Correct, "cooking", "", 20, 15, 10, 10)}));
+    EXPECT_EQ(channels.answered.Value(), 5);
+    EXPECT_EQ(channels.correct.Value(), 2);  // SystemError is not a right answer here
+    EXPECT_FLOAT_EQ(channels.correctRelative.Value(), 0.4f);
+    EXPECT_EQ(channels.memory.answered.Value(), 2);
+    EXPECT_EQ(channels.memory.correct.Value(), 1);
+    EXPECT_FLOAT_EQ(channels.memory.relative.Value(), 0.5f);
+    EXPECT_EQ(channels.observation.answered.Value(), 1);
+    EXPECT_EQ(channels.observation.correct.Value(), 0);
+    EXPECT_FLOAT_EQ(channels.totalTime.Value(), 160);
+    EXPECT_FLOAT_EQ(channels.answeredTime.Value(), 60);
+    EXPECT_FLOAT_EQ(channels.relativeTime.Value(), 60.0f / 160.0f);
+    EXPECT_FLOAT_EQ(channels.totalPoints.Value(), 30);
+    EXPECT_FLOAT_EQ(channels.gotPoints.Value(), 15);
+    EXPECT_FLOAT_EQ(channels.relativePoints.Value(), 0.5f);
     EXPECT_TRUE(
         logs.Contains(engine::LogLevel::Warning,
                       "Queston q- don't have a category. All questions need to be in a category."));
@@ -139,16 +121,16 @@ TEST_F(StatisticsFixture, CountsOverallPerCategoryAndSums) {
 }
 
 TEST_F(StatisticsFixture, RecomputesWhenSavedDataArrives) {
-    answered.Value(4);
-    correct.Value(3);
-    totalTime.Value(100);
-    answeredTime.Value(25);
-    catAnswered[1].Value(2);
-    catCorrect[1].Value(1);
+    channels.answered.Value(4);
+    channels.correct.Value(3);
+    channels.totalTime.Value(100);
+    channels.answeredTime.Value(25);
+    channels.observation.answered.Value(2);
+    channels.observation.correct.Value(1);
     loaded.Rise();
-    EXPECT_FLOAT_EQ(correctRelative.Value(), 0.75f);
-    EXPECT_FLOAT_EQ(relativeTime.Value(), 0.25f);
-    EXPECT_FLOAT_EQ(catRelative[1].Value(), 0.5f);
+    EXPECT_FLOAT_EQ(channels.correctRelative.Value(), 0.75f);
+    EXPECT_FLOAT_EQ(channels.relativeTime.Value(), 0.25f);
+    EXPECT_FLOAT_EQ(channels.observation.relative.Value(), 0.5f);
 }
 
 class ThemesFixture : public ::testing::Test {

@@ -35,7 +35,11 @@ protected:
         engine::ui::Label::SetTextScale(GetParam());
         ScreensRig::SetUp();
         UI::UIChoicePopUp::ResetShared();
-        bases.push_back(UI::BuildLoginScreen(*screens, strings, coreState).login);
+        // The login's backend is not asked here: empty channels are enough.
+        auto login = UI::BuildLoginScreen(*screens, strings, coreState).login;
+        login->aws = &awsObj;
+        login->nuvPlayer = &playerObj;
+        bases.push_back(login);
         auto avatar = UI::BuildAvatarScreen(*screens, strings, coreState);
         avatar.avatar->nickname = &nickname;
         bases.push_back(avatar.avatar);
@@ -119,6 +123,8 @@ protected:
     IntVar levelIndex;
     IntPtrVar storeEvent;
     QuestionResultVar result;
+    AWSAPIObj awsObj;
+    NuvPlayerObj playerObj;
     int targets = 0;
 };
 

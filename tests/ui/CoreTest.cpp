@@ -11,6 +11,7 @@
 #include "engine/ui/UINode.h"
 #include "gamedata/StoreEvent.h"
 #include "tests/support/WaitFor.h"
+#include "ui/MainScreensWiring.h"
 #include "ui/PassThroughScreen.h"
 #include "ui/Splash.h"
 #include "ui/UIBase.h"
@@ -37,28 +38,17 @@ protected:
         area->stages.push_back(std::make_shared<GameData::Stage>());
         area->stages.push_back(std::make_shared<GameData::Stage>());
         level->areas.push_back(area);
-        currentLevel = level;
-        currentArea = area;
+        progress.level = level;
+        progress.area = area;
         cleanArea->stages.push_back(std::make_shared<GameData::Stage>());
-        areaClean = cleanArea;
+        progress.clean = cleanArea;
     }
     ~CoreFixture() override { engine::World::SetCurrent(nullptr); }
 
     UI::UICore& MakeCore(bool withScreens = true) {
         auto& root = world.CreateObject("Screens");
         root.SetActive(false);
-        core = &root.AddComponent<UI::UICore>();
-        core->state = &state;
-        core->initialState = CoreState::Login;
-        core->currentLevel = &currentLevel;
-        core->currentLevelIndex = &levelIndex;
-        core->currentArea = &currentArea;
-        core->onQuizEnd = &quizEnd;
-        core->postQuizUpdate = &postQuizUpdate;
-        core->onQuizProgressUpdate = &progressUpdate;
-        core->avatarSelection = &avatarSelection;
-        core->currentStoreEvent = &storeEvent;
-        core->areaClean = &areaClean;
+        core = &UI::AddCore(root, {&state, &progress, &player, &quizEnd});
         core->onEndContent.AddListener([this] { ++endContent; });
         if (withScreens) {
             login = &Screen(root, "Login", CoreState::Login);
@@ -82,11 +72,9 @@ protected:
     void Seconds(double s) { world.RunFrames(static_cast<std::uint64_t>(s * 10 + 0.5)); }
 
     IntVar state{ToInt(CoreState::Login)};
-    IntVar levelIndex, avatarSelection;
-    LevelVar currentLevel;
-    AreaVar currentArea, areaClean;
-    Callback quizEnd, postQuizUpdate, progressUpdate;
-    IntPtrVar storeEvent;
+    GameData::ProgressChannels progress;
+    GameData::PlayerChannels player;
+    Callback quizEnd;
     std::shared_ptr<GameData::Level> level = std::make_shared<GameData::Level>();
     std::shared_ptr<GameData::Area> area = std::make_shared<GameData::Area>();
     std::shared_ptr<GameData::Area> cleanArea = std::make_shared<GameData::Area>();
@@ -204,10 +192,10 @@ TEST_F(CoreFixture, TheOutgoingScreenFadesOutBeforeTheIncomingFadesIn) {
 TEST_F(CoreFixture, LoginAndAvatarRules) {
     MakeCore(false);
     world.Frame();
-    avatarSelection = 0;
+    player.avatarSelection = 0;
     core->OnLogin();
     EXPECT_EQ(state.Value(), ToInt(CoreState::AvatarSelection));
-    avatarSelection = 7;
+    player.avatarSelection = 7;
     core->OnLogin();
     EXPECT_EQ(state.Value(), ToInt(CoreState::Status));
     state = 0;
@@ -238,14 +226,14 @@ TEST_F(CoreFixture, SubmitStatusRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.levelIndex);
-        levelIndex = c.levelIndex;
+        progress.levelIndex = c.levelIndex;
         level->progressionType = c.type;
         if (c.campaign) {
             auto ev = std::make_shared<GameData::StoreEvent>();
             ev->completed = c.campaignCompleted;
-            storeEvent.Set(ev);
+            progress.storeEvent.Set(ev);
         } else {
-            storeEvent = 0;
+            progress.storeEvent = 0;
         }
         cleanArea->stages[0]->SetComplete(c.cleanComplete);
         state = 99;
@@ -267,9 +255,9 @@ TEST_F(CoreFixture, AfterAQuiz) {
     int postQuiz = 0;
     DelegateVoid post([&] {
         ++postQuiz;
-        progressUpdate.Rise();  // the progression answers at once
+        progress.progressUpdate.Rise();  // the progression answers at once
     });
-    postQuizUpdate.Event += post;
+    progress.postQuizUpdate.Event += post;
 
     // Type None: straight to the progression update, then the status page.
     state = 0;
@@ -321,13 +309,13 @@ TEST_F(CoreFixture, PassThroughStatesGoStraightOnAsTheirScreensWould) {
     int postQuiz = 0;
     DelegateVoid post([&] {
         ++postQuiz;
-        progressUpdate.Rise();
+        progress.progressUpdate.Rise();
     });
-    postQuizUpdate.Event += post;
+    progress.postQuizUpdate.Event += post;
 
     // Play on a scene-progression level: the map leads to the stage's dialog.
     level->progressionType = ProgressionType::SceneProgression;
-    levelIndex = 0;
+    progress.levelIndex = 0;
     core->OnSubmitStatus();
     EXPECT_EQ(state.Value(), ToInt(CoreState::LevelProgression)) << "not from inside the change";
     world.Frame();

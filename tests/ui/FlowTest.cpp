@@ -1,5 +1,5 @@
-// Every screen of this folder under one state machine, wired as the game's
-// composition wires them: login, nickname, status, the stage's dialog, a result
+// Every screen of this folder under one state machine, wired by the game's own
+// wiring: login, nickname, status, the stage's dialog, a result
 // page, and back to the status page after the quiz.
 #include <gtest/gtest.h>
 
@@ -8,16 +8,9 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
-#include "ui/UIAvatar.h"
+#include "ui/MainScreensWiring.h"
 #include "ui/UIChoicePopUp.h"
-#include "ui/UICore.h"
-#include "ui/UIDialog.h"
-#include "ui/UILogin.h"
 #include "ui/UIPopUp.h"
-#include "ui/UIResultCorrect.h"
-#include "ui/UIResultIncorrect.h"
-#include "ui/UIResultTimeout.h"
-#include "ui/UIStatus.h"
 
 namespace {
 
@@ -39,73 +32,35 @@ protected:
         st->sequenceID = "dlg_recepcao_intro";
         a->stages = {st, std::make_shared<GameData::Stage>()};
         l->areas = {a};
-        level = l;
-        area = a;
-        stage = st;
-        clean = std::make_shared<GameData::Area>();
+        progress.level = l;
+        progress.area = a;
+        progress.stage = st;
+        progress.clean = std::make_shared<GameData::Area>();
 
         // The screens live under the state machine, which starts them all.
         screens->SetActive(false);
-        core = &screens->AddComponent<UI::UICore>();
-        core->state = &coreState;
-        core->initialState = CoreState::Login;
-        core->currentLevel = &level;
-        core->currentLevelIndex = &levelIndex;
-        core->currentArea = &area;
-        core->onQuizEnd = &gameEnd;
-        core->postQuizUpdate = &postQuizUpdate;
-        core->onQuizProgressUpdate = &progressUpdate;
-        core->avatarSelection = &avatarSelection;
-        core->currentStoreEvent = &storeEvent;
-        core->areaClean = &clean;
-
-        login = UI::BuildLoginScreen(*screens, strings, coreState);
-        login.login->aws = &awsObj;
-        login.login->nuvPlayer = &playerObj;
-        login.login->preferences = &prefs;
-        login.login->onLogin.AddListener([this] { core->OnLogin(); });
-
-        avatar = UI::BuildAvatarScreen(*screens, strings, coreState);
-        avatar.avatar->nickname = &nickname;
+        const UI::ScreenChannels channels{&coreState, &progress,  &player, &gameEnd,
+                                          &awsObj,    &playerObj, &prefs};
+        auto entry = UI::BuildEntryScreens(*screens, strings, channels);
+        core = entry.core;
+        login = entry.login;
+        avatar = entry.avatar;
+        status = entry.status;
         avatar.avatar->onSubmit.AddListener([this] { core->OnClickSubmitAvatar(); });
 
-        status = UI::BuildStatusScreen(*screens, strings, coreState);
-        status.status->currentArea = &area;
-        status.status->currentLevel = &level;
-        status.status->currentLevelIndex = &levelIndex;
-        status.status->storeEvent = &storeEvent;
-        status.status->nickname = &nickname;
-        status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
-
-        auto& sceneObj = program->world().CreateObject("DialogScene");
-        sceneObj.SetActive(false);
-        dialogScene = &sceneObj.AddComponent<Dialog::Scene>();
-        dialogScene->onInitDialog = &onInitDialog;
-        dialogScene->onNext = &onNext;
-        dialogScene->onEndDialog = &onEndDialog;
-        dialogScene->currentStage = &stage;
-        dialogScene->currentShot = &shot;
-        dialogScene->cameraTarget = &camera;
-        auto content = Dialog::LoadDialogContent();
-        ASSERT_TRUE(content.ok()) << content.error;
-        dialogScene->sequences = content.sequences;
-        sceneObj.SetActive(true);
-        dialog = UI::BuildDialogScreen(*screens, strings, coreState,
-                                       {&onInitDialog, &onNext, &onEndDialog, &shot, &camera},
-                                       content.backdropPicture);
-        dialog.dialog->nickname = &nickname;
-        dialog.dialog->currentArea = &area;
+        auto stageScreens = UI::BuildStageScreens(*screens, program->world(), strings, channels,
+                                                  dialogChannels, questionResult);
+        ASSERT_TRUE(stageScreens.content.ok()) << stageScreens.content.error;
+        dialog = stageScreens.dialog;
+        correct = stageScreens.correct;
+        incorrect = stageScreens.incorrect;
+        timeout = stageScreens.timeout;
         // The end of the dialog starts the stage's quiz (here: stands in for it).
         dialog.dialog->onDialogSystemEnd.AddListener([this] {
             coreState = UI::ToInt(CoreState::None);
             ++quizzes;
         });
 
-        correct = UI::BuildResultCorrectScreen(*screens, strings, coreState);
-        correct.points->questionResult = &questionResult;
-        incorrect = UI::BuildResultIncorrectScreen(*screens, strings, coreState);
-        incorrect.screen->questionResult = &questionResult;
-        timeout = UI::BuildResultTimeoutScreen(*screens, strings, coreState);
         for (auto* next :
              {correct.parts.next.button, incorrect.parts.next.button, timeout.parts.next.button}) {
             next->onClick.AddListener([this] {
@@ -117,9 +72,9 @@ protected:
         choice = UI::BuildChoicePopUp(*screens);
 
         // The progression answers the post-quiz update at once.
-        postQuizUpdate.Event += DelegateVoid([this] {
-            stage.Value()->SetComplete(true);
-            progressUpdate.Rise();
+        progress.postQuizUpdate.Event += DelegateVoid([this] {
+            progress.stage.Value()->SetComplete(true);
+            progress.progressUpdate.Rise();
         });
         screens->SetActive(true);
         Frames(2);
@@ -131,19 +86,13 @@ protected:
     std::string State() const { return std::to_string(coreState.Value()); }
 
     engine::Preferences prefs;
-    LevelVar level;
-    AreaVar area, clean;
-    StageVar stage;
-    IntVar levelIndex, avatarSelection;
-    IntPtrVar storeEvent;
-    StringVar nickname, popupSet;
-    Callback gameEnd, postQuizUpdate, progressUpdate, onInitDialog, onNext, onEndDialog,
-        onResultHide;
-    ShotVar shot;
-    Vector3Var camera;
+    GameData::ProgressChannels progress;
+    GameData::PlayerChannels player;
+    UI::DialogChannels dialogChannels;
+    StringVar popupSet;
+    Callback gameEnd, onResultHide;
     QuestionResultVar questionResult;
     UI::UICore* core = nullptr;
-    Dialog::Scene* dialogScene = nullptr;
     UI::LoginScreen login;
     UI::AvatarScreen avatar;
     UI::StatusScreen status;

@@ -5,7 +5,9 @@
 #include "UiRig.h"
 #include "engine/ui/Label.h"
 #include "quiz/ChoiceScreens.h"
+#include "quiz/PlayChannels.h"
 #include "tests/support/WaitFor.h"
+#include "ui/MainScreensWiring.h"
 #include "ui/QuizLeave.h"
 #include "ui/UIChoicePopUp.h"
 #include "ui/UIQuizSummary.h"
@@ -25,36 +27,20 @@ std::shared_ptr<BooleanQuestion> Statement(const std::string& id, bool answer) {
     return q;
 }
 
-class QuizEndsTest : public ScreensRig {
+// The session's channels are the fixture's own members, as the game holds them.
+class QuizEndsTest : public Quiz::PlayChannels, public ScreensRig {
 protected:
     void SetUp() override {
         ScreensRig::SetUp();
         UI::UIChoicePopUp::ResetShared();
-        Quiz::PlayAssets assets;
-        assets.gameStart = &gameStart;
-        assets.gameEnd = &gameEnd;
-        assets.onResultHide = &onResultHide;
-        assets.gameResult = &gameResult;
-        assets.questionResult = &questionResult;
-        assets.quizProgression = &quizProgression;
-        assets.questionListInit = &questionListInit;
-        assets.state = &quizState;
-        assets.timer = {&setTime, &seconds, &progress, &initTimer, &stopTimer, &timeOut};
-        play = Quiz::BuildPlayScreen(program->world(), assets);
+        play = Quiz::BuildPlayScreen(program->world(), Assets());
         choice = UI::BuildChoicePopUp(*screens);
         choice.popup->Init();
         // As in the game, the screens and pop-ups draw over the play screen.
         screens->GetComponent<engine::ui::Canvas>()->sortOrder = play.canvas->sortOrder + 10;
 
-        auto& o = program->world().CreateObject("QuizLeave");
-        o.SetActive(false);
-        leave = &o.AddComponent<UI::QuizLeave>();
-        leave->session = play.core;
-        leave->coreState = &coreState;
-        leave->stopTimer = &stopTimer;
-        leave->initTimer = &initTimer;
+        leave = &UI::BuildQuizLeave(program->world(), strings, play.core, coreState, *this);
         leave->onLeave.AddListener([this] { ++leaves; });
-        o.SetActive(true);
 
         questionResult.ValueSet += Delegate<Quiz::QuestionResultPtr>(
             [this](const Quiz::QuestionResultPtr&) { ++answers; });
@@ -93,13 +79,6 @@ protected:
         program->Frame();
     }
 
-    Callback gameStart, gameEnd, onResultHide, initTimer, stopTimer, timeOut;
-    QuizResultVar gameResult;
-    QuestionResultVar questionResult;
-    QuizProgressionVar quizProgression;
-    QuestionList questionListInit;
-    IntVar quizState, setTime, seconds;
-    FloatVar progress;
     Quiz::PlayScreen play;
     UI::ChoicePopUpScreen choice;
     UI::QuizLeave* leave = nullptr;
@@ -129,9 +108,9 @@ TEST_F(QuizEndsTest, TheBackKeyAsksStayingResumesAndLeavingReportsNothingUnanswe
     Key("Escape");
     ASSERT_TRUE(leave->asking());
     EXPECT_TRUE(UI::UIChoicePopUp::showing);
-    const float halted = progress.Value();
+    const float halted = timerProgress.Value();
     Frames(120);
-    EXPECT_EQ(progress.Value(), halted);
+    EXPECT_EQ(timerProgress.Value(), halted);
 
     // The back key again stays: the same frame's key does not ask at once again, and the
     // countdown runs on.
@@ -139,7 +118,7 @@ TEST_F(QuizEndsTest, TheBackKeyAsksStayingResumesAndLeavingReportsNothingUnanswe
     EXPECT_FALSE(leave->asking());
     EXPECT_FALSE(UI::UIChoicePopUp::showing);
     Frames(60);
-    EXPECT_LT(progress.Value(), halted);
+    EXPECT_LT(timerProgress.Value(), halted);
     EXPECT_TRUE(InPlay());
 
     // Asked again, "stay" again.

@@ -8,6 +8,7 @@
 #include "WidgetRig.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/InputField.h"
+#include "tests/support/MissingWires.h"
 #include "widgets/ColorBindings.h"
 #include "widgets/SizeBindings.h"
 #include "widgets/TextBindings.h"
@@ -257,14 +258,16 @@ TEST_F(BindingsTest, InputFieldTakesTheStringOnlyWhenItDiffers) {
 }
 
 TEST_F(BindingsTest, MissingWiresAreNamedOnActivation) {
+    nuvtest::ExpectMissingWires();
     engine::LogCapture log;
     auto& o = Object("Broken");
     o.AddComponent<UI::TMPTextIntVar>();
     o.AddComponent<UI::ColorVarToGraphic>();
     o.SetActive(true);
     EXPECT_TRUE(
-        log.Contains(engine::LogLevel::Warning, "TMPTextIntVar on Broken: no intVar wired"));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ColorVarToGraphic on Broken: no graphic"));
+        log.Contains(engine::LogLevel::Error, "Missing wire: TMPTextIntVar on Broken.intVar"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Error, "Missing wire: ColorVarToGraphic on Broken.graphic"));
     o.SetActive(false);
 }
 
