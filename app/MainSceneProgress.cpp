@@ -4,6 +4,7 @@
 #include "backend/ReportersWiring.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Input.h"
 #include "framework/LocationLatLong.h"
 #include "gamedata/ProgressWiring.h"
 
@@ -25,11 +26,11 @@ void MainScene::BuildProgress(engine::World& world) {
     auto& o = world.CreateObject("Progress");
     progressObject = &o;
     o.SetActive(false);
-    auto reporters =
-        NuvBackend::AddReporters(o,
-                                 {&awsShellObj, &playerObj, &coreState, &quizInit, &quiz.gameResult,
-                                  &quiz.questionResult, &quiz.gameEnd},
-                                 player, progress, stats);
+    auto reporters = NuvBackend::AddReporters(
+        o,
+        {&awsShellObj, &playerObj, &coreState, &quizInit, &quiz.gameResult, &quiz.questionResult,
+         &quiz.gameEnd, &engine::ui::Input::Touching},
+        player, progress, stats);
     save = &GameData::AddPlayerSave(o, player, progress, stats, content->levels,
                                     {actions, themeSection.get(), campaignSection.get()});
 

@@ -55,7 +55,6 @@ void MainScene::BuildQuestions(engine::World& world, const engine::Settings& set
     configurator->currentStoreEvent = &progress.storeEvent;
     configurator->currentArea = &progress.area;
     // The player's followers run the login preparation, after the save's restore.
-    configurator->playerObj = nullptr;
     o.SetActive(true);
 
     auto& r = world.CreateObject("QuestionsRepository");

@@ -1,7 +1,6 @@
 #include "backend/AWSStatistics.h"
 
 #include "backend/AWSShell.h"
-#include "engine/ui/Input.h"
 #include "framework/RequiredWires.h"
 
 namespace {
@@ -38,8 +37,7 @@ void AWSStatistics::OnPlayerLogged(const std::shared_ptr<NuvBackend::NuvPlayer>&
 }
 
 void AWSStatistics::LateUpdate() {
-    if (logged && !active &&
-        (engine::ui::Input::GetPointer() || engine::ui::Input::GetPointerDown())) {
+    if (logged && !active && touching && touching()) {
         active = true;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A time record every 30 seconds while a player is logged in, saying whether the
 // screen was touched in that period.
+#include <functional>
 #include <memory>
 
 #include "backend/BackendVariables.h"
@@ -18,6 +19,9 @@ public:
     NuvPlayerObj* nuvPlayerObj = nullptr;
     StringVar* state = nullptr;
     StringVar* city = nullptr;
+    // Whether the player touches the screen this frame; the app passes the input's
+    // answer in, so the backend never reads input itself.
+    std::function<bool()> touching;
     bool logged = false;
     bool active = true;
 

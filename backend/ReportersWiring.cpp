@@ -44,6 +44,7 @@ Reporters AddReporters(engine::SceneObject& object, const ReporterChannels& chan
     time.awsObj = channels.aws;
     time.state = &player.stateName;
     time.city = &player.cityName;
+    time.touching = channels.touching;
     r.time = &time;
 
     // The only subscriber of the player: reporting first, then the caller's restore

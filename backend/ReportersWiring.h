@@ -2,9 +2,11 @@
 // The activity reports (logins, menus, quizzes), the answers, the statistics and the
 // time records, and the one follower of the logged-in player, wired to the player's,
 // the progress and the statistics channel groups.
+#include <functional>
 #include "backend/AWSHelper.h"
 #include "backend/AWSQuestionResult.h"
 #include "backend/AWSSendPlayerStats.h"
+
 #include "backend/AWSStatistics.h"
 #include "backend/BackendVariables.h"
 #include "backend/PlayerFollowers.h"
@@ -28,6 +30,8 @@ struct ReporterChannels {
     QuestionResultVar* questionResult = nullptr;
     // After a quiz: the player's averages go to the statistics entry.
     Callback* quizEnd = nullptr;
+    // Whether the screen is touched this frame (the time records count active play).
+    std::function<bool()> touching;
 };
 
 struct Reporters {

@@ -16,18 +16,13 @@ void Configurator::OnEnable() {
     if (onQuizEnd) {
         subscriptions_.Add(onQuizEnd->Event, Delegate<>::Bind<&Configurator::OnQuizEnd>(this));
     }
-    if (playerObj) {
-        subscriptions_.Add(
-            playerObj->ValueSet,
-            Delegate<std::shared_ptr<NuvBackend::NuvPlayer>>::Bind<&Configurator::OnLogin>(this));
-    }
 }
 
 void Configurator::OnDisable() {
     subscriptions_.Clear();
 }
 
-void Configurator::OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>& player) {
+void Configurator::OnLogin(const std::shared_ptr<const void>& player) {
     if (player) {
         OnQuizEnd();
     }

@@ -13,10 +13,6 @@
 #include "quiz/QuestionsSorter.h"
 #include "quiz/QuizAssets.h"
 
-namespace NuvBackend {
-class NuvPlayer;
-}
-
 namespace Quiz {
 
 class Configurator : public engine::Component {
@@ -24,8 +20,6 @@ public:
     QuestionsSorter* questionsSorter = nullptr;
     Callback* onQuizInit = nullptr;
     Callback* onQuizEnd = nullptr;
-    // The logged-in player record (NuvPlayerObj); only its presence matters here.
-    ObjectVar<NuvBackend::NuvPlayer>* playerObj = nullptr;
     QuestionList* questionList = nullptr;
     StageVar* currentStage = nullptr;
     IntVar* currentLevelIndex = nullptr;
@@ -34,7 +28,9 @@ public:
     AwsApi::Questions::QuestionSequencePtr extras;
     AwsApi::Questions::QuestionSequencePtr questions;
 
-    void OnLogin(const std::shared_ptr<NuvBackend::NuvPlayer>& player);
+    // Called with the logged-in player record (the login's follower calls it); only
+    // its presence matters here, so the quiz layer needs no backend type.
+    void OnLogin(const std::shared_ptr<const void>& player);
     void OnQuizEnd();
     void OnQuizInit();
 

@@ -21,7 +21,9 @@ public:
     static Vector2 pointerPosition();  // output pixels
     static bool GetPointer();          // held
     static bool GetPointerDown();      // pressed in this frame
-    static bool GetPointerUp();        // released in this frame
+    // Held or pressed in this frame: the player is touching the screen.
+    static bool Touching() { return GetPointer() || GetPointerDown(); }
+    static bool GetPointerUp();  // released in this frame
     static bool GetKeyDown(std::string_view key);
     static bool GetBackKeyDown() { return GetKeyDown("Escape"); }
     static const std::string& inputString();

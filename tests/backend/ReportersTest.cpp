@@ -25,10 +25,11 @@ protected:
         auto& o = world.CreateObject("Reporters");
         reporters = &o;
         o.SetActive(false);
-        auto r = NuvBackend::AddReporters(o,
-                                          {&awsShellObj, &playerObj, &uiState, &quizInit,
-                                           quizEnd.get(), answers.get(), &quizEndEvent},
-                                          who, progress, statistics);
+        auto r =
+            NuvBackend::AddReporters(o,
+                                     {&awsShellObj, &playerObj, &uiState, &quizInit, quizEnd.get(),
+                                      answers.get(), &quizEndEvent, &engine::ui::Input::Touching},
+                                     who, progress, statistics);
         helper = r.helper;
         helper->utcNow = [] {
             return std::chrono::system_clock::time_point{} +

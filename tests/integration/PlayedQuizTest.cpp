@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Input.h"
 #include "gamedata/PlayerSave.h"
 #include "gamedata/ProgressWiring.h"
 #include "tests/support/QuizSide.h"
@@ -78,10 +79,11 @@ struct GameRun {
 
         auto& o = world.CreateObject("Reporters");
         o.SetActive(false);
-        auto reporters = NuvBackend::AddReporters(o,
-                                                  {&awsShellObj, &playerObj, &uiState, &quizInit,
-                                                   quizEnd.get(), answers.get(), &quizEndEvent},
-                                                  player, progress, stats);
+        auto reporters =
+            NuvBackend::AddReporters(o,
+                                     {&awsShellObj, &playerObj, &uiState, &quizInit, quizEnd.get(),
+                                      answers.get(), &quizEndEvent, &engine::ui::Input::Touching},
+                                     player, progress, stats);
         save = &GameData::AddPlayerSave(o, player, progress, stats, {}, {});
         reporters.followers->restoreSave = PlayerFollowers::Follower([this](const auto& p) {
             save->LoadPlayerData(p && p->Preferences ? *p->Preferences : std::string());

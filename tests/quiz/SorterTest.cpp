@@ -296,7 +296,6 @@ TEST_F(Sorter, SecondOperationByExactLevelWithFallBacks) {
 class ConfiguratorTest : public Sorter {
 protected:
     Callback onQuizInit, onQuizEnd;
-    ObjectVar<NuvBackend::NuvPlayer> playerObj;
     QuestionList questionList;
     StageVar currentStage;
     IntVar currentLevelIndex;
@@ -311,7 +310,6 @@ protected:
         configurator->questionsSorter = sorter;
         configurator->onQuizInit = &onQuizInit;
         configurator->onQuizEnd = &onQuizEnd;
-        configurator->playerObj = &playerObj;
         configurator->questionList = &questionList;
         configurator->currentStage = &currentStage;
         configurator->currentLevelIndex = &currentLevelIndex;
@@ -341,10 +339,10 @@ TEST_F(ConfiguratorTest, LoginPreparesAndQuizInitHandsTheLists) {
             gotMain = m;
             gotExtras = e;
         }));
-    playerObj.Value(nullptr);
+    configurator->OnLogin(nullptr);
     EXPECT_FALSE(configurator->questions);
     currentStage.Value()->questionsEasy = 1;
-    playerObj.Value(std::make_shared<NuvBackend::NuvPlayer>());
+    configurator->OnLogin(std::make_shared<NuvBackend::NuvPlayer>());
     ASSERT_TRUE(configurator->questions);
     EXPECT_EQ(configurator->questions->size(), 3u);
     EXPECT_EQ(registry.preloaded.size(), 3u);
