@@ -23,14 +23,33 @@ using NuvBackend::NuvPlayerRank;
 
 namespace {
 
+// Theme keys already found to be theme ids: a scan meets the same few themes in
+// every record.
+class ThemeIds {
+public:
+    bool Is(const std::string& key) {
+        if (std::find(known_.begin(), known_.end(), key) != known_.end()) {
+            return true;
+        }
+        if (!IsThemeId(key)) {
+            return false;
+        }
+        known_.push_back(key);
+        return true;
+    }
+
+private:
+    std::vector<std::string> known_;
+};
+
 // Whether Admit would change or drop the record: most records are clean and are
 // then added as they are, without a copy.
-bool NeedsAdmitting(const NuvPlayerRank& r) {
+bool NeedsAdmitting(const NuvPlayerRank& r, ThemeIds& themeIds) {
     if (!r.Id || r.Id->empty() || r.Score < 0 || r.ScoreNormalized < 0) {
         return true;
     }
     for (const auto& [key, value] : r.ScoreByTheme) {
-        if (value < 0 || !IsThemeId(key)) {
+        if (value < 0 || !themeIds.Is(key)) {
             return true;
         }
     }
@@ -148,9 +167,10 @@ Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, c
     }
     rows.themes.resize(model.ThemeRanks.subgroups.size());
     std::uint32_t count = 0;
+    ThemeIds themeIds;
     for (const NuvPlayerRank& record : records) {
         std::optional<NuvPlayerRank> admitted;
-        if (NeedsAdmitting(record)) {
+        if (NeedsAdmitting(record, themeIds)) {
             admitted = Admit(record);
             if (!admitted) {
                 continue;
@@ -232,8 +252,10 @@ void Fill(Subgroup& list, const std::vector<Row>& rows, std::vector<Key>& keys,
     list.entries.reserve(keys.size() + 1);  // room for the player's own entry
     for (const Key k : keys) {
         const std::uint32_t p = roster.byId[IdRankOf(k)];
-        list.entries.push_back(
-            {std::string(roster.Name(p)), std::string(roster.Id(p)), PointsOf(k)});
+        Entry& e = list.entries.emplace_back();
+        e.name = roster.Name(p);
+        e.id = roster.Id(p);
+        e.points = PointsOf(k);
     }
     list.total += keys.size();
 }
@@ -264,8 +286,9 @@ Model Build(const std::vector<NuvPlayerRank>& records, const NuvPlayer& own, con
     const Viewer viewer = ViewerOf(own, rules);
     if (model.partial || HoldsEntries(model)) {
         // A model that already lists players: add to it the plain way.
+        ThemeIds themeIds;
         for (const NuvPlayerRank& record : records) {
-            if (!NeedsAdmitting(record)) {
+            if (!NeedsAdmitting(record, themeIds)) {
                 model.Add(record, viewer, rules);
             } else if (auto admitted = Admit(record)) {
                 model.Add(*admitted, viewer, rules);
