@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -153,6 +152,54 @@ void AddRows(const NuvPlayerRank& record, std::uint32_t player, const Viewer& vi
     }
 }
 
+// The first 16 bytes after the prefix all ids share, as two big-endian numbers
+// (short ids padded with zeros): in the same order as the ids, so only ids equal
+// that far are compared as text.
+struct IdKey {
+    std::uint64_t high = 0, low = 0;
+    std::uint32_t player = 0;
+};
+
+std::uint64_t BigEndian(std::string_view text, std::size_t from) {
+    std::uint64_t v = 0;
+    for (std::size_t i = from; i < from + 8; ++i) {
+        v = (v << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    return v;
+}
+
+void SortById(Roster& r, std::uint32_t count) {
+    std::size_t shared = count == 0 ? 0 : r.Id(0).size();
+    for (std::uint32_t p = 1; p < count && shared > 0; ++p) {
+        const std::string_view a = r.Id(0), b = r.Id(p);
+        std::size_t n = 0;
+        while (n < shared && n < b.size() && a[n] == b[n]) {
+            ++n;
+        }
+        shared = n;
+    }
+    std::vector<IdKey> keys(count);
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const std::string_view id = r.Id(p);
+        keys[p] = {BigEndian(id, shared), BigEndian(id, shared + 8), p};
+    }
+    // Equal ids keep the scan's order, so a build of the same records is one order.
+    std::sort(keys.begin(), keys.end(), [&](const IdKey& x, const IdKey& y) {
+        if (x.high != y.high) {
+            return x.high < y.high;
+        }
+        if (x.low != y.low) {
+            return x.low < y.low;
+        }
+        const int c = r.Id(x.player).compare(r.Id(y.player));
+        return c != 0 ? c < 0 : x.player < y.player;
+    });
+    r.byId.resize(count);
+    for (std::uint32_t place = 0; place < count; ++place) {
+        r.byId[place] = keys[place].player;
+    }
+}
+
 Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, const Rules& rules,
               Model& model) {
     Roster r;
@@ -185,13 +232,7 @@ Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, c
         AddRows(kept, count++, viewer, model, rows);
     }
     r.starts.push_back(static_cast<std::uint32_t>(r.packed.size()));
-    r.byId.resize(count);
-    std::iota(r.byId.begin(), r.byId.end(), 0u);
-    // Equal ids keep the scan's order, so a build of the same records is one order.
-    std::sort(r.byId.begin(), r.byId.end(), [&](std::uint32_t x, std::uint32_t y) {
-        const int c = r.Id(x).compare(r.Id(y));
-        return c != 0 ? c < 0 : x < y;
-    });
+    SortById(r, count);
     r.rankOf.resize(count);
     for (std::uint32_t place = 0; place < count; ++place) {
         r.rankOf[r.byId[place]] = place;
