@@ -27,7 +27,11 @@ std::vector<NuvPlayerRank> Records(std::size_t count) {
     };
     for (std::size_t i = 0; i < count; ++i) {
         NuvPlayerRank r;
-        r.Id = (i % 7 == 0 ? "z" : "p") + std::to_string(next() % 5000) + "-" + std::to_string(i);
+        // Ids alike in their first 16 bytes and more are told apart by the rest.
+        const char* prefix = i % 7 == 0   ? "z"
+                             : i % 4 == 0 ? "player-with-a-long-shared-prefix-"
+                                          : "p";
+        r.Id = prefix + std::to_string(next() % 5000) + "-" + std::to_string(i);
         r.Name = i % 11 == 0 ? std::string(120, 'n') : "Player " + std::to_string(i);
         r.Score = static_cast<std::int32_t>(next() % 6) * 10;
         r.ScoreNormalized = static_cast<std::int32_t>(next() % 4);
