@@ -208,11 +208,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
-    // Until the level map and the area progression screens exist, their states go
-    // straight on as the screens do when done: the map to the stage's dialog, the
-    // area progression to the progress update after a quiz.
-    UI::BuildPassThroughScreen(screens, "LevelProgression", CoreState::LevelProgression, coreState)
-        .onComplete.AddListener([this] { coreState = UI::ToInt(CoreState::Dialog); });
+    // Until the area progression screen exists, its state goes straight on as the
+    // screen does when done: to the progress update after a quiz.
     UI::BuildPassThroughScreen(screens, "AreaProgression", CoreState::AreaProgression, coreState)
         .onComplete.AddListener([this] { core->PosQuizEndUpdatedDone(); });
     // The avatar editor reads dozens of pictures: it is built a few frames after the
@@ -322,6 +319,38 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // Outside the state machine's tree, so prepared here rather than by it.
     popup.popup->Init();
     choice.popup->Init();
+    BuildJourney(journey, {&world,
+                           &screens,
+                           &overlays,
+                           &strings,
+                           content->levels,
+                           &coreState,
+                           &level,
+                           &area,
+                           &stage,
+                           &levelIndex,
+                           &currentAreaIndex,
+                           &maxLevel,
+                           &totalLevels,
+                           &popupSet,
+                           &areaPrimaryColor,
+                           &areaSecondaryColor,
+                           &onNewTheme,
+                           &saveEvent,
+                           &quizPrepare,
+                           &gameStart,
+                           &gameEnd,
+                           &gameResult,
+                           &progressUpdate,
+                           core,
+                           progression,
+                           &status,
+                           popup.popup,
+                           [&program] {
+                               engine::render::InputEvent quit;
+                               quit.kind = engine::render::InputEvent::Kind::Quit;
+                               program.Inject(quit);
+                           }});
     screens.SetActive(true);
     return true;
 }
@@ -407,6 +436,8 @@ void MainScene::BuildProgression(engine::World& world) {
     progression->storeEventPointer = &storeEvent;
     progression->cleanArea = &clean;
     progression->onDataLoaded = &playerDataLoaded;
+    progression->onLevelSelect = &journey.onLevelSelect;
+    progression->onLevelSelectAndReset = &journey.onLevelSelectAndReset;
     o.SetActive(true);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/JourneyWiring.h"
 #include "backend/AWSHelper.h"
 #include "backend/AWSShell.h"
 #include "backend/BackendVariables.h"
@@ -186,6 +187,8 @@ private:
     Quiz::PlayScreen play;
     UI::PopUpScreen popup;
     UI::ChoicePopUpScreen choice;
+    // The level selector and map, badges, backgrounds (app/JourneyWiring).
+    Journey journey;
 };
 
 }  // namespace app
