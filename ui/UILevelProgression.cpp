@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UINode.h"
 #include "ui/AreaMapItems.h"
+#include "ui/JourneyLook.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "widgets/CorrentLevelsInPoints.h"
@@ -153,10 +154,7 @@ LevelMapScreen BuildLevelMapScreen(engine::SceneObject& screens, const Strings& 
             Text(done, "Icon", 0, 0, 56, 56, CHECK, 32, true, SURFACE, TextAlign::Center).wrap =
                 false;
             done.SetActive(false);
-            engine::SceneObject& lock = Node(item, "Lock", ring / 2 - 40, ring / 2 - 40, 80, 80);
-            Fill(lock, DISABLED, ui::Shape::Circle);
-            Text(lock, "Icon", 0, 0, 80, 80, "\U0001F512", 36, false, SURFACE, TextAlign::Center)
-                .wrap = false;
+            engine::SceneObject& lock = LockIcon(item, "Lock", ring / 2 - 40, ring / 2 - 40, 80);
             engine::SceneObject& here = Node(item, "Here", -24, ring - 64, 72, 72);
             auto& hereFill = Fill(here, PRIMARY, ui::Shape::Circle);
             hereFill.outlineWidth = 4;
@@ -191,9 +189,7 @@ LevelMapScreen BuildLevelMapScreen(engine::SceneObject& screens, const Strings& 
     s.next = next.button;
     s.nextLabel = next.label;
     ButtonParts back =
-        PrimaryButton(page, "Back", CANVAS_H - 2 * MARGIN - BUTTON_H, strings.Get("common.back"));
-    back.fill->color = SURFACE;
-    back.label->color = PRIMARY;
+        SecondaryButton(page, "Back", CANVAS_H - 2 * MARGIN - BUTTON_H, strings.Get("common.back"));
     s.back = back.button;
     return s;
 }

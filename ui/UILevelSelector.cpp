@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
+#include "ui/JourneyLook.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "ui/UIChoicePopUp.h"
@@ -102,10 +103,7 @@ LevelSelectorScreen BuildLevelSelectorScreen(
                            level ? level->levelName : std::string(), 30, true, TEXT);
         label.minFontSize = 24;
         label.ellipsis = true;
-        engine::SceneObject& lock = Node(row, "Lock", WIDTH - 104, 28, 80, 80);
-        Fill(lock, DISABLED, ui::Shape::Circle);
-        Text(lock, "Icon", 0, 0, 80, 80, "\U0001F512", 36, false, SURFACE, TextAlign::Center).wrap =
-            false;
+        engine::SceneObject& lock = LockIcon(row, "Lock", WIDTH - 104, 28, 80);
         engine::SceneObject& mark = Node(row, "Playing", WIDTH - 104, 28, 80, 80);
         Fill(mark, CORRECT, ui::Shape::Circle);
         Text(mark, "Icon", 0, 0, 80, 80, "\u25B6", 36, true, SURFACE, TextAlign::Center).wrap =
