@@ -109,6 +109,7 @@ void BuildBadges(Journey& j, const JourneyChannels& c, UI::StatusScreen& status)
     j.badges->currentStage = c.stage;
     j.badges->badgeList = &j.badgeList;
     j.badges->badge = &j.newBadge;
+    j.badges->quizEnd = c.gameEnd;
     o.SetActive(true);
 
     // The row of the area's badges between the progress card and the play button.

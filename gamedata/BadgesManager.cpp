@@ -14,8 +14,15 @@ void BadgesManager::OnEnable() {
     if (currentArea) {
         OnAreaSet(currentArea->Value());
     }
+    // The stage being played when this starts may still be finished in play.
+    if (currentStage) {
+        oldStage = currentStage->Value();
+        oldStageWasComplete_ = oldStage && oldStage->Complete();
+    }
     subs_.AddIf(currentArea, &AreaVar::ValueSet,
                 [this](const std::shared_ptr<Area>& a) { OnAreaSet(a); });
+    subs_.AddIf(quizEnd, &Callback::Event,
+                [this] { playedStage_ = currentStage ? currentStage->Value() : nullptr; });
     subs_.AddIf(currentStage, &StageVar::ValueSet,
                 [this](const std::shared_ptr<Stage>& s) { OnStageSet(s); });
 }
@@ -26,6 +33,9 @@ void BadgesManager::OnDisable() {
 
 std::shared_ptr<const Badge> BadgesManager::EarnedOnOldStage() const {
     if (!oldStage || !oldStage->badge || oldStageWasComplete_ || !oldStage->Complete()) {
+        return nullptr;
+    }
+    if (quizEnd && playedStage_.lock() != oldStage) {
         return nullptr;
     }
     return oldStage->badge;

@@ -1,13 +1,15 @@
 #pragma once
 // Keeps the badges earned in the current area and announces one the player has
 // just earned. A badge is announced only for a stage the player completed while it
-// was current: a restore, a level selection, a reset or the same stage set again
-// never announce one, and a badge already listed is never announced twice. The last
-// stage of an area is announced too, when play moves on to the next area.
+// was current (the stage a quiz ended on, when the quiz's end is wired): a restore,
+// a level selection, a reset or the same stage set again never announce one, and a badge already
+// listed is never announced twice. The last stage of an area is announced too, when play moves on
+// to the next area.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "framework/Callbacks.h"
 #include "framework/IntPtrVar.h"
 #include "framework/Subscriptions.h"
 #include "gamedata/Area.h"
@@ -27,6 +29,9 @@ public:
     std::shared_ptr<Stage> oldStage;
     IntPtrVar* badgeList = nullptr;
     IntPtrVar* badge = nullptr;
+    // Optional: the end of a quiz. When wired, only the stage a quiz ended on can earn
+    // its badge, so a save restored onto the current stage never announces one.
+    Callback* quizEnd = nullptr;
     // Shared with whoever reads badgeList; rebuilt in place.
     std::shared_ptr<BadgeList> badges = std::make_shared<BadgeList>();
 
@@ -45,6 +50,7 @@ private:
     void Announce(const std::shared_ptr<const Badge>& b);
 
     bool oldStageWasComplete_ = false;
+    std::weak_ptr<Stage> playedStage_;
     Subscriptions subs_;
 };
 

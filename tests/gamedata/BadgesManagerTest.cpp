@@ -39,12 +39,14 @@ std::vector<std::shared_ptr<Level>> Levels() {
 }
 
 struct BadgeRig {
-    ProgressionRig rig{Levels()};
+    // Before the rig, whose world's components listen to them until it goes.
     IntPtrVar badgeList, badge;
+    Callback quizEnd;
+    ProgressionRig rig{Levels()};
     std::vector<std::string> announced;
     BadgesManager* manager = nullptr;
 
-    BadgeRig() {
+    explicit BadgeRig(bool wireQuizEnd = true) {
         rig.Load(0, 0, 0);
         auto& o = rig.world.CreateObject("Badges");
         o.SetActive(false);
@@ -53,12 +55,19 @@ struct BadgeRig {
         manager->currentStage = &rig.currentStage;
         manager->badgeList = &badgeList;
         manager->badge = &badge;
+        manager->quizEnd = wireQuizEnd ? &quizEnd : nullptr;
         badge.ValueSet += DelegateGeneric<std::intptr_t>([this](const std::intptr_t& h) {
             if (h != 0) {
                 announced.push_back(badge.Get<Badge>()->badgeName);
             }
         });
         o.SetActive(true);
+    }
+
+    // A quiz on the current stage: its end, then the progression's move.
+    void Play(int right = 1000) {
+        quizEnd.Rise();
+        rig.PlayStage(right);
     }
 
     std::vector<std::string> Listed() const {
@@ -104,13 +113,15 @@ TEST(BadgesManagerTest, AStageFinishedInPlayIsAnnouncedOnceWhenPlayMovesOn) {
         {"the last stage of the level", 5, {"L0-a0s1", "L0-a0s2", "L0-a1s1"}, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        BadgeRig r;
-        for (int i = 0; i < c.stagesToPlay; ++i) {
-            r.rig.PlayStagePerfect();
+        for (const bool wired : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (wired ? ", the quiz's end wired" : ""));
+            BadgeRig r(wired);
+            for (int i = 0; i < c.stagesToPlay; ++i) {
+                r.Play();
+            }
+            EXPECT_EQ(r.announced, c.announced);
+            EXPECT_EQ(r.Listed(), c.listedAfter);
         }
-        EXPECT_EQ(r.announced, c.announced);
-        EXPECT_EQ(r.Listed(), c.listedAfter);
     }
 }
 
@@ -150,9 +161,17 @@ TEST(BadgesManagerTest, NoBadgeIsAnnouncedWithoutAStageFinishedWhileItWasCurrent
              r.rig.onLevelSelect.Rise(1);
              r.rig.onLevelSelect.Rise(0);
          }},
+        {"a save restored onto the stage being played",
+         [](BadgeRig& r) {
+             r.rig.currentStage.Value(r.rig.level(0).areas[0]->stages[1]);
+             // The save writes the counters into the level tree, then the position.
+             r.rig.level(0).areas[0]->stages[0]->Fill();
+             r.rig.level(0).areas[0]->stages[1]->Fill();
+             r.rig.Load(0, 0, 2);
+         }},
         {"a reset of the level being played",
          [](BadgeRig& r) {
-             r.rig.PlayStagePerfect();
+             r.Play();
              r.rig.onLevelSelectAndReset.Rise(0);
          }},
     };
@@ -166,8 +185,8 @@ TEST(BadgesManagerTest, NoBadgeIsAnnouncedWithoutAStageFinishedWhileItWasCurrent
 
 TEST(BadgesManagerTest, AFinishedStageSetAgainIsNotAnnouncedTwice) {
     BadgeRig r;
-    r.rig.PlayStagePerfect();
-    r.rig.PlayStagePerfect();  // finishes the badge's stage; the next is set
+    r.Play();
+    r.Play();  // finishes the badge's stage; the next is set
     ASSERT_EQ(r.announced, (Names{"L0-a0s1"}));
     // Back to the badge's stage and on again, as a replay of the same stage could.
     const auto badgeStage = r.rig.level(0).areas[0]->stages[1];
@@ -181,7 +200,7 @@ TEST(BadgesManagerTest, AFinishedStageSetAgainIsNotAnnouncedTwice) {
 TEST(BadgesManagerTest, AMissedPassMarkAnnouncesNothingForTheStagesItClears) {
     BadgeRig r;
     for (int i = 0; i < 5; ++i) {
-        r.rig.PlayStage(0);  // nothing right: the level is missed at its end
+        r.Play(0);  // nothing right: the level is missed at its end
     }
     EXPECT_EQ(r.rig.gameOvers, 1);
     // A stage counts as finished whatever its score, so the first area's badges came as
