@@ -42,6 +42,7 @@ engine::ui::Button& CornerButton(engine::SceneObject& page, const std::string& n
     auto& fill = Fill(o, SURFACE, ui::Shape::Circle);
     fill.outlineWidth = 2;
     fill.outlineColor = BORDER;
+    fill.raycastTarget = true;
     auto& button = o.AddComponent<ui::Button>();
     button.colorTransition = false;
     Text(o, "Icon", 0, 0, size, size, icon, 40, true, PRIMARY, TextAlign::Center).wrap = false;
@@ -50,10 +51,12 @@ engine::ui::Button& CornerButton(engine::SceneObject& page, const std::string& n
     return button;
 }
 
-// The stage backgrounds as a band behind the top of the status page.
+// The stage backgrounds as a band behind the top of the status page, above the nickname.
+constexpr float BAND_H = 360;
+
 void BuildBackgrounds(Journey& j, const JourneyChannels& c, UI::StatusScreen& status) {
     namespace ui = engine::ui;
-    auto& band = ui::Node(*status.page, "Background", 0, 0, UI::Kit::CANVAS_W, 480);
+    auto& band = ui::Node(*status.page, "Background", 0, 0, UI::Kit::CANVAS_W, BAND_H);
     // Under everything else on the page.
     band.SetSiblingIndex(0);
     std::vector<std::string> ids;
@@ -79,7 +82,7 @@ void BuildBackgrounds(Journey& j, const JourneyChannels& c, UI::StatusScreen& st
         if (file.empty()) {
             return nullptr;
         }
-        auto& o = ui::Node(band, id, 0, 0, UI::Kit::CANVAS_W, 480);
+        auto& o = ui::Node(band, id, 0, 0, UI::Kit::CANVAS_W, BAND_H);
         auto& img = o.AddComponent<ui::Image>();
         img.sprite = engine::render::Picture::LoadWhenDrawn(file);
         img.raycastTarget = false;

@@ -132,8 +132,8 @@ BadgeCard BuildBadgeCard(engine::SceneObject& overlays, const Strings& strings) 
     holder.AddComponent<ui::UINode>().Stretch();
     engine::SceneObject& root = overlays.CreateChild("BadgeCard");
     root.AddComponent<ui::UINode>().Stretch();
-    // Dims what is behind and takes the taps.
-    Fill(root, engine::Color{0.12f, 0.14f, 0.19f, 0.6f});
+    // Dims what is behind and takes the taps, so none goes through to the screen.
+    Fill(root, engine::Color{0.12f, 0.14f, 0.19f, 0.6f}).raycastTarget = true;
     const float cw = 560, ch = 720;
     engine::SceneObject& cardObj = Card(root, "Card", (CANVAS_W - cw) / 2, 240, cw, ch);
     AddParticleBurst(cardObj, 36, 18);

@@ -94,6 +94,10 @@ LevelSelectorScreen BuildLevelSelectorScreen(
         const std::string name = "Level" + std::to_string(i);
         engine::SceneObject& row =
             Card(page, name, MARGIN, top + static_cast<float>(i) * (rowH + gap), WIDTH, rowH);
+        // The whole card takes the tap.
+        if (auto* look = row.GetComponent<ui::Image>()) {
+            look->raycastTarget = true;
+        }
         auto& button = row.AddComponent<ui::Button>();
         button.colorTransition = false;
         Text(row, "Number", 32, 28, 80, 80, std::to_string(i + 1), 48, true, PRIMARY,

@@ -300,4 +300,34 @@ TEST_F(JourneyWiringTest, TheBackKeyOnTheStatusPageAsksBeforeLeavingTheGame) {
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(JourneyWiringTest, EveryButtonOfTheJourneyTakesATapWhereItIsDrawn) {
+    auto* canvas = screens->GetComponent<engine::ui::Canvas>();
+    auto tapReaches = [canvas](engine::ui::Button* button) {
+        const auto* node = button->gameObject().GetComponent<engine::ui::UINode>();
+        const engine::ui::UINode* hit = canvas->HitTest(node->screenCenter());
+        for (const engine::SceneObject* o = hit ? &hit->gameObject() : nullptr; o;
+             o = o->parent()) {
+            if (o->GetComponent<engine::ui::Button>()) {
+                return o == &button->gameObject();
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(tapReaches(journey.levelsButton));
+    EXPECT_TRUE(tapReaches(journey.mapButton));
+    journey.levelsButton->Click();
+    Frames(40);
+    for (auto* b : journey.selector.buttons) {
+        EXPECT_TRUE(tapReaches(b->gameObject().GetComponent<engine::ui::Button>()))
+            << b->levelIndex;
+    }
+    EXPECT_TRUE(tapReaches(journey.selector.back));
+    journey.selector.back->Click();
+    Frames(40);
+    journey.mapButton->Click();
+    Frames(40);
+    EXPECT_TRUE(tapReaches(journey.map.next));
+    EXPECT_TRUE(tapReaches(journey.map.back));
+}
+
 }  // namespace

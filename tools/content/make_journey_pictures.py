@@ -7,7 +7,7 @@ For every badge of CONTENT_DIR/gamedata/badges.json: a round medal, gold rim and
 the colour of the area whose stage gives it inside, with a simple icon, as
 pictures/<badgeSprite> (96x96) and pictures/<badgeCardTexture> (320x320). For
 every stage backgroundID of levels.json and campaigns.json, and for the default
-one: a flat store scene as pictures/backgrounds/<id>.png (360x240, shown twice
+one: a flat store scene as pictures/backgrounds/<id>.png (360x180, shown twice
 the size). Rendered with rsvg-convert (Debian package librsvg2-bin); the
 drawings are fixed numbers, so a re-run reproduces the files.
 """
@@ -64,18 +64,18 @@ def Medal(size, inner, icon):
 
 def Background(wall, floor, accent):
     parts = [
-        '<svg xmlns="http://www.w3.org/2000/svg" width="360" height="240" viewBox="0 0 360 240">',
-        '<rect width="360" height="240" fill="%s"/>' % wall,
-        '<rect y="170" width="360" height="70" fill="%s"/>' % floor,
+        '<svg xmlns="http://www.w3.org/2000/svg" width="360" height="180" viewBox="0 0 360 180">',
+        '<rect width="360" height="180" fill="%s"/>' % wall,
+        '<rect y="140" width="360" height="40" fill="%s"/>' % floor,
         # Shelves along the wall, a window and a sign in the area's accent.
-        '<rect x="18" y="70" width="90" height="100" rx="6" fill="%s" stroke="%s" stroke-width="2"/>' % (SURFACE, BORDER),
-        '<rect x="24" y="100" width="78" height="4" fill="%s"/>' % accent,
-        '<rect x="24" y="135" width="78" height="4" fill="%s"/>' % accent,
-        '<rect x="252" y="70" width="90" height="100" rx="6" fill="%s" stroke="%s" stroke-width="2"/>' % (SURFACE, BORDER),
-        '<rect x="258" y="100" width="78" height="4" fill="%s"/>' % accent,
-        '<rect x="258" y="135" width="78" height="4" fill="%s"/>' % accent,
-        '<rect x="140" y="40" width="80" height="22" rx="11" fill="%s"/>' % accent,
-        '<rect x="150" y="80" width="60" height="90" rx="4" fill="%s" fill-opacity="0.35"/>' % accent,
+        '<rect x="18" y="50" width="90" height="90" rx="6" fill="%s" stroke="%s" stroke-width="2"/>' % (SURFACE, BORDER),
+        '<rect x="24" y="78" width="78" height="4" fill="%s"/>' % accent,
+        '<rect x="24" y="110" width="78" height="4" fill="%s"/>' % accent,
+        '<rect x="252" y="50" width="90" height="90" rx="6" fill="%s" stroke="%s" stroke-width="2"/>' % (SURFACE, BORDER),
+        '<rect x="258" y="78" width="78" height="4" fill="%s"/>' % accent,
+        '<rect x="258" y="110" width="78" height="4" fill="%s"/>' % accent,
+        '<rect x="140" y="20" width="80" height="22" rx="11" fill="%s"/>' % accent,
+        '<rect x="150" y="56" width="60" height="84" rx="4" fill="%s" fill-opacity="0.35"/>' % accent,
         '</svg>',
     ]
     return "".join(parts)
