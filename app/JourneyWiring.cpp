@@ -51,12 +51,13 @@ engine::ui::Button& CornerButton(engine::SceneObject& page, const std::string& n
     return button;
 }
 
-// The stage backgrounds as a band behind the top of the status page, above the nickname.
+// The stage backgrounds as a band behind the top of the level map (the status page
+// shows the store through it).
 constexpr float BAND_H = 360;
 
-void BuildBackgrounds(Journey& j, const JourneyChannels& c, UI::StatusScreen& status) {
+void BuildBackgrounds(Journey& j, const JourneyChannels& c, engine::SceneObject& page) {
     namespace ui = engine::ui;
-    auto& band = ui::Node(*status.page, "Background", 0, 0, UI::Kit::CANVAS_W, BAND_H);
+    auto& band = ui::Node(page, "Background", 0, 0, UI::Kit::CANVAS_W, BAND_H);
     // Under everything else on the page.
     band.SetSiblingIndex(0);
     std::vector<std::string> ids;
@@ -247,9 +248,9 @@ void BuildOutcomes(const JourneyChannels& c) {
 }  // namespace
 
 void BuildJourney(Journey& j, const JourneyChannels& c) {
-    BuildBackgrounds(j, c, *c.status);
-    BuildBadges(j, c, *c.status);
     BuildMap(j, c);
+    BuildBackgrounds(j, c, *j.map.page);
+    BuildBadges(j, c, *c.status);
     BuildSelector(j, c);
     BuildStatusWays(j, c, *c.status);
     BuildOutcomes(c);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/AreaThemeWiring.h"
+#include "app/StoreWiring.h"
 #include "ui/Splash.h"
 
 #include "ui/UIAvatarSelector.h"
@@ -208,10 +209,6 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.play->onClick.AddListener([this] { core->OnSubmitStatus(); });
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
-    // Until the area progression screen exists, its state goes straight on as the
-    // screen does when done: to the progress update after a quiz.
-    UI::BuildPassThroughScreen(screens, "AreaProgression", CoreState::AreaProgression, coreState)
-        .onComplete.AddListener([this] { core->PosQuizEndUpdatedDone(); });
     // The avatar editor reads dozens of pictures: it is built a few frames after the
     // login is up, long before a login can be answered, so the game opens sooner.
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
@@ -304,6 +301,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     backdrop.AddComponent<engine::ui::Canvas>().sortOrder = play.canvas->sortOrder - 10;
     backdrop.AddComponent<engine::ui::UINode>().Stretch();
     engine::ui::Fill(backdrop, UI::Kit::PAGE).raycastTarget = false;
+    BuildStoreScene(world, screens);
 
     BuildActions(world);
     BuildProgress(world);
@@ -319,6 +317,7 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     // Outside the state machine's tree, so prepared here rather than by it.
     popup.popup->Init();
     choice.popup->Init();
+    store->areaProgression.screen->messagePopUp = popup.popup;
     BuildJourney(journey, {&world,
                            &screens,
                            &overlays,
@@ -456,6 +455,29 @@ void MainScene::SelectFirstOpenStage() {
     }
     stage = a->stages.back();
     currentStageIndex = static_cast<int>(a->stages.size()) - 1;
+}
+
+void MainScene::BuildStoreScene(engine::World& world, engine::SceneObject& screens) {
+    StoreChannels channels;
+    channels.coreState = &coreState;
+    channels.currentLevel = &level;
+    channels.currentLevelIndex = &levelIndex;
+    channels.currentArea = &area;
+    channels.currentStage = &stage;
+    channels.storeEvent = &storeEvent;
+    channels.onDataLoaded = &playerDataLoaded;
+    channels.saveEvent = &saveEvent;
+    channels.dialogCamera = &camera;
+    channels.levels = content->levels;
+    // The status page keeps a light veil so its texts stay easy to read.
+    channels.seeThroughPages = {{status.page, 0.55f}, {dialog.page, 0.0f}};
+    if (dialog.camera && dialog.camera->backdrop) {
+        channels.replacedBackdrops = {&dialog.camera->backdrop->gameObject()};
+    }
+    // Above the page colour, under the play screen and the screens.
+    store = BuildStore(world, screens, strings, channels, play.canvas->sortOrder - 5);
+    store->areaProgression.screen->onComplete.AddListener(
+        [this] { core->PosQuizEndUpdatedDone(); });
 }
 
 }  // namespace app

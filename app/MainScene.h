@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/JourneyWiring.h"
+#include "app/StoreWiring.h"
 #include "backend/AWSHelper.h"
 #include "backend/AWSShell.h"
 #include "backend/BackendVariables.h"
@@ -97,6 +98,8 @@ private:
     void BuildReporters(engine::World& world);
     // The first-time moments and their messages.
     void BuildActions(engine::World& world);
+    // The store the player furnishes and the pick after a quiz.
+    void BuildStoreScene(engine::World& world, engine::SceneObject& screens);
 
     bool embedded = true;
     std::filesystem::path contentFolder;
@@ -187,6 +190,7 @@ private:
     Quiz::PlayScreen play;
     UI::PopUpScreen popup;
     UI::ChoicePopUpScreen choice;
+    std::unique_ptr<StoreParts> store;
     // The level selector and map, badges, backgrounds (app/JourneyWiring).
     Journey journey;
 };

@@ -48,6 +48,10 @@ void MainScene::BuildActions(engine::World& world) {
     afterSave(init3);
     init3.uiState = &coreState;
     add(init3, 7, "actions.level3Init");
+    // Fires by nothing of its own; listed so that a save holding its id keeps it.
+    auto& newArea = o.AddComponent<ActionLevel3NewArea>();
+    newArea.id = 8;
+    actions->actions.push_back(&newArea);
     o.SetActive(true);
 }
 
