@@ -58,6 +58,8 @@ constexpr float BAND_H = 360;
 void BuildBackgrounds(Journey& j, const JourneyChannels& c, engine::SceneObject& page) {
     namespace ui = engine::ui;
     auto& band = ui::Node(page, "Background", 0, 0, UI::Kit::CANVAS_W, BAND_H);
+    // Faint, so the title and the rings in front of it read first.
+    band.GetComponent<ui::UINode>()->groupAlpha = 0.3f;
     // Under everything else on the page.
     band.SetSiblingIndex(0);
     std::vector<std::string> ids;
