@@ -198,10 +198,6 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     status.status->unsentRecords = &unsentRecords;
     // Nothing left to play: the play button says so.
     core->onEndContent.AddListener([this] { popupSet = strings.Get("status.endContent"); });
-    // Until the level map exists, its state goes straight on to the stage's dialog,
-    // as the map does when done.
-    UI::BuildPassThroughScreen(screens, "LevelProgression", CoreState::LevelProgression, coreState)
-        .onComplete.AddListener([this] { coreState = UI::ToInt(CoreState::Dialog); });
     // The avatar editor reads dozens of pictures: it is built a few frames after the
     // login is up, long before a login can be answered, so the game opens sooner.
     Invoker::Delayed(Invokable([this, &screens, &world] { BuildAvatarEditor(screens, world); }),
@@ -315,6 +311,40 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
     popup.popup->Init();
     choice.popup->Init();
     store->areaProgression.screen->messagePopUp = popup.popup;
+    BuildJourney(journey, {&world,
+                           &screens,
+                           &overlays,
+                           &strings,
+                           content->levels,
+                           &coreState,
+                           &progress.level,
+                           &progress.area,
+                           &progress.stage,
+                           &progress.levelIndex,
+                           &progress.areaIndex,
+                           &progress.maxLevel,
+                           &progress.totalLevels,
+                           &popupSet,
+                           &areaPrimaryColor,
+                           &areaSecondaryColor,
+                           &onNewTheme,
+                           &player.saveEvent,
+                           &quizPrepare,
+                           &quiz.gameStart,
+                           &quiz.gameEnd,
+                           &quiz.gameResult,
+                           &progress.progressUpdate,
+                           core,
+                           progression,
+                           &status,
+                           popup.popup,
+                           [&program] {
+                               engine::render::InputEvent quit;
+                               quit.kind = engine::render::InputEvent::Kind::Quit;
+                               program.Inject(quit);
+                           },
+                           &progress.levelSelect,
+                           &progress.levelSelectAndReset});
     screens.SetActive(true);
     return true;
 }

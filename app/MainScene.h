@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/JourneyWiring.h"
 #include "app/RankingWiring.h"
 #include "app/StoreWiring.h"
 #include "backend/AWSHelper.h"
@@ -169,6 +170,8 @@ private:
     RankingAssets rankingAssets;
     RankingParts rankings;
     std::unique_ptr<StoreParts> store;
+    // The level selector and map, badges, backgrounds (app/JourneyWiring).
+    Journey journey;
 };
 
 }  // namespace app

@@ -9,7 +9,9 @@
                folder (median of N runs; the very first start, which also fills the
                store with the demo tables, is shown beside it)
   memory       peak resident memory of the process while a script plays the first
-               stage's quiz (the e2e demo script, without its screenshots)
+               stage's quiz (the e2e demo script, without its screenshots); with
+               --quiz-script bench/journey_level.script --content-overlay
+               tests/e2e/fixtures/journey, a whole level with its map and badges
   binary size  the nuvquiz program stripped of its symbols
 
     python3 bench/app_bench.py build-release/bin/nuvquiz [--runs N] [--json]
@@ -51,12 +53,35 @@ MAX_FRAMES = 120
 SHUFFLE_SEED = "7"
 
 
+# The content the game plays; --content-overlay puts a fixture's files over it.
+CONTENT = ROOT / "content"
+
+
+def overlay_content(base, overlay, work):
+    """A content folder of links to `base`, with `overlay`'s files in their places."""
+    merged = work / "content"
+    for entry in base.iterdir():
+        if entry.is_dir() and (overlay / entry.name).is_dir():
+            (merged / entry.name).mkdir(parents=True)
+            for f in entry.iterdir():
+                (merged / entry.name / f.name).symlink_to(f)
+        else:
+            merged.mkdir(exist_ok=True)
+            (merged / entry.name).symlink_to(entry)
+    for f in overlay.glob("*/*"):
+        target = merged / f.relative_to(overlay)
+        if target.is_symlink() or target.exists():
+            target.unlink()
+        shutil.copyfile(f, target)
+    return merged
+
+
 def game_env(data, splash_wait="0"):
     env = {k: v for k, v in os.environ.items()
            if not k.startswith("AWS_") and not k.startswith("NUV_")}
     # The embedded store and no outside service: every address is a closed local port.
     closed = "http://127.0.0.1:9"
-    env.update({"NUV_DATA_DIR": str(data), "NUV_CONTENT_DIR": str(ROOT / "content"),
+    env.update({"NUV_DATA_DIR": str(data), "NUV_CONTENT_DIR": str(CONTENT),
                 "SDL_VIDEODRIVER": "dummy", "NUV_PROBE_ADDRESS": "127.0.0.1",
                 "NUV_SHUFFLE_SEED": SHUFFLE_SEED, "NUV_SPLASH_WAIT": splash_wait,
                 "NUV_GEOCODER_ADDRESS": closed, "NUV_PUBLIC_IP_ADDRESS": closed,
@@ -151,12 +176,16 @@ def main():
     p.add_argument("game", help="the nuvquiz program (a Release build)")
     p.add_argument("--runs", type=int, default=20, help="cold starts to time")
     p.add_argument("--quiz-script", default=str(ROOT / "tests" / "e2e" / "demo_login.script"))
+    p.add_argument("--content-overlay", help="a folder whose files replace the content's")
     p.add_argument("--json", action="store_true", help="also print the figures as JSON")
     args = p.parse_args()
     game = str(Path(args.game).resolve())
 
     work = Path(tempfile.mkdtemp(prefix="nuvquiz-bench."))
+    global CONTENT
     try:
+        if args.content_overlay:
+            CONTENT = overlay_content(ROOT / "content", Path(args.content_overlay).resolve(), work)
         ready = work / "login_ready.script"
         data = work / "data"
         frames, first = fewest_frames(game, LOGIN_READY, ready, data)

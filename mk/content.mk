@@ -10,4 +10,5 @@ content: deps
 	fi
 	@python3 tools/content/build_tables.py
 	@python3 tools/content/make_pictures.py
+	@python3 tools/content/make_journey_pictures.py
 	@python3 tools/content/validate_tables.py content

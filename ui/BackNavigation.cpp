@@ -15,13 +15,13 @@
 
 namespace UI {
 
-void BackKey::GoBack() {
+void BackToState::GoBack() {
     if (coreState) {
         *coreState = ToInt(target);
     }
 }
 
-void BackKey::Update() {
+void BackToState::Update() {
     // The key works from the moment a screen comes in; the screen it leads to comes
     // in within the same frame, so one press is taken once a frame.
     static std::uint64_t handledFrame = 0;
@@ -49,11 +49,11 @@ BackParts AddBack(engine::SceneObject& page, UIBase& screen, IntVar& coreState, 
     back.button->Refresh();
     back.label->color = PRIMARY;
     back.label->fontSize = 28;
-    auto& key = page.AddComponent<BackKey>();
+    auto& key = page.AddComponent<BackToState>();
     key.screen = &screen;
     key.coreState = &coreState;
     key.target = target;
-    BackKey* k = &key;
+    BackToState* k = &key;
     back.button->onClick.AddListener([k] { k->GoBack(); });
     parts.button = back.button;
     parts.key = &key;

@@ -20,7 +20,9 @@ namespace UI {
 class UIBase;
 class UIPopUp;
 
-class BackKey : public engine::Component {
+// Leads back to one state of the state machine (the rankings' screens); the
+// journey's screens raise an event instead (ui/BackKey).
+class BackToState : public engine::Component {
 public:
     UIBase* screen = nullptr;
     IntVar* coreState = nullptr;
@@ -36,7 +38,7 @@ protected:
 
 struct BackParts {
     engine::ui::Button* button = nullptr;
-    BackKey* key = nullptr;
+    BackToState* key = nullptr;
 };
 // The back button named "Back" on `page` and the back key, leading to `target`.
 BackParts AddBack(engine::SceneObject& page, UIBase& screen, IntVar& coreState, CoreState target,

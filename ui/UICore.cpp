@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "framework/RequiredWires.h"
+#include "gamedata/RunningCampaign.h"
 #include "gamedata/StoreEvent.h"
 #include "ui/UIBase.h"
 
@@ -26,10 +27,7 @@ void CollectInits(const engine::SceneObject& object, std::vector<UIBaseInit*>& o
 
 // A campaign that is running and not yet completed keeps the event level open.
 bool CampaignOpen(const IntPtrVar* storeEvent) {
-    if (!storeEvent || storeEvent->Value() == 0) {
-        return false;
-    }
-    const auto ev = storeEvent->Get<GameData::StoreEvent>();
+    const auto ev = GameData::RunningCampaign(storeEvent, "UICore");
     return ev && !ev->completed;
 }
 

@@ -468,7 +468,7 @@ RankingScreens BuildRankingScreens(engine::SceneObject& screens, const Strings& 
     ranking.empty = &EmptyNote(listPage, strings.Get("ranking.empty"));
 
     // The way back from a list depends on how it was reached.
-    BackKey* key = back.key;
+    BackToState* key = back.key;
     groups.onIntro.AddListener([key] { key->target = CoreState::RankingGroup; });
     chooser.onIntro.AddListener([key] { key->target = CoreState::RankingChooser; });
     return s;

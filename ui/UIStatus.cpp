@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
-#include "gamedata/StoreEvent.h"
+#include "gamedata/RunningCampaign.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 
@@ -65,11 +65,8 @@ void UIStatus::OnEnable() {
     if (levelIndex <= 2) {
         onNormal.Invoke();
     } else {
-        bool open = false;
-        if (storeEvent && storeEvent->Value() != 0) {
-            const auto ev = storeEvent->Get<GameData::StoreEvent>();
-            open = ev && !ev->completed;
-        }
+        const auto ev = GameData::RunningCampaign(storeEvent, "UIStatus");
+        const bool open = ev && !ev->completed;
         if (open) {
             onEvent.Invoke();
         } else {

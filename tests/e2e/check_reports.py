@@ -70,6 +70,8 @@ RUNS = {
             ("ENTER_MENU", "ResultTimeout", 1, True),
             ("ENTER_MENU", "QuizSummary", 1, True),
             ("ENTER_MENU", "AreaProgression", (0, 1), True),
+            # On the way to the dialog (it goes straight on) and after the quiz.
+            ("ENTER_MENU", "LevelProgression", 2, True),
             ("INIT_QUIZ", "Level 1, Recepção e Acolhimento, Stage 1.", 1, True),
             ("ENDED_QUIZ", ended_quiz(6, 4, "0.67"), 1, True),
         ],
@@ -94,6 +96,7 @@ RUNS = {
             ("ENTER_MENU", "ResultCorrect", 6, True),
             ("ENTER_MENU", "QuizSummary", 1, True),
             ("ENTER_MENU", "AreaProgression", (0, 1), True),
+            ("ENTER_MENU", "LevelProgression", 2, True),
             ("INIT_QUIZ", "Level 1, Recepção e Acolhimento, Stage 2.", 1, True),
             ("ENDED_QUIZ", ended_quiz(6, 6, "1.00"), 1, True),
         ],

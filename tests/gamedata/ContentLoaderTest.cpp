@@ -45,7 +45,7 @@ TEST(ContentLoaderTest, DemoContentLoadsAsTheRulesWant) {
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& level = *c.levels[i];
         SCOPED_TRACE(level.assetName);
-        EXPECT_EQ(level.progressionType, ProgressionType::None);
+        EXPECT_EQ(level.progressionType, ProgressionType::SceneProgression);
         EXPECT_GE(level.areas.size(), 3u);
         for (const auto& area : level.areas) {
             EXPECT_GE(area->stages.size(), 2u);

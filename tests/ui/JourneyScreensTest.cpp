@@ -1,0 +1,399 @@
+// The level selector's buttons, the level map and its area items, the badge row and card,
+// and the stage backgrounds: their rules, the mends, and bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "UiRig.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "gamedata/BadgesManager.h"
+#include "gamedata/Level.h"
+#include "quiz/QuizAssets.h"
+#include "ui/AreaMapItems.h"
+#include "ui/BackgoundManager.h"
+#include "ui/CurrentAreaBadges.h"
+#include "ui/ParticleBurst.h"
+#include "ui/UIBadge.h"
+#include "ui/UIChoicePopUp.h"
+#include "ui/UILevelProgression.h"
+#include "ui/UILevelSelector.h"
+#include "widgets/NumberCurves.h"
+
+namespace {
+
+using GameData::Area;
+using GameData::Level;
+using GameData::Stage;
+
+std::shared_ptr<Level> TwoAreaLevel() {
+    auto level = std::make_shared<Level>();
+    level->levelName = "Nível";
+    level->progressionType = GameData::ProgressionType::SceneProgression;
+    for (const char* id : {"a", "b"}) {
+        auto area = std::make_shared<Area>();
+        area->ID = id;
+        area->name = std::string("Área ") + id;
+        for (int i = 0; i < 2; ++i) {
+            auto s = std::make_shared<Stage>();
+            s->ID = std::string(id) + std::to_string(i);
+            s->questionsEasy = 1;
+            area->stages.push_back(s);
+        }
+        level->areas.push_back(area);
+    }
+    level->Configure();
+    return level;
+}
+
+class JourneyScreensTest : public ScreensRig {
+protected:
+    void SetUp() override {
+        ScreensRig::SetUp();
+        UI::UIChoicePopUp::ResetShared();
+        choice = UI::BuildChoicePopUp(*screens);
+        choice.popup->Init();
+    }
+    void TearDown() override {
+        ScreensRig::TearDown();
+        UI::UIChoicePopUp::ResetShared();
+    }
+    void PointerDown() {
+        engine::render::InputEvent down;
+        down.kind = engine::render::InputEvent::Kind::PointerDown;
+        down.position = {10, 10};
+        auto up = down;
+        up.kind = engine::render::InputEvent::Kind::PointerUp;
+        program->Inject(down);
+        program->Inject(up);
+        program->Frame();
+    }
+    UI::ChoicePopUpScreen choice;
+};
+
+TEST_F(JourneyScreensTest, ALevelButtonFollowsTheLockTheLevelPlayedAndTheChoices) {
+    IntVar current, max;
+    StringVar popupSet;
+    UI::LevelSelectorTexts texts;
+    CallbackInt select, reset;
+    std::vector<std::string> raised;
+    select.Event += DelegateGeneric<int>(
+        [&](const int& i) { raised.push_back("select " + std::to_string(i)); });
+    reset.Event +=
+        DelegateGeneric<int>([&](const int& i) { raised.push_back("reset " + std::to_string(i)); });
+    std::vector<std::shared_ptr<Level>> levels = {TwoAreaLevel(), TwoAreaLevel(), TwoAreaLevel()};
+    auto s = UI::BuildLevelSelectorScreen(
+        *screens, strings, levels,
+        {&coreState, &current, &max, &popupSet, &select, &reset, &texts});
+    int submits = 0;
+    for (auto* b : s.buttons) {
+        b->onSubmit.AddListener([&] { ++submits; });
+    }
+    levels[0]->Fill();
+    current = 1;
+    max = 1;
+    Show(*s.screen);
+    ASSERT_EQ(s.buttons.size(), 3u);
+    EXPECT_FALSE(s.buttons[0]->lockImage->activeSelf());
+    EXPECT_FALSE(s.buttons[1]->lockImage->activeSelf());
+    EXPECT_TRUE(s.buttons[2]->lockImage->activeSelf());
+    EXPECT_TRUE(s.buttons[1]->done);
+    Capture("level_selector");
+
+    struct Case {
+        const char* name;
+        int button;
+        int answer;  // -1: no choice expected
+        std::vector<std::string> raised;
+        int submits;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a level not open says so", 2, -1, {}, 0, texts.notOpened.Value()},
+        {"the level being played does nothing", 1, -1, {}, 0, ""},
+        {"a finished level, not now", 0, 0, {}, 0, ""},
+        {"a finished level, played again from its start", 0, 1, {"reset 0"}, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        raised.clear();
+        submits = 0;
+        popupSet.Value("");
+        s.buttons[static_cast<std::size_t>(c.button)]->OnClick();
+        EXPECT_EQ(UI::UIChoicePopUp::showing, c.answer >= 0);
+        if (c.answer >= 0) {
+            choice.popup->OnClick(c.answer);
+        }
+        EXPECT_EQ(raised, c.raised);
+        EXPECT_EQ(submits, c.submits);
+        EXPECT_EQ(popupSet.Value(), c.message);
+    }
+    // The reset's question says in words that the progress goes.
+    EXPECT_NE(texts.popupMessageComplete.Value().find("apaga"), std::string::npos);
+    EXPECT_NE(texts.popupMessage.Value().find("apaga"), std::string::npos);
+
+    // A level in progress: carry on or start over, and either way the selection submits.
+    levels[0]->Reset();
+    current = 1;
+    for (const auto& [answer, expected] :
+         std::vector<std::pair<int, std::string>>{{0, "select 0"}, {1, "reset 0"}}) {
+        raised.clear();
+        s.buttons[0]->OnClick();
+        choice.popup->OnClick(answer);
+        EXPECT_EQ(raised, std::vector<std::string>{expected});
+    }
+}
+
+TEST_F(JourneyScreensTest, TheMapScrollsToTheCurrentAreaAndNeverToANumberThatIsNot) {
+    EXPECT_FLOAT_EQ(UI::UILevelProgression::ScrollPosition(0, 0), 0.0f);
+    EXPECT_FLOAT_EQ(UI::UILevelProgression::ScrollPosition(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(UI::UILevelProgression::ScrollPosition(1, 4), 0.25f);
+    EXPECT_FALSE(std::isnan(UI::UILevelProgression::ScrollPosition(0, 0)));
+}
+
+TEST_F(JourneyScreensTest, TheMapFillsEachRingToItsAreaAndGoesOnForALevelWithoutIt) {
+    auto level = TwoAreaLevel();
+    LevelVar currentLevel(level);
+    AreaVar currentArea(level->areas[1]);
+    IntVar areaIndex(1), levelIndex(0), totalLevels(4);
+    auto map = UI::BuildLevelMapScreen(
+        *screens, strings, {level},
+        {&coreState, &currentLevel, &currentArea, &areaIndex, &levelIndex, &totalLevels});
+    int completes = 0;
+    map.screen->onComplete.AddListener([&] { ++completes; });
+    level->areas[0]->Fill();
+    level->areas[1]->stages[0]->Fill();
+    Show(*map.screen);
+    Seconds(1.5);
+    ASSERT_EQ(map.items.size(), 2u);
+    EXPECT_FLOAT_EQ(map.items[0]->fill->image->fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(map.items[1]->fill->image->fillAmount, 0.5f);
+    EXPECT_EQ(map.items[0]->label->text(), "Área a");
+    EXPECT_EQ(completes, 0);
+    EXPECT_FALSE(screens->Find("LevelProgression/Map/Content/Level0/Area0/Lock")->activeSelf());
+    EXPECT_TRUE(screens->Find("LevelProgression/Map/Content/Level0/Area1/Here")->activeSelf());
+    EXPECT_TRUE(screens->Find("LevelProgression/Map/Content/Level0/Area0/Done")->activeSelf());
+    Capture("level_map");
+
+    // The area finished while the map was away plays its completion when it shows again.
+    coreState = 0;
+    Frames(40);
+    level->areas[1]->stages[1]->Fill();
+    coreState = UI::ToInt(UI::CoreState::LevelProgression);
+    Seconds(1.5);
+    EXPECT_TRUE(map.items[1]->complete);
+    EXPECT_FLOAT_EQ(map.items[1]->fill->image->fillAmount, 1.0f);
+
+    // A level that does not use the map goes straight on.
+    coreState = 0;
+    Frames(40);
+    level->progressionType = GameData::ProgressionType::None;
+    coreState = UI::ToInt(UI::CoreState::LevelProgression);
+    Frames(2);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(JourneyScreensTest, ATripItemOfAnUnknownAreaLogsAndTriesAgainNextTime) {
+    auto level = TwoAreaLevel();
+    LevelVar currentLevel(level);
+    AreaVar currentArea(level->areas[0]);
+    auto& o = screens->CreateChild("Trip");
+    o.SetActive(false);
+    auto& trip = o.AddComponent<UI::UIAreaTrip>();
+    trip.currentLevel = &currentLevel;
+    trip.currentArea = &currentArea;
+    trip.areaID = "nowhere";
+    o.SetActive(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Area with ID: nowhere Not found."));
+    EXPECT_EQ(trip.area, nullptr);
+    o.SetActive(false);
+    trip.areaID = "a";
+    o.SetActive(true);
+    EXPECT_EQ(trip.area, level->areas[0]);
+}
+
+TEST_F(JourneyScreensTest, TheTripItemMarksTheCurrentAreaAfterASecondAndNeverABeforeFinishedOne) {
+    auto level = TwoAreaLevel();
+    level->areas[1]->Fill();
+    LevelVar currentLevel(level);
+    AreaVar currentArea(level->areas[0]);
+    struct Item {
+        engine::SceneObject* object;
+        UI::UIAreaTrip* trip;
+        engine::SceneObject* complete;
+        engine::SceneObject* completed;
+    };
+    auto make = [&](const char* id) {
+        auto& o = screens->CreateChild(std::string("Trip") + id);
+        o.SetActive(false);
+        auto& t = o.AddComponent<UI::UIAreaTrip>();
+        t.currentLevel = &currentLevel;
+        t.currentArea = &currentArea;
+        t.areaID = id;
+        t.completeMark = &o.CreateChild("Complete");
+        t.completedMark = &o.CreateChild("Completed");
+        t.completeMark->SetActive(false);
+        t.completedMark->SetActive(false);
+        o.SetActive(true);
+        return Item{&o, &t, t.completeMark, t.completedMark};
+    };
+    const Item current = make("a");
+    const Item done = make("b");
+    EXPECT_FALSE(current.complete->activeSelf());
+    Seconds(1.2);
+    EXPECT_TRUE(current.complete->activeSelf());
+    EXPECT_TRUE(done.completed->activeSelf());
+    EXPECT_FALSE(done.complete->activeSelf()) << "complete before it was first seen";
+}
+
+TEST_F(JourneyScreensTest, TheBadgeRowShowsWhatFitsAndCountsEverything) {
+    IntPtrVar list;
+    auto& row = screens->CreateChild("Row");
+    row.SetActive(false);
+    auto& shown = row.AddComponent<UI::CurrentAreaBadges>();
+    shown.badgesPtrVar = &list;
+    for (int k = 0; k < 3; ++k) {
+        auto& s = row.CreateChild("Slot" + std::to_string(k));
+        shown.images.push_back(&s.AddComponent<engine::ui::Image>());
+    }
+    row.SetActive(true);
+    auto slotsShown = [&] {
+        int n = 0;
+        for (auto* i : shown.images) {
+            n += i->gameObject().activeSelf() ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(slotsShown(), 0);
+    auto badges = std::make_shared<GameData::BadgeList>();
+    for (int i = 0; i < 5; ++i) {
+        auto b = std::make_shared<GameData::Badge>();
+        b->badgeName = "B" + std::to_string(i);
+        // One with its picture, the others with none: a warning and the plain medal.
+        b->badgeSprite = i == 0 ? "badges/selo_caixa.png" : "";
+        badges->push_back(b);
+    }
+    list.Set(badges);
+    EXPECT_EQ(slotsShown(), 3);
+    EXPECT_EQ(shown.count(), 5);
+    EXPECT_NE(shown.images[0]->sprite, nullptr);
+    EXPECT_EQ(shown.images[1]->sprite, nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Badge \"B1\" has no picture"));
+    badges->resize(1);
+    list.Set(badges);
+    EXPECT_EQ(slotsShown(), 1);
+    // Something that is not a list of badges empties the row, with a warning.
+    list.Set(std::make_shared<int>(3));
+    EXPECT_EQ(slotsShown(), 0);
+    EXPECT_EQ(shown.count(), 0);
+    program.reset();  // before the variables it listens to
+}
+
+TEST_F(JourneyScreensTest, TheBadgeCardCanBeSkippedOnlyAfterItsFirstSecond) {
+    IntPtrVar newBadge;
+    ColorVar primary(engine::Color::FromHex(0x1E88E5)), secondary(engine::Color::FromHex(0xBBDEFB));
+    Callback onNewTheme;
+    auto card = UI::BuildBadgeCard(*screens, strings);
+    card.badge->newBadgePointer = &newBadge;
+    card.badge->primaryColor = &primary;
+    card.badge->secondaryColor = &secondary;
+    card.badge->onNewTheme = &onNewTheme;
+    card.badge->Init();
+    int outros = 0;
+    card.badge->onOutro.AddListener([&] { ++outros; });
+    EXPECT_FALSE(card.root->activeSelf());
+    auto b = std::make_shared<GameData::Badge>();
+    b->badgeName = "Mestre do Caixa";
+    b->badgeCardTexture = "badges/selo_caixa_card.png";
+    newBadge.Set(b);
+    Frames(1);
+    EXPECT_TRUE(card.root->activeSelf());
+    // The particles take the area's colours.
+    EXPECT_EQ(card.badge->particles->startColor.Evaluate(0), primary.Value());
+    EXPECT_EQ(card.badge->particles->startColor.Evaluate(1), secondary.Value());
+    Seconds(0.5);
+    Capture("badge_card");
+    PointerDown();
+    EXPECT_EQ(outros, 0) << "a tap in the first second does not skip";
+    Seconds(0.6);
+    PointerDown();
+    EXPECT_EQ(outros, 1);
+    PointerDown();
+    EXPECT_EQ(outros, 1) << "skipped once";
+    Seconds(1.2);
+    EXPECT_FALSE(card.root->activeSelf());
+    // Left alone, it goes by itself.
+    newBadge.Set(b);
+    Seconds(card.badge->animationTime + 1.2f);
+    EXPECT_EQ(outros, 2);
+    EXPECT_FALSE(card.root->activeSelf());
+    // A new theme recolours the particles.
+    primary = engine::Color::FromHex(0xE53935);
+    onNewTheme.Rise();
+    EXPECT_EQ(card.badge->particles->startColor.Evaluate(0), primary.Value());
+    program.reset();  // before the variables it listens to
+}
+
+TEST_F(JourneyScreensTest, BackgroundsFollowTheStageAndAQuizThatEndsEarlyKeepsItsBackground) {
+    StageVar stage;
+    Callback quizBegin;
+    QuizResultVar quizEnd;
+    auto& holder = screens->CreateChild("Backgrounds");
+    holder.SetActive(false);
+    auto& m = holder.AddComponent<BackgoundManager>();
+    m.stageObj = &stage;
+    m.quizBegin = &quizBegin;
+    m.quizEnd = &quizEnd;
+    m.backgroundDefault = &holder.CreateChild("bg_default");
+    m.backgrounds = {&holder.CreateChild("bg_a"), &holder.CreateChild("bg_b")};
+    holder.SetActive(true);
+    auto shown = [&] {
+        std::string names;
+        for (auto* b : {m.backgroundDefault, m.backgrounds[0], m.backgrounds[1]}) {
+            if (b->activeSelf()) {
+                names += b->name() + " ";
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(shown(), "bg_default ");
+    auto withBackground = [](const std::string& id) {
+        auto s = std::make_shared<Stage>();
+        s->backgroundID = id;
+        return s;
+    };
+    struct Case {
+        std::string id;
+        std::string shown;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"bg_b", "bg_b ", false}, {"", "bg_default ", false}, {"bg_B", "bg_default ", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        log.Clear();
+        stage = withBackground(c.id);
+        EXPECT_EQ(shown(), c.shown);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Warning, "Background not found"), c.warned);
+    }
+    stage = withBackground("bg_a");
+    // A quiz hides the background a second after it begins.
+    quizBegin.Rise();
+    Seconds(0.5);
+    EXPECT_EQ(shown(), "bg_a ");
+    Seconds(0.7);
+    EXPECT_EQ(shown(), "");
+    quizEnd = std::make_shared<Quiz::QuizResult>();
+    EXPECT_EQ(shown(), "bg_a ");
+    // A quiz that ends within its first second: the hide it scheduled never comes.
+    quizBegin.Rise();
+    Seconds(0.3);
+    quizEnd = std::make_shared<Quiz::QuizResult>();
+    EXPECT_FALSE(m.HidePending());
+    Seconds(1.5);
+    EXPECT_EQ(shown(), "bg_a ");
+    program.reset();  // before the variables it listens to
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "ui/JourneyLook.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace UI::Kit {
+
+engine::SceneObject& LockIcon(engine::SceneObject& parent, const std::string& name, float x,
+                              float y, float size) {
+    namespace ui = engine::ui;
+    engine::SceneObject& lock = Node(parent, name, x, y, size, size);
+    Fill(lock, DISABLED, ui::Shape::Circle).raycastTarget = false;
+    const float w = size * 0.44f, h = size * 0.32f;
+    const float sx = size * 0.3f;
+    engine::SceneObject& shackle = Node(lock, "Shackle", (size - sx) / 2, size * 0.2f, sx, sx);
+    auto& ring = Fill(shackle, SURFACE, ui::Shape::Ring);
+    ring.ringThickness = size * 0.07f;
+    ring.raycastTarget = false;
+    engine::SceneObject& body = Node(lock, "Body", (size - w) / 2, size * 0.42f, w, h);
+    Fill(body, SURFACE, ui::Shape::RoundedRect, size * 0.06f).raycastTarget = false;
+    return lock;
+}
+
+ButtonParts SecondaryButton(engine::SceneObject& parent, const std::string& name, float y,
+                            const std::string& text, float x, float w) {
+    ButtonParts b = PrimaryButton(parent, name, y, text, x, w);
+    b.fill->color = SURFACE;
+    b.fill->outlineWidth = 2;
+    b.fill->outlineColor = BORDER;
+    b.label->color = PRIMARY;
+    b.button->normalColor = SURFACE;
+    b.button->pressedColor = engine::Color::FromHex(0xEEF3FD);
+    return b;
+}
+
+}  // namespace UI::Kit
