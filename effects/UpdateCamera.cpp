@@ -4,18 +4,20 @@
 #include "engine/core/World.h"
 #include "engine/render/World2D.h"
 
-namespace {
-// Resumes in a later frame than the one it began in: after everything of that frame,
-// drawing included.
-engine::Routine RenderOnceAfterFrame(engine::render::Camera* cam, const engine::Clock* clock) {
-    const std::uint64_t first = clock->frameCount();
-    co_await engine::WaitUntil{[clock, first] { return clock->frameCount() > first; }};
-    cam->Render();
-}
-}  // namespace
-
+// A frame counter rather than a routine: clang 14 cannot emit this coroutine with the
+// fuzzing build's coverage and debug information, and the counter says the same.
 void UpdateCamera::Start() {
     if (updateAfterFirstFrame && effects::Wired(cam, "UpdateCamera", "cam")) {
-        StartRoutine(RenderOnceAfterFrame(cam, &world().clock()));
+        pending_ = true;
+        firstFrame_ = world().clock().frameCount();
+    }
+}
+
+void UpdateCamera::Update() {
+    // A later frame than the one it began in: everything of that frame, drawing
+    // included, is done.
+    if (pending_ && world().clock().frameCount() > firstFrame_) {
+        pending_ = false;
+        cam->Render();
     }
 }
