@@ -26,7 +26,6 @@ protected:
 private:
     void OnTarget(engine::anim::Animatable* spot);
     Subscriptions subs_;
-    bool listening_ = false;
 };
 
 }  // namespace UI
