@@ -96,8 +96,10 @@ def main():
             client.put_item(TableName="NUV_Players", Item=item)
             text = script.replace(DEMO_CPF, cpf).replace(f"type {DEMO_REGISTRATION}",
                                                          f"type {registration}")
-            # Everything the game made is sent before it goes.
-            text += "\nwait-for-text Status/Delivery ✓ Progresso enviado\n"
+            # Everything the game made is sent before it goes. Twenty games share one
+            # server and, on a small machine, two cores: the sends can take a minute
+            # and more of retries, so the games give them that before they look.
+            text += "\nwait 90\nwait-for-text Status/Delivery ✓ Progresso enviado\n"
             (artifacts / f"game{i + 1:02d}.script").write_text(text)
 
         def play(i):
