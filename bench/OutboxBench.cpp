@@ -103,7 +103,7 @@ public:
     dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
         return inner.Scan(request);
     }
-    void CreateTable(const dynamo::TableSpec& spec) override { inner.CreateTable(spec); }
+    void CreateTable(const dynamo::TableSpec& tableDef) override { inner.CreateTable(tableDef); }
     void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
     std::vector<std::string> ListTables() override { return inner.ListTables(); }
     dynamo::TableSpec DescribeTable(const std::string& table) override {
