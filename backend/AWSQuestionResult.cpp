@@ -33,7 +33,8 @@ void AWSQuestionResult::OnQuestionResult(const QuizBridge::AnswerReport& report)
                                    report.isCorrect, state ? state->Value() : std::string(),
                                    city ? city->Value() : std::string(),
                                    report.scoreNow ? report.scoreNow() : report.score,
-                                   NuvBackend::Aws::UnixTimestamp());
+                                   NuvBackend::Aws::UnixTimestamp(), report.timeUsed,
+                                   report.chosenAnswer);
         },
         1);
 }

@@ -237,7 +237,8 @@ void AWSShell::SaveTimeAsync(std::int64_t timespan, bool isActive, const std::st
 void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
                                std::int32_t qLevel, const std::string& qDifficulty, bool isCorrect,
                                const std::string& state, const std::string& city,
-                               std::int32_t score, std::int64_t timestamp) {
+                               std::int32_t score, std::int64_t timestamp, double timeUsed,
+                               const std::optional<std::string>& chosenAnswer) {
     QueueRestored();
     auto call = std::make_shared<SaveAnswerAsyncCall>();
     call->tries = 1;
@@ -250,10 +251,12 @@ void AWSShell::SaveAnswerAsync(const std::string& qType, const std::string& qId,
     call->city = city;
     call->score = score;
     call->timestamp = timestamp;
+    call->timeUsed = timeUsed;
+    call->chosenAnswer = chosenAnswer;
     call->aws = aws;
     if (outbox && aws) {
         if (auto record = aws->NewAnswer(qType, qId, qLevel, qDifficulty, isCorrect, state, city,
-                                         score, timestamp)) {
+                                         score, timestamp, timeUsed, chosenAnswer)) {
             call->durable = Commit("Response", NuvBackend::Outbox::ANSWER, *record);
         }
     }
@@ -449,7 +452,7 @@ void AWSShell::SaveAnswerAsyncCall::Call(DelegateVoid complete) {
         durable.Send(*aws, handle);
     } else {
         aws->SaveAnswerAsync(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score,
-                             timestamp, handle);
+                             timestamp, timeUsed, chosenAnswer, handle);
     }
 }
 

@@ -131,6 +131,8 @@ public:
         std::string state, city;
         std::int64_t timestamp = 0;
         std::int32_t score = 0;
+        double timeUsed = 0;
+        std::optional<std::string> chosenAnswer;
         Durable durable;
         void Call(DelegateVoid complete) override;
     };
@@ -280,7 +282,8 @@ public:
                        const std::string& city);
     void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
-                         const std::string& city, std::int32_t score, std::int64_t timestamp);
+                         const std::string& city, std::int32_t score, std::int64_t timestamp,
+                         double timeUsed, const std::optional<std::string>& chosenAnswer);
     void SaveStats(const std::vector<float>& list);
     void GetGeneralStats(DelegateGeneric<std::shared_ptr<NuvBackend::NuvStats>> geralStats);
     void SaveRankAsync(std::int32_t score, const std::string& rank);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "backend/Outbox.h"
 #include "backend/Tables.h"
@@ -294,7 +295,8 @@ std::optional<NuvAnswer> Aws::NewAnswer(const std::string& qType, const std::str
                                         std::int32_t qLevel, const std::string& qDifficulty,
                                         bool isCorrect, const std::string& state,
                                         const std::string& city, std::int32_t score,
-                                        std::int64_t timestamp) const {
+                                        std::int64_t timestamp, double timeUsed,
+                                        const std::optional<std::string>& chosenAnswer) const {
     if (!_Player) {
         return std::nullopt;
     }
@@ -311,6 +313,9 @@ std::optional<NuvAnswer> Aws::NewAnswer(const std::string& qType, const std::str
     answer.QuestionDifficulty = qDifficulty;
     answer.IsCorrect = isCorrect;
     answer.Score = score;
+    // A clock that stepped back, or a broken figure, never becomes a negative time.
+    answer.TimeUsed = std::isfinite(timeUsed) && timeUsed > 0 ? timeUsed : 0.0;
+    answer.ChosenAnswer = chosenAnswer;
     return answer;
 }
 
@@ -349,9 +354,10 @@ std::optional<NuvTime> Aws::NewTime(std::int64_t timespan, bool isActive, const 
 void Aws::SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
                           const std::string& qDifficulty, bool isCorrect, const std::string& state,
                           const std::string& city, std::int32_t score, std::int64_t timestamp,
+                          double timeUsed, const std::optional<std::string>& chosenAnswer,
                           SaveCallback callback) {
-    auto answer =
-        NewAnswer(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score, timestamp);
+    auto answer = NewAnswer(qType, qId, qLevel, qDifficulty, isCorrect, state, city, score,
+                            timestamp, timeUsed, chosenAnswer);
     if (!answer) {
         return;
     }

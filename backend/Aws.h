@@ -133,11 +133,13 @@ public:
 
     // The records the event operations save, with a new id; nothing without a
     // logged-in player (or, for activities and time, without the texts they need).
+    // `timeUsed` in seconds, clamped at 0; `chosenAnswer` absent leaves the attribute out.
     std::optional<NuvAnswer> NewAnswer(const std::string& qType, const std::string& qId,
                                        std::int32_t qLevel, const std::string& qDifficulty,
                                        bool isCorrect, const std::string& state,
                                        const std::string& city, std::int32_t score,
-                                       std::int64_t timestamp) const;
+                                       std::int64_t timestamp, double timeUsed,
+                                       const std::optional<std::string>& chosenAnswer) const;
     std::optional<NuvActivity> NewActivity(const std::string& action,
                                            const std::string& details) const;
     std::optional<NuvTime> NewTime(std::int64_t timespan, bool isActive, const std::string& state,
@@ -150,6 +152,7 @@ public:
     void SaveAnswerAsync(const std::string& qType, const std::string& qId, std::int32_t qLevel,
                          const std::string& qDifficulty, bool isCorrect, const std::string& state,
                          const std::string& city, std::int32_t score, std::int64_t timestamp,
+                         double timeUsed, const std::optional<std::string>& chosenAnswer,
                          SaveCallback callback);
     void SaveActivityAsync(const std::string& action, const std::string& details,
                            SaveCallback callback);

@@ -73,6 +73,9 @@ void SubscribeAnswers(QuestionResultVar& var, const void* owner,
         report.qLevel = r->Question->Level;
         report.qDifficulty = r->Question->Difficulty.value_or(std::string());
         report.isCorrect = r->Result == Quiz::QuestionResult::Type::Correct;
+        // Hundredths: the float difference carries digits no one measured.
+        report.timeUsed = std::round(static_cast<double>(r->TimeUsed()) * 100.0) / 100.0;
+        report.chosenAnswer = r->ChosenAnswer;
         report.score = Truncated(r->Points);
         report.scoreNow = [r] { return Truncated(r->Points); };
         fn(report);

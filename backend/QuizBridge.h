@@ -4,6 +4,7 @@
 // question types.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QuizResultVar;
@@ -18,6 +19,10 @@ struct AnswerReport {
     std::int32_t qLevel = 0;
     std::string qDifficulty;
     bool isCorrect = false;
+    // Seconds taken, to the hundredth: the whole time on a time-out.
+    double timeUsed = 0;
+    // The result's ChosenAnswer; absent on a time-out and for concept questions.
+    std::optional<std::string> chosenAnswer;
     std::int32_t score = 0;  // the points truncated toward zero, when the answer came
     // The points now: scoring fills them after the answer is announced, so the report
     // reads them when it is sent, a frame later.

@@ -75,7 +75,9 @@ const RecordSchema<NuvAnswer>& NuvAnswer::Schema() {
             .Field("QuestionLevel", &NuvAnswer::QuestionLevel)
             .Field("QuestionDifficulty", &NuvAnswer::QuestionDifficulty)
             .Field("IsCorrect", &NuvAnswer::IsCorrect)
-            .Field("Score", &NuvAnswer::Score);
+            .Field("Score", &NuvAnswer::Score)
+            .Field("TimeUsed", &NuvAnswer::TimeUsed)
+            .Field("ChosenAnswer", &NuvAnswer::ChosenAnswer);
     return schema;
 }
 

@@ -93,6 +93,12 @@ public:
     Text QuestionDifficulty;
     bool IsCorrect = false;
     std::int32_t Score = 0;
+    // Seconds the player took (the whole time on a time-out); absent on records of
+    // game versions that did not send it.
+    std::optional<double> TimeUsed;
+    // What the player chose (Quiz::QuestionResult::ChosenAnswer's form); absent on a
+    // time-out and for concept questions.
+    Text ChosenAnswer;
 
     static const dynamo::RecordSchema<NuvAnswer>& Schema();
 };

@@ -103,6 +103,12 @@ std::optional<AttributeValue> Encode(float v, FieldKind) {
 std::optional<AttributeValue> Encode(double v, FieldKind) {
     return AttributeValue::Number(v);
 }
+std::optional<AttributeValue> Encode(const std::optional<double>& v, FieldKind kind) {
+    if (!v) {
+        return std::nullopt;
+    }
+    return Encode(*v, kind);
+}
 
 std::optional<AttributeValue> Encode(const std::vector<float>& v, FieldKind kind) {
     if (kind == FieldKind::NumberList) {
@@ -223,6 +229,11 @@ void Decode(const AttributeValue& a, double& v, const std::string& name) {
         WrongType(name, "a number (N)", a);
     }
     v = ReadDouble(a.Scalar(), name);
+}
+void Decode(const AttributeValue& a, std::optional<double>& v, const std::string& name) {
+    double value = 0;
+    Decode(a, value, name);
+    v = value;
 }
 void Decode(const AttributeValue& a, std::vector<float>& v, const std::string& name) {
     ReadNumbers(a, v, name);

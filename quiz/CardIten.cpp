@@ -55,8 +55,7 @@ void CardIten::SetOn(bool isOn) {
 }
 
 bool CardIten::IsCorrect() const {
-    const bool on = toggle && toggle->IsOn();
-    return on == isCorrect;
+    return IsOn() == isCorrect;
 }
 
 void CardIten::ToggleEnable(bool setEnable) {

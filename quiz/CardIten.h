@@ -48,6 +48,7 @@ public:
 
     void Configure(const AwsApi::Questions::Card& card, bool showText);
     void SetOn(bool isOn);
+    bool IsOn() const { return toggle && toggle->IsOn(); }
     bool IsCorrect() const;
     void ToggleEnable(bool setEnable);
     void ShowFeedback(bool show);

@@ -1,5 +1,7 @@
 #include "quiz/Cards.h"
 
+#include <string>
+
 #include "engine/core/SceneObject.h"
 #include "quiz/TextTrim.h"
 
@@ -42,14 +44,23 @@ void Cards::OnClickSubmit() {
         return;  // feedback only for an answer that counts
     }
     bool allRight = true;
+    // The cards switched on, by their number in the record (from 1): "2,3", or "none".
+    std::string chosen;
     for (std::size_t i = 0; i < shown_ && i < cardItens.size(); ++i) {
         CardIten* slot = cardItens[i];
-        if (slot && !slot->IsCorrect()) {
+        if (!slot) {
+            continue;
+        }
+        if (slot->IsOn()) {
+            chosen += (chosen.empty() ? "" : ",") + std::to_string(i + 1);
+        }
+        if (!slot->IsCorrect()) {
             slot->ShowFeedback(true);
             allRight = false;
         }
     }
-    Response(allRight ? QuestionResult::Type::Correct : QuestionResult::Type::Incorrect);
+    Response(allRight ? QuestionResult::Type::Correct : QuestionResult::Type::Incorrect,
+             chosen.empty() ? std::string("none") : chosen);
 }
 
 void Cards::EnableButtons(bool setEnable) {

@@ -27,6 +27,22 @@ std::size_t ConfigureAnswerSlots(const std::vector<QuestionButton*>& buttons,
     return shown;
 }
 
+std::optional<std::string> AnswerText(const AwsApi::Questions::BasicQuestion* question,
+                                      std::intptr_t index) {
+    using namespace AwsApi::Questions;
+    const std::optional<std::vector<std::string>>* answers = nullptr;
+    if (const auto* objective = dynamic_cast<const ObjectiveQuestion*>(question)) {
+        answers = &objective->Answers;
+    } else if (const auto* image = dynamic_cast<const ImageQuestion*>(question)) {
+        answers = &image->Answers;
+    }
+    if (!answers || !*answers || index < 0 ||
+        static_cast<std::size_t>(index) >= (*answers)->size()) {
+        return std::nullopt;
+    }
+    return (**answers)[static_cast<std::size_t>(index)];
+}
+
 RecordCheck::RecordCheck(const AwsApi::Questions::BasicQuestion& question)
     : id_(question.IdText()) {}
 

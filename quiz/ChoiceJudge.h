@@ -20,6 +20,11 @@ std::size_t ConfigureAnswerSlots(const std::vector<QuestionButton*>& buttons,
                                  const std::optional<std::vector<std::string>>& answers,
                                  const DelegateGeneric<QuestionButton*, std::intptr_t>& callback);
 
+// The text of answer `index` (from 0) of a multiple-choice or picture question, as
+// its record holds it; nothing for an index outside its answers or another kind.
+std::optional<std::string> AnswerText(const AwsApi::Questions::BasicQuestion* question,
+                                      std::intptr_t index);
+
 // Collects what is wrong with a record; Report() writes it as one warning naming the question.
 class RecordCheck {
 public:

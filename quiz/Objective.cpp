@@ -19,7 +19,8 @@ void JudgeButton(QuestionBaseUI& presenter, const std::vector<QuestionButton*>& 
             target->SetRightDelayed(REVEAL_DELAY);
         }
     }
-    presenter.Response(right ? QuestionResult::Type::Correct : QuestionResult::Type::Incorrect);
+    presenter.Response(right ? QuestionResult::Type::Correct : QuestionResult::Type::Incorrect,
+                       AnswerText(presenter.questionConfig.get(), dataPtr));
 }
 
 void Objective::InitQuestion(const AwsApi::Questions::QuestionPtr& config) {
@@ -49,8 +50,9 @@ void Objective::InitQuestion(const AwsApi::Questions::QuestionPtr& config) {
 }
 
 void Objective::OnButtonPress(int selected) {
-    Response(selected != correctIndex ? QuestionResult::Type::Incorrect
-                                      : QuestionResult::Type::Correct);
+    Response(
+        selected != correctIndex ? QuestionResult::Type::Incorrect : QuestionResult::Type::Correct,
+        AnswerText(questionConfig.get(), selected));
 }
 
 void Objective::OnButton(QuestionButton* button, std::intptr_t dataPtr) {

@@ -40,6 +40,12 @@ void QuestionBaseUI::StartQuestion() {
     onStart.Invoke();
 }
 
+void QuestionBaseUI::Response(QuestionResult::Type type, std::optional<std::string> chosen) {
+    chosen_ = std::move(chosen);
+    Response(type);
+    chosen_.reset();
+}
+
 void QuestionBaseUI::Response(QuestionResult::Type type) {
     if (state != State::Ingame) {
         return;
@@ -52,6 +58,7 @@ void QuestionBaseUI::Response(QuestionResult::Type type) {
     made->RelativeTime = p;
     made->TotalTime = static_cast<float>(questionTime);
     made->TimeLeft = p * static_cast<float>(questionTime);
+    made->ChosenAnswer = std::move(chosen_);
     result = made;
     onStop.Invoke();
     Invoke(FUNC_NAME_ANIM_RESPONSE,

@@ -4,6 +4,8 @@
 // screen's animations, the timer and the session follow it through its events.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "framework/Callbacks.h"
@@ -44,6 +46,8 @@ public:
 
     virtual void InitQuestion(const AwsApi::Questions::QuestionPtr& config);
     virtual void Response(QuestionResult::Type type);
+    // The same with what the player chose (QuestionResult::ChosenAnswer's form).
+    void Response(QuestionResult::Type type, std::optional<std::string> chosen);
     void HideQuestion();
     void HideImd();
 
@@ -56,6 +60,8 @@ private:
     void AnimResponse();
     void OnTimeOut();
     Subscriptions subscriptions_;
+    // Handed from the two-argument Response to the result it makes.
+    std::optional<std::string> chosen_;
 };
 
 }  // namespace Quiz

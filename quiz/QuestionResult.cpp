@@ -57,6 +57,11 @@ std::string FormatFixed(float value, int decimals) {
     return text;
 }
 
+float QuestionResult::TimeUsed() const {
+    const float used = Result == Type::TimeOut ? TotalTime : TotalTime - TimeLeft;
+    return std::isfinite(used) && used > 0 ? used : 0.0f;
+}
+
 std::string QuestionResult::ToString() const {
     std::string text;
     text.reserve(128);

@@ -3,6 +3,7 @@
 // the cloud inside the quiz-ended activity.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ public:
     float Points = 0;
     float TotalPoints = 0;
     AwsApi::Questions::QuestionPtr Question;
+    // What the player chose, as the answer record stores it: the answer's text for
+    // the choice kinds, "true"/"false" for a true-or-false question, the numbers
+    // (from 1) of the cards switched on for a cards question. Absent on a time-out
+    // and for concept questions, whose answer is several pairings.
+    std::optional<std::string> ChosenAnswer;
+
+    // Seconds the player took: the whole time on a time-out, never negative.
+    float TimeUsed() const;
 
     std::string ToString() const;
 };

@@ -40,7 +40,8 @@ void TrueFalse::OnButtonTrue() {
     if (!data->Answer && questionButtonFalse) {
         questionButtonFalse->SetRightDelayed(REVEAL_DELAY);
     }
-    Response(data->Answer ? QuestionResult::Type::Correct : QuestionResult::Type::Incorrect);
+    Response(data->Answer ? QuestionResult::Type::Correct : QuestionResult::Type::Incorrect,
+             "true");
 }
 
 void TrueFalse::OnButtonFalse() {
@@ -53,7 +54,8 @@ void TrueFalse::OnButtonFalse() {
     if (data->Answer && questionButtonTrue) {
         questionButtonTrue->SetRightDelayed(REVEAL_DELAY);
     }
-    Response(data->Answer ? QuestionResult::Type::Incorrect : QuestionResult::Type::Correct);
+    Response(data->Answer ? QuestionResult::Type::Incorrect : QuestionResult::Type::Correct,
+             "false");
 }
 
 }  // namespace Quiz

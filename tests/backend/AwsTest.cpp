@@ -1,5 +1,7 @@
 // The backend service Aws over a controlled store: login, player saves in order, event records,
 // statistics.
+#include <cmath>
+
 #include "BackendFixture.h"
 #include "dynamo/JsonCodec.h"
 #include "engine/platform/Guid.h"
@@ -93,7 +95,7 @@ TEST_F(AwsTest, PlayerWritesNeedALoggedInPlayerAndTheirTexts) {
     aws->SavePreferencesAsync("blob", count);
     aws->SaveLastSeenAsync("SP", "Campinas", count);
     aws->SaveActivityAsync("GAME_LOGGED", "x", count);
-    aws->SaveAnswerAsync("t", "q", 1, "Easy", true, "SP", "X", 10, 5, count);
+    aws->SaveAnswerAsync("t", "q", 1, "Easy", true, "SP", "X", 10, 5, 3.5, "a", count);
     Frames(3);
     EXPECT_EQ(calls, 0);  // no player: they never call back
     EXPECT_EQ(store->puts.load(), 0);
@@ -134,7 +136,7 @@ TEST_F(AwsTest, EventRecordsGetNewGuidsAndThePlayersBranch) {
     int ok = 0;
     auto done = [&](const dynamo::Done& r) { ok += r.ok(); };
     aws->SaveAnswerAsync("AwsApi.Questions.CardsQuestion", "q1", 2, "Hard", true, "SP", "X", 30,
-                         1700000000, done);
+                         1700000000, 12.75, "1,3", done);
     aws->SaveActivityAsync("GAME_LOGGED", "details", done);
     aws->SaveTimeAsync(30, false, "SP", "X", done);
     Frames(2);
@@ -153,7 +155,45 @@ TEST_F(AwsTest, EventRecordsGetNewGuidsAndThePlayersBranch) {
         store->inner.ScanAll({"NUV_Answers", {}, true, std::nullopt, std::nullopt})[0];
     EXPECT_EQ(answer.at("IsCorrect").Scalar(), "1");
     EXPECT_EQ(answer.at("Timestamp").Scalar(), "1700000000");
+    EXPECT_EQ(answer.at("TimeUsed").Scalar(), "12.75");
+    EXPECT_EQ(answer.at("ChosenAnswer").Scalar(), "1,3");
     EXPECT_NE(engine::Guid::NewRandom().ToString(), engine::Guid::NewRandom().ToString());
+}
+
+// The time used is a number of seconds that is never negative; no choice, no attribute.
+TEST_F(AwsTest, AnswerRecordsTimeUsedAndTheChoiceOnlyWhenThereIsOne) {
+    AddPlayer("111", "r");
+    ASSERT_TRUE(Login("111", "r"));
+    const struct {
+        double timeUsed;
+        std::optional<std::string> chosen;
+        const char* storedTime;
+    } cases[] = {
+        {40, std::nullopt, "40"},  // a time-out: the whole time, nothing chosen
+        {0.25, "Sim", "0.25"},
+        {-1.5, "b", "0"},
+        {std::nan(""), "b", "0"},
+    };
+    for (const auto& c : cases) {
+        const auto record =
+            aws->NewAnswer("AwsApi.Questions.ObjectiveQuestion", "q1", 1, "Easy", false, "SP", "X",
+                           0, 1700000000, c.timeUsed, c.chosen);
+        ASSERT_TRUE(record);
+        const auto item = NuvBackend::NuvAnswer::Schema().ToItem(*record);
+        EXPECT_EQ(item.at("TimeUsed").Scalar(), c.storedTime) << c.timeUsed;
+        EXPECT_EQ(item.count("ChosenAnswer"), c.chosen ? 1u : 0u);
+        if (c.chosen) {
+            EXPECT_EQ(item.at("ChosenAnswer").Scalar(), *c.chosen);
+        }
+        // An older record without the two reads back without them.
+        auto older = item;
+        older.erase("TimeUsed");
+        older.erase("ChosenAnswer");
+        const auto read = NuvBackend::NuvAnswer::Schema().FromItem(older);
+        EXPECT_FALSE(read.TimeUsed);
+        EXPECT_FALSE(read.ChosenAnswer);
+        EXPECT_EQ(NuvBackend::NuvAnswer::Schema().ToItem(read), older);
+    }
 }
 
 TEST_F(AwsTest, StatisticsAddByPosition) {

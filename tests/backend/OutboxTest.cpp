@@ -56,7 +56,7 @@ protected:
     }
     void Answer(const std::string& qId) {
         shell->SaveAnswerAsync("AwsApi.Questions.BooleanQuestion", qId, 1, "Easy", true, "SP",
-                               "Campinas", 10, 1700000000);
+                               "Campinas", 10, 1700000000, 6.5, "true");
     }
 
     NuvBackend::NuvStats General() {

@@ -195,7 +195,7 @@ TEST_F(QueueTest, LastSeenReportsItsOutcomeAndFailuresAreLoggedWithTheirTexts) {
     shell->SaveActivityAsync("GAME_LOGGED", "d");
     shell->SaveLevelAsync(3);
     shell->SaveTimeAsync(30, true, "SP", "X");
-    shell->SaveAnswerAsync("T", "q7", 1, "Easy", true, "SP", "X", 10, 5);
+    shell->SaveAnswerAsync("T", "q7", 1, "Easy", true, "SP", "X", 10, 5, 2.5, "a");
     shell->SavePreferencesAsync("blob");
     Frames(6);
     EXPECT_EQ(results, (std::vector<bool>{true, false}));

@@ -178,8 +178,13 @@ TEST_F(Reporters, AnswersAWholeFrameLater) {
     EXPECT_EQ(byId["q1"].at("QuestionDifficulty").Scalar(), "Hard");
     EXPECT_EQ(byId["q1"].at("QuestionLevel").Scalar(), "2");
     EXPECT_EQ(byId["q1"].at("City").Scalar(), "Campinas");
+    EXPECT_EQ(byId["q1"].at("TimeUsed").Scalar(), "8.25");
+    EXPECT_EQ(byId["q1"].at("ChosenAnswer").Scalar(), "true");
     EXPECT_EQ(byId["q2"].at("Score").Scalar(), "-2");
     EXPECT_EQ(byId["q2"].at("IsCorrect").Scalar(), "0");
+    // Timed out: the whole time, nothing chosen.
+    EXPECT_EQ(byId["q2"].at("TimeUsed").Scalar(), "12.25");
+    EXPECT_EQ(byId["q2"].count("ChosenAnswer"), 0u);
 }
 
 // Scoring runs after the answer is announced; the record sent a frame later has it.

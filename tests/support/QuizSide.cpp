@@ -23,6 +23,10 @@ void Answer(QuestionResultVar& var, const std::string& id, float points, bool co
     r->TotalPoints = 10.5f;
     r->TotalTime = 12.25f;
     r->Result = correct ? Quiz::QuestionResult::Type::Correct : Quiz::QuestionResult::Type::TimeOut;
+    if (correct) {
+        r->TimeLeft = 4.0f;
+        r->ChosenAnswer = "true";
+    }
     var.Value(r);
 }
 

@@ -10,7 +10,8 @@ namespace ActivityTest {
 
 std::shared_ptr<QuizResultVar> NewQuizResultVar();
 std::shared_ptr<QuestionResultVar> NewQuestionResultVar();
-// A boolean question answered with `points`; `correct` or incorrect.
+// A boolean question answered "true" with `points` and 4 of its 12.25 seconds left when
+// `correct`, otherwise timed out.
 void Answer(QuestionResultVar& var, const std::string& id, float points, bool correct);
 // A right answer whose points are filled only after it was announced.
 void AnswerScoredAfterwards(QuestionResultVar& var, const std::string& id, float points);
