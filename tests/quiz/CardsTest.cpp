@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -99,6 +100,7 @@ protected:
     Quiz::Cards* cards = nullptr;
     std::vector<Quiz::CardIten*> slots;
     std::vector<std::string> results;
+    std::vector<std::optional<std::string>> chosen;
 
     void SetUp() override {
         engine::World::SetCurrent(&world);
@@ -120,6 +122,7 @@ protected:
         cards->onStop.AddListener([this] { cards->EnableButtons(false); });
         cards->onResult.AddListener([this](const Quiz::QuestionResultPtr& r) {
             results.push_back(Quiz::TypeName(r->Result));
+            chosen.push_back(r->ChosenAnswer);
         });
     }
     void TearDown() override {
@@ -160,37 +163,44 @@ TEST_F(CardsRig, RightExactlyWhenTheCorrectCardsAreOnAndOnlyTheWronglyJudgedAreM
         std::vector<bool> on;
         const char* result;
         std::vector<bool> marked;
+        const char* chosen;  // the answer record's form: the cards on, from 1
     };
     const Case cases[] = {
         {"exactly the right cards",
          {true, false, true, false},
          {true, false, true, false},
          "Correct",
-         {false, false, false, false}},
+         {false, false, false, false},
+         "1,3"},
         {"one extra card",
          {true, false, true, false},
          {true, true, true, false},
          "Incorrect",
-         {false, true, false, false}},
+         {false, true, false, false},
+         "1,2,3"},
         {"one right card missing",
          {true, false, true, false},
          {true, false, false, false},
          "Incorrect",
-         {false, false, true, false}},
+         {false, false, true, false},
+         "1"},
         {"nothing right, nothing on",
          {false, false, false, false},
          {false, false, false, false},
          "Correct",
-         {false, false, false, false}},
+         {false, false, false, false},
+         "none"},
         {"everything on",
          {true, false, false, true},
          {true, true, true, true},
          "Incorrect",
-         {false, true, true, false}},
+         {false, true, true, false},
+         "1,2,3,4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         results.clear();
+        chosen.clear();
         std::vector<std::pair<std::string, bool>> list;
         for (std::size_t i = 0; i < c.correct.size(); ++i) {
             list.emplace_back("missing" + std::to_string(i) + ".png", c.correct[i]);
@@ -212,6 +222,7 @@ TEST_F(CardsRig, RightExactlyWhenTheCorrectCardsAreOnAndOnlyTheWronglyJudgedAreM
         cards->OnClickSubmit();  // a second press changes nothing
         world.RunFrames(240);
         EXPECT_EQ(results, std::vector<std::string>{c.result});
+        EXPECT_EQ(chosen, std::vector<std::optional<std::string>>{c.chosen});
     }
 }
 

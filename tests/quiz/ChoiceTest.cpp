@@ -64,6 +64,7 @@ TEST_F(Choice, TrueFalseJudgesBothButtonsAndRevealsTheRightOne) {
         rig.Step(3);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(Last(), c.outcome);
+        EXPECT_EQ(results.back()->ChosenAnswer, c.pressTrue ? "true" : "false");
     }
 }
 
@@ -106,6 +107,24 @@ TEST_F(Choice, ObjectiveWrongPressRevealsTheRightButtonLaterAndLocksTheRest) {
     rig.Step(3);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(Last(), QuestionResult::Type::Incorrect);
+    EXPECT_EQ(results[0]->ChosenAnswer, "c");  // the first press, not the ignored one
+}
+
+// The answer chosen is the pressed answer's text as the record holds it, untrimmed, so the
+// report groups it with the table's own answers; a slot outside the answers names nothing.
+TEST_F(Choice, TheChosenAnswerIsThePressedAnswersRecordText) {
+    Play(*rig.objective, MakeObjective("o1", 2, {" Red ", "Green", "Blue"}));
+    rig.objective->buttons[0]->Press();
+    rig.Step(3);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->ChosenAnswer, " Red ");
+
+    Play(*rig.objective, MakeObjective("o2", 1, {"a", "b"}));
+    rig.objective->OnButton(nullptr, 7);
+    rig.Step(3);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[1]->Result, QuestionResult::Type::Incorrect);
+    EXPECT_FALSE(results[1]->ChosenAnswer);
 }
 
 TEST_F(Choice, ARevealDueAfterTheNextQuestionStartedIsDropped) {

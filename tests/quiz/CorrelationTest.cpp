@@ -45,7 +45,11 @@ protected:
         ASSERT_TRUE(program->ok());
         screen = Quiz::BuildPlayScreen(program->world(), Assets());
         questionResult.ValueSet += Delegate<Quiz::QuestionResultPtr>(
-            [this](const Quiz::QuestionResultPtr& r) { results.push_back(r->Result); });
+            [this](const Quiz::QuestionResultPtr& r) {
+                results.push_back(r->Result);
+                // Several pairings are no one answer: the record leaves the choice out.
+                EXPECT_FALSE(r->ChosenAnswer);
+            });
         questionListInit.SetLists(
             std::make_shared<QuestionSequence>(QuestionSequence{MakeConcept()}), nullptr);
         for (int i = 0; i < 120 && presenter().state != State::Ingame; ++i) {

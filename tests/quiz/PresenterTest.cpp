@@ -1,6 +1,8 @@
 // The question presenter's steps on game time: answers, time-outs, second presses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "QuizRig.h"
 
 namespace {
@@ -43,6 +45,8 @@ TEST_F(Presenter, StepsRunInOrderOnGameTime) {
     EXPECT_NEAR(rig.objective->result->RelativeTime, 0.75f, 0.002f);
     EXPECT_FLOAT_EQ(rig.objective->result->TotalTime, 40.0f);
     EXPECT_FLOAT_EQ(rig.objective->result->TimeLeft, rig.objective->result->RelativeTime * 40.0f);
+    EXPECT_NEAR(rig.objective->result->TimeUsed(), 10.0f, 0.1f);
+    EXPECT_EQ(rig.objective->result->ChosenAnswer, "b");
 
     rig.Step(0.95);  // correct wait is 1 s
     EXPECT_TRUE(results.empty());
@@ -77,6 +81,28 @@ TEST_F(Presenter, AnswerInTheFrameOfStartGetsTheWholeTime) {
     ASSERT_TRUE(rig.objective->result);
     EXPECT_FLOAT_EQ(rig.objective->result->RelativeTime, 1.0f);
     EXPECT_FLOAT_EQ(rig.objective->result->TimeLeft, 40.0f);
+    EXPECT_EQ(rig.objective->result->TimeUsed(), 0.0f);
+}
+
+// The time used is never negative and a time-out always used it all, whatever the
+// fields say.
+TEST(QuestionResultTime, UsedIsTotalLessLeftClampedAndAllOnATimeOut) {
+    const struct {
+        QuestionResult::Type type;
+        float total, left, used;
+    } cases[] = {
+        {QuestionResult::Type::Correct, 40, 30, 10},
+        {QuestionResult::Type::Incorrect, 40, 40.5f, 0},
+        {QuestionResult::Type::Correct, 40, std::nanf(""), 0},
+        {QuestionResult::Type::TimeOut, 40, 12, 40},
+    };
+    for (const auto& c : cases) {
+        QuestionResult r;
+        r.Result = c.type;
+        r.TotalTime = c.total;
+        r.TimeLeft = c.left;
+        EXPECT_EQ(r.TimeUsed(), c.used) << c.left;
+    }
 }
 
 TEST_F(Presenter, AnswersBeforePlayAreIgnored) {
@@ -97,6 +123,8 @@ TEST_F(Presenter, TimeOutAnnouncesAtOnceExactlyOnce) {
     EXPECT_EQ(results[0]->TimeLeft, 0.0f);
     EXPECT_EQ(results[0]->RelativeTime, 0.0f);
     EXPECT_EQ(results[0]->TotalTime, 2.0f);
+    EXPECT_EQ(results[0]->TimeUsed(), 2.0f);
+    EXPECT_FALSE(results[0]->ChosenAnswer);
     EXPECT_EQ(rig.objective->state, State::Outro);
     EXPECT_EQ(rig.seconds.Value(), 0);
     EXPECT_EQ(rig.timerProgress.Value(), 0.0f);
