@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "backend/Tables.h"
@@ -43,19 +44,26 @@ ProvisionResult ProvisionEmbeddedStore(const std::filesystem::path& storeFile,
         }
         std::sort(files.begin(), files.end());
         const auto tables = store.ListTables();
-        // Players last: an interrupted import is then tried again on the next start.
-        std::stable_partition(files.begin(), files.end(),
-                              [](const auto& f) { return f.stem().string() != "NUV_Players"; });
+        // Every file is read and checked first, then all of them go in one transaction:
+        // a bad line or a failed write leaves every table as it was (no players), so
+        // the next start tries again from the beginning.
+        std::vector<std::pair<std::string, std::vector<dynamo::Item>>> content;
         for (const auto& file : files) {
             const std::string table = file.stem().string();
             if (std::find(tables.begin(), tables.end(), table) == tables.end()) {
                 engine::Log::Warning("demo table " + table + " is not a table of the game");
                 continue;
             }
-            const auto items = dynamo::ReadJsonLines(file);
-            dynamo::ImportJsonLines(store, table, items);
-            engine::Log::Info("imported " + std::to_string(items.items.size()) + " items into " +
-                              table);
+            content.emplace_back(table, dynamo::ReadJsonLines(file).items);
+        }
+        try {
+            store.PutTables(content);
+        } catch (const dynamo::Error& e) {
+            result.error = std::string(e.what()) + "; no demo table was imported";
+            return result;
+        }
+        for (const auto& [table, items] : content) {
+            engine::Log::Info("imported " + std::to_string(items.size()) + " items into " + table);
         }
         result.imported = true;
     } catch (const std::exception& e) {

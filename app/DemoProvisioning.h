@@ -13,7 +13,8 @@ struct ProvisionResult {
 };
 
 // Creates the missing cloud tables in the store file and, when NUV_Players is
-// empty, imports every `*.jsonl` of `tablesFolder` (named after its table).
+// empty, imports every `*.jsonl` of `tablesFolder` (named after its table), all or
+// nothing: a bad file or a failed write imports none of them.
 ProvisionResult ProvisionEmbeddedStore(const std::filesystem::path& storeFile,
                                        const std::filesystem::path& tablesFolder);
 

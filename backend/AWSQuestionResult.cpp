@@ -29,12 +29,11 @@ void AWSQuestionResult::OnQuestionResult(const QuizBridge::AnswerReport& report)
             if (!shell) {
                 return;
             }
-            shell->SaveAnswerAsync(report.qType, report.qId, report.qLevel, report.qDifficulty,
-                                   report.isCorrect, state ? state->Value() : std::string(),
-                                   city ? city->Value() : std::string(),
-                                   report.scoreNow ? report.scoreNow() : report.score,
-                                   NuvBackend::Aws::UnixTimestamp(), report.timeUsed,
-                                   report.chosenAnswer);
+            shell->SaveAnswerAsync(
+                report.qType, report.qId, report.qLevel, report.qDifficulty, report.isCorrect,
+                state ? state->Value() : std::string(), city ? city->Value() : std::string(),
+                report.scoreNow ? report.scoreNow() : report.score,
+                NuvBackend::Aws::UnixTimestamp(), report.timeUsed, report.chosenAnswer);
         },
         1);
 }

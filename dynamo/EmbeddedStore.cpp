@@ -309,6 +309,40 @@ void EmbeddedStore::PutItems(const std::string& table, const std::vector<Item>& 
     }
 }
 
+void EmbeddedStore::PutTables(
+    const std::vector<std::pair<std::string, std::vector<Item>>>& tables) {
+    std::vector<std::vector<std::pair<Item, std::string>>> prepared(tables.size());
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        prepared[t].reserve(tables[t].second.size());
+        for (const auto& item : tables[t].second) {
+            Item stored = NormalizeItem(item);
+            ValidateItem(stored);
+            std::string json = EncodeItem(stored);
+            prepared[t].emplace_back(std::move(stored), std::move(json));
+        }
+    }
+    std::lock_guard lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            const std::string& table = tables[t].first;
+            const TableSpec tableDef = RequireTable(table);
+            for (const auto& [stored, json] : prepared[t]) {
+                sqlite3_reset(s.stmt);
+                s.Bind(1, table);
+                s.BindBlob(2, KeyBytes(tableDef, stored, false));
+                s.Bind(3, json);
+                s.Step();
+            }
+        }
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 void EmbeddedStore::PutStream(const std::string& table, const std::function<bool(Item&)>& next,
                               const std::function<void(std::size_t)>& progress) {
     constexpr std::size_t REPORT_EVERY = 5000;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dynamo/Store.h"
 
@@ -34,6 +36,9 @@ public:
     TableSpec DescribeTable(const std::string& table) override;
     // All in one transaction: either every item is written or none.
     void PutItems(const std::string& table, const std::vector<Item>& items) override;
+    // Several tables' items in one transaction: either every item of every table is
+    // written or none (a first start's whole content).
+    void PutTables(const std::vector<std::pair<std::string, std::vector<Item>>>& tables);
     // One transaction for the whole stream: a failure anywhere writes nothing.
     void PutStream(const std::string& table, const std::function<bool(Item&)>& next,
                    const std::function<void(std::size_t)>& progress = {}) override;

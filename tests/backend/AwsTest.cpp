@@ -175,9 +175,8 @@ TEST_F(AwsTest, AnswerRecordsTimeUsedAndTheChoiceOnlyWhenThereIsOne) {
         {std::nan(""), "b", "0"},
     };
     for (const auto& c : cases) {
-        const auto record =
-            aws->NewAnswer("AwsApi.Questions.ObjectiveQuestion", "q1", 1, "Easy", false, "SP", "X",
-                           0, 1700000000, c.timeUsed, c.chosen);
+        const auto record = aws->NewAnswer("AwsApi.Questions.ObjectiveQuestion", "q1", 1, "Easy",
+                                           false, "SP", "X", 0, 1700000000, c.timeUsed, c.chosen);
         ASSERT_TRUE(record);
         const auto item = NuvBackend::NuvAnswer::Schema().ToItem(*record);
         EXPECT_EQ(item.at("TimeUsed").Scalar(), c.storedTime) << c.timeUsed;

@@ -38,6 +38,7 @@ import boto3
 #   re.compile(...) over the whole text; count is a number or (min, max).
 # answers: in the order answered, (kind, value tapped for a true/false question or
 #   None, right); the questions come in the order the shuffle seed gives.
+# timedOut: the answers (counted from 1) left to run out of time.
 # time: at least minCount records; someInactive: a period without a touch.
 # quizzes: quizzes ended (each adds one contribution to "General").
 # ---------------------------------------------------------------------------
@@ -83,6 +84,7 @@ RUNS = {
             ("Image", None, RIGHT),
             ("Boolean", True, RIGHT),
         ],
+        "timedOut": [3],
         "time": {"minCount": 3, "someInactive": True},
         "quizzes": 1,
     },
@@ -131,6 +133,11 @@ ANSWERS = {
     "sent": True,
     "level": 1,  # the stages' level (the area only puts its own questions first)
     "score": {"sent": True},  # Score: the answer's points, above 0 exactly when right
+    # TimeUsed: seconds taken, the whole limit on a time-out; ChosenAnswer: what was chosen
+    # (the answer's text, "true"/"false", the cards on as "1,3" or "none"; none for concept
+    # questions and time-outs), right exactly when it is the question's answer.
+    "choice": {"sent": True},
+    "limit": 40,  # every question's time limit, in seconds
 }
 TIME = {"sent": True, "timespan": 30}  # the first period of a run always counts as active
 
@@ -345,13 +352,74 @@ def answer_of(question):
     return None
 
 
+def texts_of(value):
+    """A list of texts stored as L of S or as SS."""
+    if "SS" in value:
+        return value["SS"]
+    return [v.get("S") for v in value.get("L", [])]
+
+
+def right_choice(kind, q):
+    """The ChosenAnswer a right answer to `q` carries, or None when the kind has none."""
+    if kind in ("Objective", "Image"):
+        answers = texts_of(q.get("Answers", {}))
+        at = N(q, "CorrectAnswer")
+        return answers[at - 1] if isinstance(at, int) and 1 <= at <= len(answers) else None
+    if kind == "Boolean":
+        answer = answer_of(q)
+        return None if answer is None else ("true" if answer else "false")
+    if kind == "Cards":
+        cards = q.get("Cards", {}).get("L", [])
+        on = [str(i + 1) for i, card in enumerate(cards)
+              if flag(card.get("M", {}), "IsCorrect") or card.get("M", {}).get("IsCorrect") ==
+              {"BOOL": True}]
+        return ",".join(on) or "none"
+    return None
+
+
+def check_choice(c, what, kind, row, q, right, timed_out):
+    """TimeUsed and ChosenAnswer of one answer row."""
+    limit = ANSWERS["limit"]
+    used = N(row, "TimeUsed")
+    if timed_out:
+        c(f"{what}: TimeUsed is the whole time on a time-out", used == limit, limit, used,
+          [row])
+    else:
+        c(f"{what}: TimeUsed is the seconds taken, 0..{limit}",
+          isinstance(used, (int, float)) and 0 <= used <= limit, f"0..{limit}", used, [row])
+    chosen = S(row, "ChosenAnswer")
+    if timed_out or kind == "Concept":
+        c(f"{what}: no ChosenAnswer ({'a time-out' if timed_out else 'several pairings'})",
+          "ChosenAnswer" not in row, None, row.get("ChosenAnswer"), [row])
+        return
+    if kind in ("Objective", "Image"):
+        answers = texts_of(q.get("Answers", {}))
+        c(f"{what}: ChosenAnswer is one of the question's answers", chosen in answers, answers,
+          chosen, [row])
+    elif kind == "Boolean":
+        c(f"{what}: ChosenAnswer is \"true\" or \"false\"", chosen in ("true", "false"),
+          ["true", "false"], chosen, [row])
+    elif kind == "Cards":
+        count = len(q.get("Cards", {}).get("L", []))
+        numbers = (chosen or "").split(",")
+        c(f"{what}: ChosenAnswer is \"none\" or the cards on, from 1, in order",
+          chosen == "none" or (all(n.isdigit() for n in numbers) and
+                               [int(n) for n in numbers] == sorted({int(n) for n in numbers}) and
+                               all(1 <= int(n) <= count for n in numbers)),
+          f"none or 1..{count}", chosen, [row])
+    c(f"{what}: right exactly when ChosenAnswer is the question's answer",
+      (chosen == right_choice(kind, q)) == bool(right), right_choice(kind, q) if right else
+      f"not {right_choice(kind, q)}", chosen, [row, q])
+
+
 def kind_of(row):
     return (S(row, "QuestionType") or "").removeprefix("AwsApi.Questions.").removesuffix(
         "Question")
 
 
-def check_answers(r, run, expected, rows, questions, player, window, place):
+def check_answers(r, run, expected, rows, questions, player, window, place, timed_out):
     c = checker(r, f"{run}: answers", ANSWERS["sent"])
+    chose = checker(r, "answer time and choice", ANSWERS["choice"]["sent"])
     scored = checker(r, "answer scores", ANSWERS["score"]["sent"])
     placed = checker(r, "device place", PLACE["sent"])
     c(f"{run}: answers: one row per answered question ({len(expected)})",
@@ -385,6 +453,15 @@ def check_answers(r, run, expected, rows, questions, player, window, place):
             if tapped is not None and kind_of(row) == "Boolean":
                 c(f"{what}: right exactly when the tapped value is the statement's",
                   right == (answer_of(q) == tapped), answer_of(q) == tapped, right, [row, q])
+                chose(f"{what}: ChosenAnswer is the tapped value",
+                      S(row, "ChosenAnswer") == ("true" if tapped else "false"),
+                      "true" if tapped else "false", S(row, "ChosenAnswer"), [row])
+            check_choice(chose, what, kind_of(row), row, q, right, i + 1 in timed_out)
+        else:
+            # Out of order only a row that carries a choice can be told from a time-out.
+            check_choice(chose, what, kind_of(row), row, q, right,
+                         bool(timed_out) and not right and "ChosenAnswer" not in row and
+                         kind_of(row) != "Concept")
         score = N(row, "Score")
         scored(f"{what}: Score is a whole number, above 0 exactly when right",
                isinstance(score, int) and (score > 0) == bool(right), "> 0" if right else 0,
@@ -588,7 +665,8 @@ def main():
         want = RUNS[name]
         window = (since, until)
         check_activity(r, run, want["activity"], activity[i], player, window)
-        check_answers(r, run, want["answers"], answers[i], questions, player, window, place)
+        check_answers(r, run, want["answers"], answers[i], questions, player, window, place,
+                      want.get("timedOut", []))
         check_time(r, run, want["time"], times[i], player, window, place)
     check_stats(r, scan(client, "NUV_Stats"), sum(RUNS[name]["quizzes"] for name, _, _ in runs))
     check_player(r, live, me, (runs[0][1], runs[-1][2]), place,

@@ -44,8 +44,8 @@ protected:
         program = std::make_unique<engine::automation::Program>(options);
         ASSERT_TRUE(program->ok());
         screen = Quiz::BuildPlayScreen(program->world(), Assets());
-        questionResult.ValueSet += Delegate<Quiz::QuestionResultPtr>(
-            [this](const Quiz::QuestionResultPtr& r) {
+        questionResult.ValueSet +=
+            Delegate<Quiz::QuestionResultPtr>([this](const Quiz::QuestionResultPtr& r) {
                 results.push_back(r->Result);
                 // Several pairings are no one answer: the record leaves the choice out.
                 EXPECT_FALSE(r->ChosenAnswer);
