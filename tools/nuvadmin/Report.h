@@ -27,8 +27,8 @@ struct QuestionTally : Tally {
     std::string id;
     std::string kind;
     std::string theme;
-    // Only answers that carry TimeUsed (seconds) and ChosenAnswer count here: the
-    // game's answer records do not have them yet.
+    // Only answers that carry TimeUsed (seconds) and ChosenAnswer count here: records
+    // of older game versions have neither.
     double timeSum = 0;
     long long timed = 0;
     std::map<std::string, long long> wrongAnswers;
