@@ -1,5 +1,7 @@
 #include "quiz/QuestionBaseUI.h"
 
+#include <utility>
+
 #include "engine/core/SceneObject.h"
 
 namespace Quiz {
@@ -58,7 +60,7 @@ void QuestionBaseUI::Response(QuestionResult::Type type) {
     made->RelativeTime = p;
     made->TotalTime = static_cast<float>(questionTime);
     made->TimeLeft = p * static_cast<float>(questionTime);
-    made->ChosenAnswer = std::move(chosen_);
+    made->ChosenAnswer = std::exchange(chosen_, std::nullopt);
     result = made;
     onStop.Invoke();
     Invoke(FUNC_NAME_ANIM_RESPONSE,
