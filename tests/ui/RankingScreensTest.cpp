@@ -318,7 +318,7 @@ TEST_F(RankingScreensTest, SubgroupsLeadToTheirListAndBackLeadsHome) {
     EXPECT_EQ(coreState.Value(), UI::ToInt(CoreState::Status));
 }
 
-// A screen made after the chooser, so that its key runs after the chooser's in a frame.
+// A screen first shown after the chooser, so that its key runs after the chooser's in a frame.
 TEST_F(RankingScreensTest, TheBackKeyWorksAsAScreenComesInAndTakesEachPressOnce) {
     engine::SceneObject& page = UI::Kit::Page(*screens, "Home");
     auto& home = page.AddComponent<UI::UIBase>();
@@ -326,6 +326,9 @@ TEST_F(RankingScreensTest, TheBackKeyWorksAsAScreenComesInAndTakesEachPressOnce)
     home.coreState = &coreState;
     home.Init();
     UI::AddBack(page, home, coreState, CoreState::Statistics, "Voltar");
+    // Shown once before, its key runs in the very frame it comes in again.
+    Go(CoreState::RankingChooser);
+    Go(CoreState::Status);
     Go(CoreState::RankingChooser);
     // The press that brings the home screen in is not the home screen's too.
     PressOnce("Escape");
