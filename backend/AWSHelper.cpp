@@ -97,7 +97,7 @@ void AWSHelper::OnEnable() {
         subscriptions_.Add(onQuizInit->Event, DelegateVoid::Bind<&AWSHelper::OnQuizInit>(this));
     }
     if (onQuizEnd) {
-        QuizBridge::SubscribeQuizEnd(*onQuizEnd, this,
+        QuizBridge::SubscribeQuizEnd(subscriptions_, *onQuizEnd,
                                      [this](const std::string* text) { OnQuizEnd(text); });
     }
     if (maxLevel) {
@@ -109,9 +109,6 @@ void AWSHelper::OnEnable() {
 
 void AWSHelper::OnDisable() {
     subscriptions_.Clear();
-    if (onQuizEnd) {
-        QuizBridge::UnsubscribeQuizEnd(*onQuizEnd, this);
-    }
 }
 
 void AWSHelper::OnAWSSet(const std::shared_ptr<AWSShell>& shell) {

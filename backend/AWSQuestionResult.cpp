@@ -10,15 +10,13 @@ void AWSQuestionResult::OnEnable() {
                  {{"awsObj", awsObj}, {"questionResultObj", questionResultObj}});
     if (questionResultObj) {
         QuizBridge::SubscribeAnswers(
-            *questionResultObj, this,
+            subscriptions_, *questionResultObj,
             [this](const QuizBridge::AnswerReport& r) { OnQuestionResult(r); });
     }
 }
 
 void AWSQuestionResult::OnDisable() {
-    if (questionResultObj) {
-        QuizBridge::UnsubscribeAnswers(*questionResultObj, this);
-    }
+    subscriptions_.Clear();
 }
 
 void AWSQuestionResult::OnQuestionResult(const QuizBridge::AnswerReport& report) {

@@ -3,6 +3,7 @@
 #include "backend/BackendVariables.h"
 #include "backend/QuizBridge.h"
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "framework/Variables.h"
 
 class AWSQuestionResult : public engine::Component {
@@ -17,4 +18,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    Subscriptions subscriptions_;
 };

@@ -50,7 +50,8 @@ void QuestionsRepository::Awake() {
     KeepAlive();
     if (awsShell) {
         OnSetAWSShell(awsShell->Value());
-        awsShell->ValueSet.Subscribe(
+        shellWatch_.Add(
+            awsShell->ValueSet,
             Delegate<std::shared_ptr<AWSShell>>::Bind<&QuestionsRepository::OnSetAWSShell>(this));
     }
 }
@@ -62,10 +63,7 @@ void QuestionsRepository::OnDestroy() {
     if (_instance == this) {
         _instance = nullptr;
     }
-    if (awsShell) {
-        awsShell->ValueSet.Unsubscribe(
-            Delegate<std::shared_ptr<AWSShell>>::Bind<&QuestionsRepository::OnSetAWSShell>(this));
-    }
+    shellWatch_.Clear();
 }
 
 QuestionSequence QuestionsRepository::AllQuestions() const {

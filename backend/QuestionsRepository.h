@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "framework/IntPtrVar.h"
 #include "framework/SceneEvent.h"
+#include "framework/Subscriptions.h"
 #include "gamedata/Level.h"
 #include "quiz/QuestionSource.h"
 
@@ -90,6 +91,9 @@ private:
     std::map<QuestionsResource, QuestionSequence> questions_;
     std::weak_ptr<AWSShell> shell_;
     bool registered_ = false;
+    // From Awake to OnDestroy, not enable to disable: the one repository serves the
+    // tables for the whole run and must hear of a new shell even while inactive.
+    Subscriptions shellWatch_;
 };
 
 }  // namespace AwsApi::Questions

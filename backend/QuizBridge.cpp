@@ -9,9 +9,6 @@
 namespace QuizBridge {
 
 namespace {
-const char QUIZ_END_KEY = 0;
-const char ANSWER_KEY = 0;
-
 std::int32_t Truncated(float points) {
     if (!std::isfinite(points)) {
         return 0;
@@ -41,29 +38,21 @@ std::string QualifiedTypeName(const AwsApi::Questions::BasicQuestion& q) {
 }
 }  // namespace
 
-void SubscribeQuizEnd(QuizResultVar& var, const void* owner,
+void SubscribeQuizEnd(Subscriptions& subscriptions, QuizResultVar& var,
                       const std::function<void(const std::string* text)>& fn) {
-    using D = DelegateGeneric<std::shared_ptr<Quiz::QuizResult>>;
-    var.ValueSet.Subscribe(
-        D(owner, &QUIZ_END_KEY, [fn](const std::shared_ptr<Quiz::QuizResult>& r) {
-            if (!r || !r->QuestionResults || r->QuestionResults->empty()) {
-                fn(nullptr);
-                return;
-            }
-            const std::string text = r->ToString();
-            fn(&text);
-        }));
+    subscriptions.Add(var.ValueSet, [fn](const std::shared_ptr<Quiz::QuizResult>& r) {
+        if (!r || !r->QuestionResults || r->QuestionResults->empty()) {
+            fn(nullptr);
+            return;
+        }
+        const std::string text = r->ToString();
+        fn(&text);
+    });
 }
 
-void UnsubscribeQuizEnd(QuizResultVar& var, const void* owner) {
-    using D = DelegateGeneric<std::shared_ptr<Quiz::QuizResult>>;
-    var.ValueSet.Unsubscribe(D(owner, &QUIZ_END_KEY, nullptr));
-}
-
-void SubscribeAnswers(QuestionResultVar& var, const void* owner,
+void SubscribeAnswers(Subscriptions& subscriptions, QuestionResultVar& var,
                       const std::function<void(const AnswerReport&)>& fn) {
-    using D = DelegateGeneric<Quiz::QuestionResultPtr>;
-    var.ValueSet.Subscribe(D(owner, &ANSWER_KEY, [fn](const Quiz::QuestionResultPtr& r) {
+    subscriptions.Add(var.ValueSet, [fn](const Quiz::QuestionResultPtr& r) {
         if (!r || !r->Question) {
             return;
         }
@@ -79,12 +68,7 @@ void SubscribeAnswers(QuestionResultVar& var, const void* owner,
         report.score = Truncated(r->Points);
         report.scoreNow = [r] { return Truncated(r->Points); };
         fn(report);
-    }));
-}
-
-void UnsubscribeAnswers(QuestionResultVar& var, const void* owner) {
-    using D = DelegateGeneric<Quiz::QuestionResultPtr>;
-    var.ValueSet.Unsubscribe(D(owner, &ANSWER_KEY, nullptr));
+    });
 }
 
 }  // namespace QuizBridge

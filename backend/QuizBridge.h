@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "framework/Subscriptions.h"
+
 class QuizResultVar;
 class QuestionResultVar;
 
@@ -29,14 +31,13 @@ struct AnswerReport {
     std::function<std::int32_t()> scoreNow;
 };
 
+// Both subscribe through the listener's own Subscriptions, so its Clear ends them.
 // `fn` gets the result's text form, or nothing for a result without question results.
-void SubscribeQuizEnd(QuizResultVar& var, const void* owner,
+void SubscribeQuizEnd(Subscriptions& subscriptions, QuizResultVar& var,
                       const std::function<void(const std::string* text)>& fn);
-void UnsubscribeQuizEnd(QuizResultVar& var, const void* owner);
 
 // `fn` gets every question result that carries its question.
-void SubscribeAnswers(QuestionResultVar& var, const void* owner,
+void SubscribeAnswers(Subscriptions& subscriptions, QuestionResultVar& var,
                       const std::function<void(const AnswerReport&)>& fn);
-void UnsubscribeAnswers(QuestionResultVar& var, const void* owner);
 
 }  // namespace QuizBridge

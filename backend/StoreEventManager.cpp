@@ -35,8 +35,8 @@ void StoreEventManager::Awake() {
         if (awsShellObj->Value()) {
             OnShell(awsShellObj->Value());
         } else {
-            listening_ = true;
-            awsShellObj->ValueSet.Subscribe(
+            shellWait_.Add(
+                awsShellObj->ValueSet,
                 Delegate<std::shared_ptr<AWSShell>>::Bind<&StoreEventManager::OnShell>(this));
         }
     }
@@ -44,11 +44,7 @@ void StoreEventManager::Awake() {
 
 void StoreEventManager::OnDestroy() {
     *alive_ = false;
-    if (listening_ && awsShellObj) {
-        awsShellObj->ValueSet.Unsubscribe(
-            Delegate<std::shared_ptr<AWSShell>>::Bind<&StoreEventManager::OnShell>(this));
-        listening_ = false;
-    }
+    shellWait_.Clear();
 }
 
 void StoreEventManager::OnShell(const std::shared_ptr<AWSShell>& shell) {
@@ -56,12 +52,8 @@ void StoreEventManager::OnShell(const std::shared_ptr<AWSShell>& shell) {
         return;
     }
     asked_ = true;
-    if (listening_) {
-        // Unsubscribing inside the raise is safe: the list is copied on write.
-        awsShellObj->ValueSet.Unsubscribe(
-            Delegate<std::shared_ptr<AWSShell>>::Bind<&StoreEventManager::OnShell>(this));
-        listening_ = false;
-    }
+    // Unsubscribing inside the raise is safe: the list is copied on write.
+    shellWait_.Clear();
     shell->LoadTableInExtra<NuvBackend::NuvCampaigns>(
         DelegateGeneric<std::vector<NuvBackend::NuvCampaigns>>(
             [this, alive = alive_](const std::vector<NuvBackend::NuvCampaigns>& campaigns) {

@@ -12,6 +12,7 @@
 #include "backend/Records.h"
 #include "engine/core/Component.h"
 #include "framework/IntPtrVar.h"
+#include "framework/Subscriptions.h"
 #include "gamedata/ByteForm.h"
 #include "gamedata/LocalDateTime.h"
 #include "gamedata/StoreEvent.h"
@@ -45,7 +46,9 @@ protected:
 private:
     void OnShell(const std::shared_ptr<AWSShell>& shell);
     bool asked_ = false;
-    bool listening_ = false;
     std::shared_ptr<StoreEventManager> self_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // A one-time wait for the first shell, from Awake until it comes: the campaigns are
+    // asked for once, whether or not the manager is enabled then.
+    Subscriptions shellWait_;
 };

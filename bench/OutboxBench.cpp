@@ -9,16 +9,15 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "backend/AWSShell.h"
 #include "backend/Outbox.h"
-#include "backend/Tables.h"
-#include "dynamo/EmbeddedStore.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "tests/support/ControlledStore.h"
 
 namespace {
 
@@ -84,41 +83,16 @@ BENCHMARK(BM_CommitAnAnswer)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 constexpr int UNSENT = 10000;
 
-// The embedded store, noting the order the puts came in.
-class OrderedStore final : public dynamo::Store {
-public:
-    std::optional<dynamo::Item> GetItem(const std::string& table, const dynamo::Item& key,
-                                        bool consistent) override {
-        return inner.GetItem(table, key, consistent);
+// The ids were given in commit order, and sort the same way.
+bool InCommitOrder(ControlledStore& store) {
+    std::vector<std::string> answers;
+    for (auto& id : store.StoredIds()) {
+        if (id.starts_with("answer-")) {
+            answers.push_back(std::move(id));
+        }
     }
-    void PutItem(const std::string& table, const dynamo::Item& item) override {
-        inner.PutItem(table, item);
-        std::lock_guard lock(mutex);
-        order.push_back(item.at("Id").Scalar());
-    }
-    bool PutItemIfNewer(const std::string& table, const dynamo::Item& item,
-                        const std::string& version) override {
-        return inner.PutItemIfNewer(table, item, version);
-    }
-    dynamo::ScanPage Scan(const dynamo::ScanRequest& request) override {
-        return inner.Scan(request);
-    }
-    void CreateTable(const dynamo::TableSpec& tableDef) override { inner.CreateTable(tableDef); }
-    void DeleteTable(const std::string& table) override { inner.DeleteTable(table); }
-    std::vector<std::string> ListTables() override { return inner.ListTables(); }
-    dynamo::TableSpec DescribeTable(const std::string& table) override {
-        return inner.DescribeTable(table);
-    }
-    bool InCommitOrder() {
-        std::lock_guard lock(mutex);
-        // The ids were given in commit order, and sort the same way.
-        return std::is_sorted(order.begin(), order.end()) && order.size() == UNSENT;
-    }
-
-    dynamo::EmbeddedStore inner{":memory:"};
-    std::mutex mutex;
-    std::vector<std::string> order;
-};
+    return std::is_sorted(answers.begin(), answers.end()) && answers.size() == UNSENT;
+}
 
 std::string KilledRunWith10000() {
     static const std::string path = [] {
@@ -158,10 +132,7 @@ void BM_SendTheRestored10000(benchmark::State& state) {
         state.PauseTiming();
         const std::string path = TempJournal("send");
         std::filesystem::copy_file(source, path);
-        auto store = std::make_shared<OrderedStore>();
-        for (const auto& table : NuvBackend::CloudTables()) {
-            store->CreateTable(table);
-        }
+        auto store = std::make_shared<ControlledStore>();
         engine::World world{std::make_unique<engine::SteppedTimeSource>(1.0 / 60)};
         engine::World::SetCurrent(&world);
         AWSAPIObj awsObj;
@@ -199,7 +170,7 @@ void BM_SendTheRestored10000(benchmark::State& state) {
         if (stored.size() != UNSENT || outbox->Unsent() != 0) {
             problem = "not every restored record was sent: " + std::to_string(stored.size()) +
                       " stored, " + std::to_string(outbox->Unsent()) + " unsent";
-        } else if (!store->InCommitOrder()) {
+        } else if (!InCommitOrder(*store)) {
             problem = "the restored records were not sent in commit order";
         }
         engine::World::SetCurrent(nullptr);

@@ -88,7 +88,7 @@ void GameProgression::OnEnable() {
     }
     totalLevels->Value(static_cast<std::int32_t>(levels.size()));
     if (quizProgression) {
-        quizProgression->Follow(*this);
+        quizProgression->Follow(*this, subscriptions_);
     }
     if (onDataLoaded) {
         subscriptions_.Add(onDataLoaded->Event,
@@ -102,18 +102,10 @@ void GameProgression::OnEnable() {
         subscriptions_.Add(onLevelSelectAndReset->Event,
                            Delegate<int>::Bind<&GameProgression::SelectLevelAndReset>(this));
     }
-    subscribed_ = true;
 }
 
 void GameProgression::OnDisable() {
     subscriptions_.Clear();
-    if (!subscribed_) {
-        return;
-    }
-    subscribed_ = false;
-    if (quizProgression) {
-        quizProgression->Unfollow(*this);
-    }
 }
 
 std::shared_ptr<StoreEvent> GameProgression::RunningCampaign() const {

@@ -103,7 +103,6 @@ private:
     void PublishPointProgress();
     void PublishTotalPoints();
 
-    bool subscribed_ = false;
     struct StageCounts {
         std::weak_ptr<Stage> stage;
         float easy = 0, medium = 0, hard = 0;

@@ -77,29 +77,20 @@ void WaitingForSaveAction::OnEnable() {
 
 void WaitingForSaveAction::OnDisable() {
     subscriptions_.Clear();
-    if (listening_) {
-        StopListening();
-        listening_ = false;
-    }
+    listening_.Clear();
 }
 
 void WaitingForSaveAction::OnLoaded() {
     // Only the first load counts: restored values never fire an action.
     subscriptions_.Clear();
-    if (!listening_) {
-        listening_ = true;
-        StartListening();
+    if (listening_.Empty()) {
+        StartListening(listening_);
     }
 }
 
-void ActionLevelEnd::StartListening() {
-    if (levelMax)
-        levelMax->ValueSet.Subscribe(IntDelegate::Bind<&ActionLevelEnd::OnLevel>(this));
-}
-
-void ActionLevelEnd::StopListening() {
+void ActionLevelEnd::StartListening(Subscriptions& listening) {
     if (levelMax) {
-        levelMax->ValueSet.Unsubscribe(IntDelegate::Bind<&ActionLevelEnd::OnLevel>(this));
+        listening.Add(levelMax->ValueSet, IntDelegate::Bind<&ActionLevelEnd::OnLevel>(this));
     }
 }
 
@@ -109,21 +100,12 @@ void ActionLevelEnd::OnLevel(const std::int32_t& value) {
     }
 }
 
-void ActionLevelInit::StartListening() {
+void ActionLevelInit::StartListening(Subscriptions& listening) {
     if (levelMax) {
-        levelMax->ValueChange.Subscribe(IntDelegate::Bind<&ActionLevelInit::OnLevel>(this));
+        listening.Add(levelMax->ValueChange, IntDelegate::Bind<&ActionLevelInit::OnLevel>(this));
     }
     if (uiState) {
-        uiState->ValueChange.Subscribe(IntDelegate::Bind<&ActionLevelInit::OnState>(this));
-    }
-}
-
-void ActionLevelInit::StopListening() {
-    if (levelMax) {
-        levelMax->ValueChange.Unsubscribe(IntDelegate::Bind<&ActionLevelInit::OnLevel>(this));
-    }
-    if (uiState) {
-        uiState->ValueChange.Unsubscribe(IntDelegate::Bind<&ActionLevelInit::OnState>(this));
+        listening.Add(uiState->ValueChange, IntDelegate::Bind<&ActionLevelInit::OnState>(this));
     }
 }
 

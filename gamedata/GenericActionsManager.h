@@ -84,13 +84,13 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    virtual void StartListening() = 0;
-    virtual void StopListening() = 0;
+    // Subscribes what the action listens to once the save is loaded; OnDisable clears it.
+    virtual void StartListening(Subscriptions& listening) = 0;
 
 private:
     void OnLoaded();
-    bool listening_ = false;
     Subscriptions subscriptions_;
+    Subscriptions listening_;
 };
 
 class ActionLevelEnd : public WaitingForSaveAction {
@@ -98,8 +98,7 @@ public:
     explicit ActionLevelEnd(std::int32_t level) : level_(level) {}
 
 protected:
-    void StartListening() override;
-    void StopListening() override;
+    void StartListening(Subscriptions& listening) override;
 
 private:
     void OnLevel(const std::int32_t& value);
@@ -127,8 +126,7 @@ public:
     explicit ActionLevelInit(std::int32_t level) : level_(level) {}
 
 protected:
-    void StartListening() override;
-    void StopListening() override;
+    void StartListening(Subscriptions& listening) override;
 
 private:
     void OnLevel(const std::int32_t& value);

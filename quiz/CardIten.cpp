@@ -7,19 +7,13 @@
 
 namespace Quiz {
 
-CardIten::~CardIten() {
-    ForgetHolder();
-}
-
 void CardIten::OnDestroy() {
     ForgetHolder();
     loader_.Reap(true);
 }
 
 void CardIten::ForgetHolder() {
-    if (imagePath) {
-        imagePath->ValueChange -= Delegate<std::string>::Bind<&CardIten::LoadImageLocal>(this);
-    }
+    pictureWait_.Clear();
 }
 
 void CardIten::Configure(const AwsApi::Questions::Card& card, bool showText) {
@@ -38,7 +32,8 @@ void CardIten::Configure(const AwsApi::Questions::Card& card, bool showText) {
         imagePath = std::make_shared<ImagePathHolder>();
     }
     if (imagePath->Value().empty()) {
-        imagePath->ValueChange += Delegate<std::string>::Bind<&CardIten::LoadImageLocal>(this);
+        pictureWait_.Add(imagePath->ValueChange,
+                         Delegate<std::string>::Bind<&CardIten::LoadImageLocal>(this));
     } else {
         LoadImageLocal(imagePath->Value());
     }

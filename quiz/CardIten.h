@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "framework/Subscriptions.h"
 #include "quiz/CardsPictureLoader.h"
 #include "quiz/PictureRegistry.h"
 #include "quiz/Questions.h"
@@ -44,8 +45,6 @@ public:
     // The question the card belongs to, for the warning about a picture that cannot be shown.
     std::string questionId;
 
-    ~CardIten() override;
-
     void Configure(const AwsApi::Questions::Card& card, bool showText);
     void SetOn(bool isOn);
     bool IsOn() const { return toggle && toggle->IsOn(); }
@@ -70,6 +69,10 @@ private:
 
     bool feedbackShown_ = false;
     CardsPictureLoader loader_;
+    // The wait for the configured card's picture: it lasts from Configure to the next
+    // one, not from enable to disable, so that a card set up while its page is hidden
+    // still shows its picture when it arrives.
+    Subscriptions pictureWait_;
 };
 
 }  // namespace Quiz

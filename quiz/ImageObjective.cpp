@@ -31,10 +31,7 @@ void ImageObjective::OnDestroy() {
 }
 
 void ImageObjective::ForgetHolder() {
-    if (imagePath) {
-        imagePath->ValueChange -=
-            Delegate<std::string>::Bind<&ImageObjective::LoadImageLocal>(this);
-    }
+    pictureWait_.Clear();
 }
 
 void ImageObjective::InitQuestion(const AwsApi::Questions::QuestionPtr& config) {
@@ -64,8 +61,8 @@ void ImageObjective::InitQuestion(const AwsApi::Questions::QuestionPtr& config) 
         imagePath = std::make_shared<ImagePathHolder>();
     }
     if (imagePath->Value().empty()) {
-        imagePath->ValueChange +=
-            Delegate<std::string>::Bind<&ImageObjective::LoadImageLocal>(this);
+        pictureWait_.Add(imagePath->ValueChange,
+                         Delegate<std::string>::Bind<&ImageObjective::LoadImageLocal>(this));
     } else {
         LoadImageLocal(imagePath->Value());
     }

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/Subscriptions.h"
 #include "quiz/PictureRegistry.h"
 #include "quiz/QuestionBaseUI.h"
 #include "quiz/QuestionButton.h"
@@ -62,6 +63,9 @@ private:
     std::vector<Worker> workers_;
     std::uint64_t loadGeneration_ = 0;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // The wait for the question's picture: from InitQuestion to the next one, not from
+    // enable to disable, so that a question set up before its page shows still gets it.
+    Subscriptions pictureWait_;
 };
 
 }  // namespace Quiz

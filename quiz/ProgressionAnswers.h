@@ -12,8 +12,7 @@ public:
     explicit ProgressionAnswers(QuizProgressionVar& quizProgression)
         : quizProgression_(quizProgression) {}
 
-    void Follow(GameData::GameProgression& progression) override;
-    void Unfollow(GameData::GameProgression& progression) override;
+    void Follow(GameData::GameProgression& progression, Subscriptions& subscriptions) override;
 
 private:
     QuizProgressionVar& quizProgression_;

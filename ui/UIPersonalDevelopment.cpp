@@ -10,7 +10,7 @@
 #include "engine/ui/UINode.h"
 #include "framework/RequiredWires.h"
 #include "quiz/QuestionThemes.h"
-#include "ui/BackNavigation.h"
+#include "ui/BackKey.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "widgets/ExpandingMesh.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/UINode.h"
 #include "framework/RequiredWires.h"
 #include "quiz/QuestionThemes.h"
-#include "ui/BackNavigation.h"
+#include "ui/BackKey.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "widgets/AlphaActive.h"
@@ -468,7 +468,7 @@ RankingScreens BuildRankingScreens(engine::SceneObject& screens, const Strings& 
     ranking.empty = &EmptyNote(listPage, strings.Get("ranking.empty"));
 
     // The way back from a list depends on how it was reached.
-    BackToState* key = back.key;
+    BackKey* key = back.key;
     groups.onIntro.AddListener([key] { key->target = CoreState::RankingGroup; });
     chooser.onIntro.AddListener([key] { key->target = CoreState::RankingChooser; });
     return s;

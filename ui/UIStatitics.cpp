@@ -10,7 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UINode.h"
 #include "framework/RequiredWires.h"
-#include "ui/BackNavigation.h"
+#include "ui/BackKey.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
 #include "widgets/AlphaActive.h"

@@ -57,18 +57,11 @@ QuizWebAssets::ImageDownloader::ImageDownloader(const std::string& filePath,
         finished = true;
         return;
     }
-    info->response.ValueChange.Subscribe(
+    responseWait_.Add(
+        info->response.ValueChange,
         Delegate<FileDownloader::DownloadInfo::Response>::Bind<&ImageDownloader::OnResponse>(this));
     // A refused address ends before anyone could listen.
     OnResponse(info->response.Value());
-}
-
-QuizWebAssets::ImageDownloader::~ImageDownloader() {
-    if (info) {
-        info->response.ValueChange.Unsubscribe(
-            Delegate<FileDownloader::DownloadInfo::Response>::Bind<&ImageDownloader::OnResponse>(
-                this));
-    }
 }
 
 void QuizWebAssets::ImageDownloader::OnResponse(FileDownloader::DownloadInfo::Response response) {

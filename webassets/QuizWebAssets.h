@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "framework/FileDownloader.h"
+#include "framework/Subscriptions.h"
 #include "quiz/PictureRegistry.h"
 #include "quiz/Questions.h"
 
@@ -42,7 +43,6 @@ public:
     public:
         ImageDownloader(const std::string& filePath, const std::string& imageUrl,
                         std::shared_ptr<ImagePathHolder> imagePath);
-        ~ImageDownloader();
         ImageDownloader(const ImageDownloader&) = delete;
         ImageDownloader& operator=(const ImageDownloader&) = delete;
 
@@ -52,6 +52,10 @@ public:
         bool finished = false;
 
         void OnResponse(FileDownloader::DownloadInfo::Response response);
+
+    private:
+        // Not a component's: it lasts as long as the download it listens to.
+        Subscriptions responseWait_;
     };
     // Downloads started by Preload that have not ended yet.
     std::vector<std::unique_ptr<ImageDownloader>> downloads;

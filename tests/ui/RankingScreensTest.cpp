@@ -13,6 +13,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
 #include "quiz/QuestionThemes.h"
+#include "ui/BackKey.h"
+#include "ui/ScreenKit.h"
 #include "ui/UIPersonalDevelopment.h"
 #include "ui/UIRankingScreens.h"
 #include "ui/UIStatitics.h"
@@ -148,12 +150,16 @@ protected:
         coreState = UI::ToInt(state);
         Frames(40);
     }
-    void Key(const std::string& key) {
+    // A key pressed in one frame, with nothing after it.
+    void PressOnce(const std::string& key) {
         engine::render::InputEvent e;
         e.kind = engine::render::InputEvent::Kind::Key;
         e.key = key;
         program->Inject(e);
         program->Frame();
+    }
+    void Key(const std::string& key) {
+        PressOnce(key);
         Frames(40);
     }
     // The shown rows' position texts, top to bottom.
@@ -310,6 +316,27 @@ TEST_F(RankingScreensTest, SubgroupsLeadToTheirListAndBackLeadsHome) {
     EXPECT_EQ(coreState.Value(), UI::ToInt(CoreState::RankingChooser));
     Key("Escape");
     EXPECT_EQ(coreState.Value(), UI::ToInt(CoreState::Status));
+}
+
+// A screen first shown after the chooser, so that its key runs after the chooser's in a frame.
+TEST_F(RankingScreensTest, TheBackKeyWorksAsAScreenComesInAndTakesEachPressOnce) {
+    engine::SceneObject& page = UI::Kit::Page(*screens, "Home");
+    auto& home = page.AddComponent<UI::UIBase>();
+    home.IDState = CoreState::Status;
+    home.coreState = &coreState;
+    home.Init();
+    UI::AddBack(page, home, coreState, CoreState::Statistics, "Voltar");
+    // Shown once before, its key runs in the very frame it comes in again.
+    Go(CoreState::RankingChooser);
+    Go(CoreState::Status);
+    Go(CoreState::RankingChooser);
+    // The press that brings the home screen in is not the home screen's too.
+    PressOnce("Escape");
+    EXPECT_EQ(coreState.Value(), UI::ToInt(CoreState::Status));
+    ASSERT_EQ(home.state, UI::UIBase::State::Intro);
+    // The next one is, while the screen is still coming in.
+    PressOnce("Escape");
+    EXPECT_EQ(coreState.Value(), UI::ToInt(CoreState::Statistics));
 }
 
 class DevelopmentTest : public ScreensRig {
