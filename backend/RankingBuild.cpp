@@ -2,6 +2,7 @@
 // kinds of list (about nine entries a player), so the lists are ordered as packed
 // integer keys (points, then the player's place by id) and the entries are made
 // once, in their final order, instead of sorting records with strings in them.
+// Every name and id is copied once, into the model's texts; the entries view them.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -57,6 +58,11 @@ bool NeedsAdmitting(const NuvPlayerRank& r, ThemeIds& themeIds) {
             return true;
         }
     }
+    if (r.Id->size() > MAX_ID_BYTES ||
+        std::any_of(r.Id->begin(), r.Id->end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        return true;
+    }
     // The codec lets only valid UTF-8 text in; anything else goes the long way.
     return engine::FindInvalidUtf8(*r.Id).has_value();
 }
@@ -100,8 +106,11 @@ struct Roster {
     std::vector<std::uint32_t> rankOf;
     Rows rows;
 
+    // The model's copy of `packed`, which the rows view.
+    std::string_view held;
+
     std::string_view Packed(std::size_t i) const {
-        return std::string_view(packed).substr(starts[i], starts[i + 1] - starts[i]);
+        return held.substr(starts[i], starts[i + 1] - starts[i]);
     }
     std::string_view Name(std::uint32_t player) const { return Packed(2 * std::size_t{player}); }
     std::string_view Id(std::uint32_t player) const { return Packed(2 * std::size_t{player} + 1); }
@@ -232,6 +241,8 @@ Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, c
         AddRows(kept, count++, viewer, model, rows);
     }
     r.starts.push_back(static_cast<std::uint32_t>(r.packed.size()));
+    // The one copy of every name and id: the rows view it.
+    r.held = model.Keep(std::move(r.packed));
     SortById(r, count);
     r.rankOf.resize(count);
     for (std::uint32_t place = 0; place < count; ++place) {
@@ -293,10 +304,7 @@ void Fill(Subgroup& list, const std::vector<Row>& rows, std::vector<Key>& keys,
     list.entries.reserve(keys.size() + 1);  // room for the player's own entry
     for (const Key k : keys) {
         const std::uint32_t p = roster.byId[IdRankOf(k)];
-        Entry& e = list.entries.emplace_back();
-        e.name = roster.Name(p);
-        e.id = roster.Id(p);
-        e.points = PointsOf(k);
+        list.entries.push_back({roster.Name(p), roster.Id(p), PointsOf(k)});
     }
     list.total += keys.size();
 }
