@@ -53,8 +53,8 @@ private:
 // snapshot's list holds only its top rows: a player placed below them keeps the
 // place the snapshot gave, and one not in the snapshot joins the rows only when
 // its points reach them.
-void Upsert(Subgroup& list, const std::string& id, OwnTexts& own, std::int32_t points,
-            bool partial, std::size_t topRows) {
+void Upsert(Subgroup& list, const std::string& id, OwnTexts& own, std::int32_t points, bool partial,
+            std::size_t topRows) {
     if (Entry* e = list.Find(id)) {
         e->points = points;
         return;
@@ -125,8 +125,8 @@ void Subgroup::Sort() {
 
 int Subgroup::EstimatedPlace(std::int32_t points) const {
     std::int64_t abovePlace = static_cast<std::int64_t>(entries.size());
-    std::int64_t abovePoints = entries.empty() ? std::numeric_limits<std::int32_t>::max()
-                                               : entries.back().points;
+    std::int64_t abovePoints =
+        entries.empty() ? std::numeric_limits<std::int32_t>::max() : entries.back().points;
     for (const auto& [place, markPoints] : marks) {
         if (place <= abovePlace) {
             continue;

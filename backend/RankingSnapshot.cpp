@@ -95,7 +95,8 @@ std::size_t PutRows(NuvRank& item, std::int32_t index, const Subgroup& list) {
     const std::size_t size = list.entries.size();
     if (size > top) {
         for (std::size_t k = 1; k <= SNAPSHOT_MARKS; ++k) {
-            const std::size_t place = top + (k * (size - top) + SNAPSHOT_MARKS - 1) / SNAPSHOT_MARKS;
+            const std::size_t place =
+                top + (k * (size - top) + SNAPSHOT_MARKS - 1) / SNAPSHOT_MARKS;
             std::string key = lead + "~" + Padded(place);
             bytes += key.size() + 16;
             item.Players[std::move(key)] = list.entries[place - 1].points;
@@ -226,7 +227,7 @@ bool ReadRows(const NuvRank& item, Model& model, std::map<std::int32_t, ReadList
 
 // The player's places by list number from its bucket; empty when it has none.
 std::optional<std::map<std::int32_t, std::int32_t>> ReadPlaces(const NuvRank& bucket,
-                                                                const std::string& id) {
+                                                               const std::string& id) {
     std::map<std::int32_t, std::int32_t> out;
     const std::string lead = id + "\t";
     const auto it = bucket.Players.lower_bound(lead);
@@ -336,7 +337,8 @@ std::optional<SnapshotPlan> PlanSnapshotRead(const NuvRank& meta, const NuvPlaye
     }
     const std::int32_t buckets = Int(meta, "places/" + view, 0);
     if (buckets > 0 && !viewer.id.empty()) {
-        plan.itemIds.push_back(PlacesId(view, BucketOf(viewer.id, static_cast<std::size_t>(buckets))));
+        plan.itemIds.push_back(
+            PlacesId(view, BucketOf(viewer.id, static_cast<std::size_t>(buckets))));
     }
     return plan;
 }
@@ -403,7 +405,8 @@ std::optional<Model> ModelFromSnapshot(const NuvRank& meta,
         std::sort(read.marks.begin(), read.marks.end());
         sub.marks = std::move(read.marks);
         const auto place = places.find(index);
-        if (place != places.end() && place->second > static_cast<std::int32_t>(sub.entries.size())) {
+        if (place != places.end() &&
+            place->second > static_cast<std::int32_t>(sub.entries.size())) {
             sub.ownPlace = place->second;
         }
         return true;
