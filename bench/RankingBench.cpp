@@ -68,7 +68,9 @@ World& StoreOf(std::size_t players, Kind kind) {
         config.requestTimeoutMs = 120000;
         config.deadlineMs = 600000;
         auto client = std::make_unique<dynamo::HttpDynamo>(config);
-        // One server for every size: each starts from empty tables.
+        // One server for every size: each starts from empty tables, and the world
+        // of the size before is gone with them.
+        std::erase_if(worlds, [](const auto& kept) { return kept.first.second == Kind::Dynalite; });
         const auto existing = client->ListTables();
         for (const auto& table : NuvBackend::CloudTables()) {
             if (std::find(existing.begin(), existing.end(), table.name) != existing.end()) {
@@ -122,12 +124,11 @@ std::vector<NuvPlayerRank> Scan(dynamo::Store& store, std::size_t& items, std::s
     return out;
 }
 
-// Arguments: players, store (0 embedded, 1 dynalite).
+// Arguments: players, store (0 embedded, 1 dynalite). The dynalite runs are added
+// in main, size by size.
 void Sizes(benchmark::internal::Benchmark* b) {
-    for (const std::int64_t kind : {0, 1}) {
-        for (const std::int64_t players : {1000, 10000, 100000}) {
-            b->Args({players, kind});
-        }
+    for (const std::int64_t players : {1000, 10000, 100000}) {
+        b->Args({players, 0});
     }
     b->ArgNames({"players", "dynalite"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
@@ -225,6 +226,10 @@ BENCHMARK(BM_BuildInMemory)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark:
 // A whole frame (update, layout, headless drawing) of the ranking list of 100,000
 // rows while it scrolls (the target is under 5 ms).
 void BM_RankingListScrollFrame(benchmark::State& state) {
+    // The variables outlive the program, whose screens let go of them at its end.
+    IntVar coreState;
+    IntPtrVar subgroup;
+    NuvPlayerObj player;
     engine::automation::ProgramOptions options;
     options.headless = true;
     engine::automation::Program program(options);
@@ -232,9 +237,6 @@ void BM_RankingListScrollFrame(benchmark::State& state) {
     screens.AddComponent<engine::ui::Canvas>();
     screens.AddComponent<engine::ui::UINode>().Stretch();
     const UI::Strings strings = UI::Strings::Load("pt-BR");
-    IntVar coreState;
-    IntPtrVar subgroup;
-    NuvPlayerObj player;
     UI::RankingScreens s = UI::BuildRankingScreens(screens, strings, coreState);
     s.ranking->subgroupPointer = &subgroup;
     s.ranking->player = &player;
@@ -280,6 +282,19 @@ BENCHMARK(BM_RankingListScrollFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
+    // On dynalite one size at a time: its tables hold one size's players.
+    for (const std::int64_t players : {1000, 10000, 100000}) {
+        const std::vector<std::int64_t> args = {players, 1};
+        for (auto* b : {benchmark::RegisterBenchmark("BM_LoginByScan", BM_LoginByScan),
+                        benchmark::RegisterBenchmark("BM_LoginBySnapshot", BM_LoginBySnapshot)}) {
+            b->Args(args)->ArgNames({"players", "dynalite"})->Unit(benchmark::kMillisecond);
+            b->UseRealTime()->Iterations(3);
+        }
+        benchmark::RegisterBenchmark("BM_RankCommand", BM_RankCommand)
+            ->Args(args)
+            ->ArgNames({"players", "dynalite"})
+            ->Iterations(1);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
