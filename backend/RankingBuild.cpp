@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -23,22 +24,35 @@ using NuvBackend::NuvPlayerRank;
 
 namespace {
 
+// A key's first eight bytes as one number: theme ids differ there, so most keys
+// that are not the one looked for are told apart without comparing text.
+std::uint64_t Head(const std::string& key) {
+    std::uint64_t h = 0;
+    std::memcpy(&h, key.data(), std::min<std::size_t>(key.size(), sizeof h));
+    return h;
+}
+
 // Theme keys already found to be theme ids: a scan meets the same few themes in
 // every record.
 class ThemeIds {
 public:
     bool Is(const std::string& key) {
-        if (std::find(known_.begin(), known_.end(), key) != known_.end()) {
-            return true;
+        const std::uint64_t head = Head(key);
+        for (std::size_t i = 0; i < heads_.size(); ++i) {
+            if (heads_[i] == head && known_[i] == key) {
+                return true;
+            }
         }
         if (!IsThemeId(key)) {
             return false;
         }
+        heads_.push_back(head);
         known_.push_back(key);
         return true;
     }
 
 private:
+    std::vector<std::uint64_t> heads_;
     std::vector<std::string> known_;
 };
 
@@ -91,8 +105,9 @@ struct Row {
 
 struct Rows {
     std::vector<Row> general, performance, position;
-    std::vector<std::vector<Row>> levels;  // by the model's level sub-group
-    std::vector<std::vector<Row>> themes;  // by the model's theme sub-group
+    std::vector<std::vector<Row>> levels;   // by the model's level sub-group
+    std::vector<std::vector<Row>> themes;   // by the model's theme sub-group
+    std::vector<std::uint64_t> themeHeads;  // Head of each theme sub-group's id
 };
 
 // The players the viewer sees, in scan order, and every list's rows, gathered in one
@@ -146,8 +161,9 @@ void AddRows(const NuvPlayerRank& record, std::uint32_t player, const Viewer& vi
     }
     auto& themes = model.ThemeRanks.subgroups;
     for (const auto& [key, value] : record.ScoreByTheme) {
+        const std::uint64_t head = Head(key);
         std::size_t i = 0;
-        while (i < themes.size() && themes[i].id != key) {
+        while (i < themes.size() && (rows.themeHeads[i] != head || themes[i].id != key)) {
             ++i;
         }
         if (i == themes.size()) {
@@ -156,6 +172,7 @@ void AddRows(const NuvPlayerRank& record, std::uint32_t player, const Viewer& vi
             created.id = key;
             themes.push_back(std::move(created));
             rows.themes.emplace_back();
+            rows.themeHeads.push_back(head);
         }
         rows.themes[i].push_back({value, player});
     }
@@ -222,6 +239,9 @@ Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, c
         list.reserve(records.size());
     }
     rows.themes.resize(model.ThemeRanks.subgroups.size());
+    for (const Subgroup& theme : model.ThemeRanks.subgroups) {
+        rows.themeHeads.push_back(Head(theme.id));
+    }
     std::uint32_t count = 0;
     ThemeIds themeIds;
     for (const NuvPlayerRank& record : records) {
