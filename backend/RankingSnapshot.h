@@ -34,7 +34,7 @@ constexpr std::size_t SNAPSHOT_MARKS = 16;
 constexpr std::size_t SNAPSHOT_PLAYERS_PER_ITEM = 128;
 // The top rows of several lists share an item up to about this many bytes, far under
 // the store's 400 KB item limit.
-constexpr std::size_t SNAPSHOT_ITEM_BYTES = 256 * 1024;
+constexpr std::size_t SNAPSHOT_ITEM_BYTES = std::size_t{256} * 1024;
 
 // Every item of the snapshot of `records` as the rules see them, built at `now`
 // (seconds since 1970), the meta item first.
