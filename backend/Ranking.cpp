@@ -51,8 +51,8 @@ private:
 
 // Puts the player's points on its entry, adding the entry where it belongs. A
 // snapshot's list holds only its top rows: a player placed below them keeps the
-// place the snapshot gave, and one not in the snapshot joins the rows only when
-// its points reach them.
+// place the snapshot gave, and one not in the snapshot joins the rows when its
+// points reach them, or else is placed between the marks below them.
 void Upsert(Subgroup& list, const std::string& id, OwnTexts& own, std::int32_t points, bool partial,
             std::size_t topRows) {
     if (Entry* e = list.Find(id)) {
@@ -135,7 +135,11 @@ int Subgroup::EstimatedPlace(std::int32_t points) const {
             // Between the two: in proportion to the points, after those equal to it.
             const std::int64_t gap = place - abovePlace - 1;
             const std::int64_t span = abovePoints - markPoints;
-            const std::int64_t below = span > 0 ? (abovePoints - points) * gap / span : 0;
+            // In floating point: points and places that far apart overflow a product.
+            const double share =
+                span > 0 ? static_cast<double>(abovePoints - points) / static_cast<double>(span)
+                         : 0.0;
+            const auto below = static_cast<std::int64_t>(share * static_cast<double>(gap));
             return static_cast<int>(abovePlace + 1 + std::clamp<std::int64_t>(below, 0, gap));
         }
         abovePlace = place;

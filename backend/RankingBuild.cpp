@@ -111,8 +111,8 @@ struct Rows {
 };
 
 // The players the viewer sees, in scan order, and every list's rows, gathered in one
-// pass while each record is at hand. Names and ids are packed in one string, so
-// the sort by id and the copies into the entries read memory close together.
+// pass while each record is at hand. Names and ids are packed in one string, which
+// the model keeps and the entries view; the sort by id reads memory close together.
 struct Roster {
     std::string packed;
     std::vector<std::uint32_t> starts;  // by player: name, id, next name, ...
