@@ -20,28 +20,86 @@ bool Before(const Entry& a, const Entry& b) {
     return a.id < b.id;
 }
 
+// The own player's name and id, kept with the model the first time a list needs
+// them: a save that only moves points keeps nothing.
+class OwnTexts {
+public:
+    OwnTexts(Model& model, const std::string& id, std::string name)
+        : model_(model), id_(id), name_(std::move(name)) {}
+    std::string_view Id() {
+        Fill();
+        return id_view_;
+    }
+    std::string_view Name() {
+        Fill();
+        return name_view_;
+    }
+
+private:
+    void Fill() {
+        if (!filled_) {
+            id_view_ = model_.Keep(id_);
+            name_view_ = model_.Keep(name_);
+            filled_ = true;
+        }
+    }
+    Model& model_;
+    std::string id_, name_;
+    std::string_view id_view_, name_view_;
+    bool filled_ = false;
+};
+
 // Puts the player's points on its entry, adding the entry where it belongs. A
 // snapshot's list holds only its top rows: a player placed below them keeps the
-// place the snapshot gave, and one not in the snapshot joins the rows only when
-// its points reach them.
-void Upsert(Subgroup& list, const std::string& id, const std::string& name, std::int32_t points,
-            bool partial, std::size_t topRows) {
+// place the snapshot gave, and one not in the snapshot joins the rows when its
+// points reach them, or else is placed between the marks below them.
+void Upsert(Subgroup& list, const std::string& id, OwnTexts& own, std::int32_t points, bool partial,
+            std::size_t topRows) {
     if (Entry* e = list.Find(id)) {
         e->points = points;
         return;
     }
-    if (partial && list.ownPlace > 0) {
+    if (partial && list.ownPlace > 0 && !list.ownEstimated) {
         list.ownPoints = points;
         return;
     }
     if (partial && list.entries.size() >= topRows) {
         if (list.entries.empty() || points <= list.entries.back().points) {
+            // Not in the snapshot and below its rows: a place between its marks.
+            if (!list.ownEstimated) {
+                list.ownEstimated = true;
+                ++list.total;
+            }
+            list.ownPoints = points;
+            list.ownPlace = list.EstimatedPlace(points);
             return;
         }
         list.entries.pop_back();
+        if (!list.ownEstimated) {
+            ++list.total;  // a player the snapshot did not count
+        }
+        list.ownEstimated = false;
+        list.ownPlace = -1;
     }
-    list.entries.push_back({name, id, points});
+    list.entries.push_back({own.Name(), own.Id(), points});
     list.total = std::max(list.total, list.entries.size());
+}
+
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// A record's id as a log line may show it: what is not plain text is not written.
+std::string LogName(const NuvBackend::Text& id) {
+    if (!id || id->empty() || engine::FindInvalidUtf8(*id) || HasControl(*id)) {
+        return "?";
+    }
+    std::size_t cut = std::min<std::size_t>(id->size(), 40);
+    while (cut < id->size() && cut > 0 && (static_cast<unsigned char>((*id)[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return cut < id->size() ? id->substr(0, cut) + "..." : *id;
 }
 
 bool IsHex(char c) {
@@ -50,8 +108,44 @@ bool IsHex(char c) {
 
 }  // namespace
 
+std::string_view Texts::Keep(std::string text) {
+    return kept_.emplace_back(std::move(text));
+}
+
+std::string_view Model::Keep(std::string text) {
+    if (!texts) {
+        texts = std::make_shared<Texts>();
+    }
+    return texts->Keep(std::move(text));
+}
+
 void Subgroup::Sort() {
     std::sort(entries.begin(), entries.end(), Before);
+}
+
+int Subgroup::EstimatedPlace(std::int32_t points) const {
+    std::int64_t abovePlace = static_cast<std::int64_t>(entries.size());
+    std::int64_t abovePoints =
+        entries.empty() ? std::numeric_limits<std::int32_t>::max() : entries.back().points;
+    for (const auto& [place, markPoints] : marks) {
+        if (place <= abovePlace) {
+            continue;
+        }
+        if (markPoints < points) {
+            // Between the two: in proportion to the points, after those equal to it.
+            const std::int64_t gap = place - abovePlace - 1;
+            const std::int64_t span = abovePoints - markPoints;
+            // In floating point: points and places that far apart overflow a product.
+            const double share =
+                span > 0 ? static_cast<double>(abovePoints - points) / static_cast<double>(span)
+                         : 0.0;
+            const auto below = static_cast<std::int64_t>(share * static_cast<double>(gap));
+            return static_cast<int>(abovePlace + 1 + std::clamp<std::int64_t>(below, 0, gap));
+        }
+        abovePlace = place;
+        abovePoints = markPoints;
+    }
+    return static_cast<int>(abovePlace + 1);
 }
 
 int Subgroup::PlaceOf(const std::string& playerId) const {
@@ -142,7 +236,7 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
 }
 
 std::optional<NuvPlayerRank> Admit(const NuvPlayerRank& record) {
-    const std::string who = record.Id && !record.Id->empty() ? *record.Id : "?";
+    const std::string who = LogName(record.Id);
     auto refuse = [&](const std::string& why) {
         engine::Log::Warning("Ranking: player record " + who + " skipped: " + why);
         return std::optional<NuvPlayerRank>();
@@ -152,6 +246,12 @@ std::optional<NuvPlayerRank> Admit(const NuvPlayerRank& record) {
     }
     if (engine::FindInvalidUtf8(*record.Id)) {
         return refuse("its Id is not text");
+    }
+    if (record.Id->size() > MAX_ID_BYTES) {
+        return refuse("its Id is longer than " + std::to_string(MAX_ID_BYTES) + " bytes");
+    }
+    if (HasControl(*record.Id)) {
+        return refuse("its Id holds a control character");
     }
     if (record.Score < 0 || record.ScoreNormalized < 0) {
         return refuse("a negative Score or ScoreNormalized");
@@ -204,8 +304,8 @@ void Model::Add(const NuvPlayerRank& record, const Viewer& viewer, const Rules& 
     if (!Sees(viewer, record.CompanyNumber, rules)) {
         return;
     }
-    const std::string id = record.Id.value_or("");
-    const std::string name = ShortName(record.Name);
+    const std::string_view id = Keep(record.Id.value_or(""));
+    const std::string_view name = Keep(ShortName(record.Name));
     GeneralRank.entries.push_back({name, id, record.Score});
     ++GeneralRank.total;
     ++PerformanceRank.total;
@@ -277,7 +377,7 @@ void Model::RefreshOwn(const NuvPlayer& own, const Viewer& viewer) {
     if (!admitted) {
         return;
     }
-    const std::string name = ShortName(own.Name);
+    OwnTexts name(*this, viewer.id, ShortName(own.Name));
     const std::size_t top = topRows;
     Upsert(GeneralRank, viewer.id, name, admitted->Score, partial, top);
     Upsert(PerformanceRank, viewer.id, name, admitted->ScoreNormalized, partial, top);

@@ -5,19 +5,34 @@
 // logged-in player's own entries follow the local record afterwards.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/Records.h"
 
 namespace Ranking {
 
+// A row of a list. A player is in about nine lists: its name and id are kept once,
+// in the model's texts, and every row views them. A row outlives neither the model
+// it came from nor a copy of it (the copies share the texts).
 class Entry {
 public:
-    std::string name;
-    std::string id;
+    std::string_view name;
+    std::string_view id;
     std::int32_t points = 0;
+};
+
+// Text that rows view: stays where it is until the last model holding it goes.
+class Texts {
+public:
+    std::string_view Keep(std::string text);
+
+private:
+    std::deque<std::string> kept_;
 };
 
 class Subgroup {
@@ -31,10 +46,19 @@ public:
     std::size_t total = 0;
     int ownPlace = -1;
     std::int32_t ownPoints = 0;
+    // Below the top rows, a few (place, points) marks down to the last place, the
+    // places ascending: a player the snapshot does not hold is placed between two.
+    std::vector<std::pair<std::int32_t, std::int32_t>> marks;
+    // `ownPlace` was estimated from the marks (the player is not in the snapshot).
+    bool ownEstimated = false;
 
     // Highest points first; equal points by player id, so every build of the same
     // records lists them in one order.
     void Sort();
+    // The place a player not listed with `points` would take below the top rows:
+    // after every row and mark with as many points or more, between the marks
+    // around it in proportion to its points.
+    int EstimatedPlace(std::int32_t points) const;
     // The 1-based place of `playerId`'s entry, or -1 when it is not listed.
     int PlaceOf(const std::string& playerId) const;
     const Entry* Find(const std::string& playerId) const;
@@ -69,11 +93,14 @@ Viewer ViewerOf(const NuvBackend::NuvPlayer& player, const Rules& rules);
 // Whether a viewer sees a record of company `company`.
 bool Sees(const Viewer& viewer, const NuvBackend::Text& company, const Rules& rules);
 
+// Ids longer than this many bytes are no player table's: the record is dropped.
+constexpr std::size_t MAX_ID_BYTES = 128;
 // Names longer than this many bytes are cut at a character boundary and end in "…".
 constexpr std::size_t MAX_NAME_BYTES = 96;
 
-// A scanned record as the rankings may use it: without an id or with a negative
-// score it is dropped; theme keys that are not theme ids and negative level or
+// A scanned record as the rankings may use it: without an id, with an id that is
+// not text, too long or holds control characters, or with a negative score it is
+// dropped; theme keys that are not theme ids and negative level or
 // theme scores are left out; a long name is shortened. Whatever was dropped or
 // left out is written in one warning line naming the record.
 std::optional<NuvBackend::NuvPlayerRank> Admit(const NuvBackend::NuvPlayerRank& record);
@@ -94,6 +121,11 @@ public:
     // Read from a snapshot: each list holds its top `topRows` rows only.
     bool partial = false;
     std::size_t topRows = 0;
+    // The names and ids the rows view; shared by the copies of the model.
+    std::shared_ptr<Texts> texts;
+
+    // `text` kept with the model's texts, for a row to view.
+    std::string_view Keep(std::string text);
 
     // The model as the screens name it, with the level sub-groups "0" to "3".
     static Model Empty();

@@ -2,9 +2,11 @@
 // kinds of list (about nine entries a player), so the lists are ordered as packed
 // integer keys (points, then the player's place by id) and the entries are made
 // once, in their final order, instead of sorting records with strings in them.
+// Every name and id is copied once, into the model's texts; the entries view them.
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -22,22 +24,35 @@ using NuvBackend::NuvPlayerRank;
 
 namespace {
 
+// A key's first eight bytes as one number: theme ids differ there, so most keys
+// that are not the one looked for are told apart without comparing text.
+std::uint64_t Head(const std::string& key) {
+    std::uint64_t h = 0;
+    std::memcpy(&h, key.data(), std::min<std::size_t>(key.size(), sizeof h));
+    return h;
+}
+
 // Theme keys already found to be theme ids: a scan meets the same few themes in
 // every record.
 class ThemeIds {
 public:
     bool Is(const std::string& key) {
-        if (std::find(known_.begin(), known_.end(), key) != known_.end()) {
-            return true;
+        const std::uint64_t head = Head(key);
+        for (std::size_t i = 0; i < heads_.size(); ++i) {
+            if (heads_[i] == head && known_[i] == key) {
+                return true;
+            }
         }
         if (!IsThemeId(key)) {
             return false;
         }
+        heads_.push_back(head);
         known_.push_back(key);
         return true;
     }
 
 private:
+    std::vector<std::uint64_t> heads_;
     std::vector<std::string> known_;
 };
 
@@ -56,6 +71,11 @@ bool NeedsAdmitting(const NuvPlayerRank& r, ThemeIds& themeIds) {
         if (entry.second < 0) {
             return true;
         }
+    }
+    if (r.Id->size() > MAX_ID_BYTES || std::any_of(r.Id->begin(), r.Id->end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) {
+        return true;
     }
     // The codec lets only valid UTF-8 text in; anything else goes the long way.
     return engine::FindInvalidUtf8(*r.Id).has_value();
@@ -85,13 +105,14 @@ struct Row {
 
 struct Rows {
     std::vector<Row> general, performance, position;
-    std::vector<std::vector<Row>> levels;  // by the model's level sub-group
-    std::vector<std::vector<Row>> themes;  // by the model's theme sub-group
+    std::vector<std::vector<Row>> levels;   // by the model's level sub-group
+    std::vector<std::vector<Row>> themes;   // by the model's theme sub-group
+    std::vector<std::uint64_t> themeHeads;  // Head of each theme sub-group's id
 };
 
 // The players the viewer sees, in scan order, and every list's rows, gathered in one
-// pass while each record is at hand. Names and ids are packed in one string, so
-// the sort by id and the copies into the entries read memory close together.
+// pass while each record is at hand. Names and ids are packed in one string, which
+// the model keeps and the entries view; the sort by id reads memory close together.
 struct Roster {
     std::string packed;
     std::vector<std::uint32_t> starts;  // by player: name, id, next name, ...
@@ -100,8 +121,11 @@ struct Roster {
     std::vector<std::uint32_t> rankOf;
     Rows rows;
 
+    // The model's copy of `packed`, which the rows view.
+    std::string_view held;
+
     std::string_view Packed(std::size_t i) const {
-        return std::string_view(packed).substr(starts[i], starts[i + 1] - starts[i]);
+        return held.substr(starts[i], starts[i + 1] - starts[i]);
     }
     std::string_view Name(std::uint32_t player) const { return Packed(2 * std::size_t{player}); }
     std::string_view Id(std::uint32_t player) const { return Packed(2 * std::size_t{player} + 1); }
@@ -137,8 +161,9 @@ void AddRows(const NuvPlayerRank& record, std::uint32_t player, const Viewer& vi
     }
     auto& themes = model.ThemeRanks.subgroups;
     for (const auto& [key, value] : record.ScoreByTheme) {
+        const std::uint64_t head = Head(key);
         std::size_t i = 0;
-        while (i < themes.size() && themes[i].id != key) {
+        while (i < themes.size() && (rows.themeHeads[i] != head || themes[i].id != key)) {
             ++i;
         }
         if (i == themes.size()) {
@@ -147,6 +172,7 @@ void AddRows(const NuvPlayerRank& record, std::uint32_t player, const Viewer& vi
             created.id = key;
             themes.push_back(std::move(created));
             rows.themes.emplace_back();
+            rows.themeHeads.push_back(head);
         }
         rows.themes[i].push_back({value, player});
     }
@@ -213,6 +239,9 @@ Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, c
         list.reserve(records.size());
     }
     rows.themes.resize(model.ThemeRanks.subgroups.size());
+    for (const Subgroup& theme : model.ThemeRanks.subgroups) {
+        rows.themeHeads.push_back(Head(theme.id));
+    }
     std::uint32_t count = 0;
     ThemeIds themeIds;
     for (const NuvPlayerRank& record : records) {
@@ -232,6 +261,8 @@ Roster Gather(const std::vector<NuvPlayerRank>& records, const Viewer& viewer, c
         AddRows(kept, count++, viewer, model, rows);
     }
     r.starts.push_back(static_cast<std::uint32_t>(r.packed.size()));
+    // The one copy of every name and id: the rows view it.
+    r.held = model.Keep(std::move(r.packed));
     SortById(r, count);
     r.rankOf.resize(count);
     for (std::uint32_t place = 0; place < count; ++place) {
@@ -293,10 +324,7 @@ void Fill(Subgroup& list, const std::vector<Row>& rows, std::vector<Key>& keys,
     list.entries.reserve(keys.size() + 1);  // room for the player's own entry
     for (const Key k : keys) {
         const std::uint32_t p = roster.byId[IdRankOf(k)];
-        Entry& e = list.entries.emplace_back();
-        e.name = roster.Name(p);
-        e.id = roster.Id(p);
-        e.points = PointsOf(k);
+        list.entries.push_back({roster.Name(p), roster.Id(p), PointsOf(k)});
     }
     list.total += keys.size();
 }

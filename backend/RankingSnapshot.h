@@ -1,11 +1,14 @@
 #pragma once
 // A ranking snapshot: the rankings built once from the whole player table by the
-// admin tool and kept in the rank table, so that a login reads a fixed number of
-// items however many players there are. For each view the company rule makes
-// (players who see everybody, and players who do not see the open company's) and
-// each list (general, performance, every position, level and theme) it holds the
-// top rows and, in chunks, every player's place. The items are ordinary rank
-// records under ids that start with "~", which no level key or theme id does.
+// admin tool and kept in the rank table, so that a login reads a few items, the
+// same number however many players there are. For each view the company rule makes
+// (players who see everybody, and players who do not see the open company's) it
+// holds the top rows of every list (general, performance, every position, level
+// and theme) with a few marks below them, and each player's places in all its
+// lists, a bucket of players to an item. A login reads the meta item, the top rows
+// of its view, those of its position and the bucket holding its places. The items
+// are ordinary rank records under ids that start with "~", which no level key or
+// theme id does.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,14 +20,21 @@
 
 namespace Ranking {
 
-constexpr std::int32_t SNAPSHOT_VERSION = 1;
-constexpr const char* SNAPSHOT_META_ID = "~ranking-snapshot/v1/meta";
-constexpr std::size_t SNAPSHOT_TOP_ROWS = 100;
-// Places per item: far under the store's 400 KB item limit for ids of any length
-// the player table takes.
-constexpr std::size_t SNAPSHOT_PLACES_PER_ITEM = 500;
-// A row's key: place, id and name; a name is at most MAX_NAME_BYTES.
-constexpr std::size_t SNAPSHOT_MAX_ID_BYTES = 128;
+// The meta item keeps its id from one format to the next, so that a login finds
+// a snapshot of another version and says so.
+constexpr std::int32_t SNAPSHOT_VERSION = 2;
+constexpr const char* SNAPSHOT_META_ID = "~ranking-snapshot/meta";
+// The rows a list holds: the list screen scrolls them; a player below them sees its
+// own row pinned at its place.
+constexpr std::size_t SNAPSHOT_TOP_ROWS = 50;
+// Marks below the top rows: (place, points) pairs that place a player the snapshot
+// does not hold.
+constexpr std::size_t SNAPSHOT_MARKS = 16;
+// Players whose places share an item.
+constexpr std::size_t SNAPSHOT_PLAYERS_PER_ITEM = 128;
+// The top rows of several lists share an item up to about this many bytes, far under
+// the store's 400 KB item limit.
+constexpr std::size_t SNAPSHOT_ITEM_BYTES = std::size_t{256} * 1024;
 
 // Every item of the snapshot of `records` as the rules see them, built at `now`
 // (seconds since 1970), the meta item first.
@@ -42,8 +52,8 @@ std::optional<SnapshotPlan> PlanSnapshotRead(const NuvBackend::NuvRank& meta,
                                              std::int64_t now, std::int64_t maxAge,
                                              std::string& why);
 // The model from the items read (keyed by id), the own entries from the local
-// record as after a scan; nothing, with the reason, when an item is missing or
-// damaged.
+// record as after a scan; nothing, with the reason, when an item is missing,
+// damaged or of another build than the meta item.
 std::optional<Model> ModelFromSnapshot(const NuvBackend::NuvRank& meta,
                                        const std::map<std::string, NuvBackend::NuvRank>& items,
                                        const NuvBackend::NuvPlayer& own, const Rules& rules,

@@ -60,6 +60,10 @@ public:
     std::map<std::string, std::int32_t> ScoreByTheme;
     std::map<std::string, std::int32_t> ScoreByLevel;
 
+    // A wrong-shaped score read as 0 would still place the record: a scan leaves
+    // such a record out, with one line naming it.
+    static constexpr bool SKIP_RECORD_WITH_PROBLEMS = true;
+
     static const dynamo::RecordSchema<NuvPlayerRank>& Schema();
 };
 

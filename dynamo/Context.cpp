@@ -97,6 +97,15 @@ void Context::ScanItems(ScanRequest request, std::function<void(ScanResult<Item>
         std::move(callback));
 }
 
+void Context::WarnSkipped(const std::string& table, const std::string& id,
+                          const std::vector<std::string>& problems) {
+    std::string line = table + " record \"" + id + "\" skipped: ";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        line += (i ? "; " : "") + problems[i];
+    }
+    engine::Log::Warning(line);
+}
+
 void Context::WarnDefaultsKept(const std::string& table, const std::string& id,
                                const std::vector<std::string>& problems) {
     std::string line = table + " record \"" + id + "\": ";

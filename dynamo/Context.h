@@ -157,7 +157,13 @@ public:
                     auto items = store->ScanAll(request);
                     result.items.reserve(items.size());
                     for (const auto& item : items) {
-                        result.items.push_back(DecodeKeepingDefaults<T>(request.table, item));
+                        if constexpr (requires { T::SKIP_RECORD_WITH_PROBLEMS; }) {
+                            if (auto record = DecodeOrSkip<T>(request.table, item)) {
+                                result.items.push_back(std::move(*record));
+                            }
+                        } else {
+                            result.items.push_back(DecodeKeepingDefaults<T>(request.table, item));
+                        }
                     }
                 } catch (const Error& e) {
                     result.error = e;
@@ -179,7 +185,21 @@ private:
         }
         return record;
     }
+    // A record type that asks for it (SKIP_RECORD_WITH_PROBLEMS) is left out of a
+    // scan when an attribute has the wrong shape, rather than read with a default.
+    template <MappedRecord T>
+    static std::optional<T> DecodeOrSkip(const std::string& table, const Item& item) {
+        std::vector<std::string> problems;
+        T record = T::Schema().FromItemKeepingDefaults(item, problems);
+        if (!problems.empty()) {
+            WarnSkipped(table, T::Schema().KeyText(item), problems);
+            return std::nullopt;
+        }
+        return record;
+    }
     // One warning line per record, naming the table, the record and each attribute.
+    static void WarnSkipped(const std::string& table, const std::string& id,
+                            const std::vector<std::string>& problems);
     static void WarnDefaultsKept(const std::string& table, const std::string& id,
                                  const std::vector<std::string>& problems);
 

@@ -252,7 +252,7 @@ void UIRanking::OnEnable() {
     }
     if (ownRow && ownIndex_ < n) {
         const Ranking::Entry& e = sub->entries[ownIndex_];
-        ownRow->Configure(static_cast<int>(ownIndex_), e.points, e.name);
+        ownRow->Configure(static_cast<int>(ownIndex_), e.points, std::string(e.name));
         ownRow->SetOwn(true);
     } else if (ownRow && sub && sub->ownPlace > 0 && own) {
         // A snapshot's list: the player is placed below its top rows.
@@ -285,7 +285,7 @@ void UIRanking::BindRow(std::size_t slot, std::size_t index) {
         return;
     }
     const Ranking::Entry& e = sub->entries[index];
-    buttons[slot]->Configure(static_cast<int>(index), e.points, e.name);
+    buttons[slot]->Configure(static_cast<int>(index), e.points, std::string(e.name));
     buttons[slot]->SetOwn(index == ownIndex_);
 }
 

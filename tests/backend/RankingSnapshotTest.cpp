@@ -3,6 +3,10 @@
 // another version or damaged set aside for the scan with one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "BackendFixture.h"
 #include "backend/GetPlayerGeneralRank.h"
 #include "backend/RankingSnapshot.h"
@@ -120,8 +124,8 @@ TEST(RankingSnapshot, SameRowsAndPlacesAsTheScanForEveryKindOfPlayer) {
                 read[id] = byId.at(id);
             }
         }
-        // A login reads a fixed number of items, whatever the number of players.
-        EXPECT_LE(read.size(), 2 * (3 + 4 + std::size(THEMES))) << who;
+        // Besides the meta item: its view's top rows, its position's and its places.
+        EXPECT_EQ(read.size(), 3u) << who;
         const auto snap =
             Ranking::ModelFromSnapshot(meta, read, own, rules, Ranking::Model::Empty(), why);
         ASSERT_TRUE(snap) << why;
@@ -139,15 +143,16 @@ TEST(RankingSnapshot, SameRowsAndPlacesAsTheScanForEveryKindOfPlayer) {
     }
 }
 
-TEST(RankingSnapshot, ANewPlayerJoinsTheTopRowsItReaches) {
+TEST(RankingSnapshot, APlayerItDoesNotHoldIsPlacedNearWhereTheScanPlacesIt) {
     const auto records = Players(400);
     const auto byId = ById(Ranking::BuildSnapshot(records, {}, 0));
     const NuvRank& meta = byId.at(Ranking::SNAPSHOT_META_ID);
+    // Sees all 400: a mark every (400 - 50) / 16 places, so within 23 of the scan.
     struct Case {
         std::int32_t score;
-        int place;  // in the general ranking, -1: not placed until the next snapshot
+        int within;
     };
-    for (const Case& c : {Case{1000, 1}, Case{0, -1}}) {
+    for (const Case& c : {Case{1000, 0}, Case{250, 23}, Case{150, 23}, Case{40, 23}, Case{0, 0}}) {
         NuvPlayer fresh;
         fresh.Id = "new-player";
         fresh.Score = c.score;
@@ -162,30 +167,59 @@ TEST(RankingSnapshot, ANewPlayerJoinsTheTopRowsItReaches) {
         const auto snap =
             Ranking::ModelFromSnapshot(meta, read, fresh, {}, Ranking::Model::Empty(), why);
         ASSERT_TRUE(snap) << why;
-        EXPECT_EQ(OwnPlace(snap->GeneralRank, "new-player"), c.place) << c.score;
+        const auto scan = Ranking::Build(records, fresh, {});
+        const int place = OwnPlace(snap->GeneralRank, "new-player");
+        const int exact = OwnPlace(scan.GeneralRank, "new-player");
+        EXPECT_GT(place, 0) << c.score;
+        EXPECT_LE(std::abs(place - exact), c.within)
+            << c.score << ": " << place << " for " << exact;
         EXPECT_LE(snap->GeneralRank.entries.size(), Ranking::SNAPSHOT_TOP_ROWS);
-        EXPECT_EQ(snap->PerformancePlace("new-player"), c.place) << c.score;
+        EXPECT_EQ(snap->GeneralRank.total, scan.GeneralRank.entries.size()) << c.score;
+        EXPECT_EQ(snap->PerformancePlace("new-player") > 0, c.score > 0) << c.score;
     }
 }
 
 TEST(RankingSnapshot, EveryItemFitsTheStore) {
-    // The longest ids and names the snapshot takes, all in one list.
+    // The longest ids and names the snapshot takes, in one position and 60 themes:
+    // the top rows need several items, which a login reads back.
     std::vector<NuvPlayerRank> records;
     for (int i = 0; i < 5000; ++i) {
         NuvPlayerRank r;
-        r.Id = std::string(Ranking::SNAPSHOT_MAX_ID_BYTES - 6, 'x') + std::to_string(100000 + i);
+        r.Id = std::string(Ranking::MAX_ID_BYTES - 6, 'x') + std::to_string(100000 + i);
         r.Name = std::string(400, 'n');
         r.Score = i;
         r.ScoreNormalized = i;
         r.Position = std::string(300, 'p');
+        char theme[40];
+        std::snprintf(theme, sizeof theme, "%08x-0000-4000-8000-%012x", i % 60, i % 60);
+        r.ScoreByTheme[theme] = i;
         records.push_back(r);
     }
-    for (const auto& item : Ranking::BuildSnapshot(records, {}, 0)) {
+    const auto items = Ranking::BuildSnapshot(records, {}, 0);
+    for (const auto& item : items) {
         const std::string json = dynamo::EncodeItem(NuvRank::Schema().ToItem(item));
         EXPECT_LT(json.size(), 400u * 1024u) << *item.Id;
         // Ids of their own, which no level or theme sub-group has.
         EXPECT_EQ(item.Id->rfind("~", 0), 0u);
     }
+    const auto byId = ById(items);
+    NuvPlayer own;
+    own.Id = records[2500].Id;
+    own.Position = records[2500].Position;
+    std::string why;
+    const auto plan =
+        Ranking::PlanSnapshotRead(byId.at(Ranking::SNAPSHOT_META_ID), own, {}, 0, 60, why);
+    ASSERT_TRUE(plan) << why;
+    EXPECT_GT(plan->itemIds.size(), 3u);
+    std::map<std::string, NuvRank> read;
+    for (const auto& id : plan->itemIds) {
+        read[id] = byId.at(id);
+    }
+    const auto snap = Ranking::ModelFromSnapshot(byId.at(Ranking::SNAPSHOT_META_ID), read, own, {},
+                                                 Ranking::Model::Empty(), why);
+    ASSERT_TRUE(snap) << why;
+    EXPECT_EQ(snap->ThemeRanks.subgroups.size(), 60u);
+    EXPECT_EQ(snap->PositionRank.ownPlace, 2500);
 }
 
 TEST(RankingSnapshot, StaleOtherVersionOrRulesAndDamagedItemsAreNotUsed) {
@@ -219,15 +253,54 @@ TEST(RankingSnapshot, StaleOtherVersionOrRulesAndDamagedItemsAreNotUsed) {
     const NuvRank& meta = byId.at(Ranking::SNAPSHOT_META_ID);
     const auto plan = Ranking::PlanSnapshotRead(meta, own, {}, 10'000, 3600, why);
     ASSERT_TRUE(plan);
-    // A missing item, and a row whose key is not of the snapshot's form.
-    auto missing = byId;
-    missing.erase(plan->itemIds.front());
-    EXPECT_FALSE(Ranking::ModelFromSnapshot(meta, missing, own, {}, Ranking::Model::Empty(), why));
-    EXPECT_NE(why.find("missing"), std::string::npos);
-    auto damaged = byId;
-    damaged[plan->itemIds.front()].Players["garbage"] = 1;
-    EXPECT_FALSE(Ranking::ModelFromSnapshot(meta, damaged, own, {}, Ranking::Model::Empty(), why));
-    EXPECT_NE(why.find("damaged"), std::string::npos);
+    auto planned = [&](const char* part) {
+        return *std::find_if(plan->itemIds.begin(), plan->itemIds.end(),
+                             [&](const auto& id) { return id.find(part) != std::string::npos; });
+    };
+    const std::string top = planned("/top/"), places = planned("/places/");
+    auto firstRow = [&](std::map<std::string, NuvRank>& got) {
+        auto& rows = got[top].Players;
+        return std::find_if(rows.begin(), rows.end(), [](const auto& kv) {
+            return kv.first.find('\t') != std::string::npos;
+        });
+    };
+    struct Damage {
+        const char* what;
+        std::function<void(std::map<std::string, NuvRank>&)> change;
+        const char* why;
+    };
+    const Damage damages[] = {
+        {"missing", [&](auto& got) { got.erase(top); }, "is missing"},
+        {"garbage key", [&](auto& got) { got[top].Players["garbage"] = 1; }, "damaged row"},
+        {"row out of order",
+         [&](auto& got) {
+             auto row = firstRow(got);
+             const std::string key = row->first;
+             got[top].Players.erase(row);
+             got[top].Players[key.substr(0, key.find('\t')) + "\t0000099\tx\ty"] = 1;
+         },
+         "damaged row"},
+        {"row lost", [&](auto& got) { got[top].Players.erase(firstRow(got)); }, "damaged row"},
+        {"another build", [&](auto& got) { got[top].Players["built"] = 1; }, "another build"},
+        {"places",
+         [&](auto& got) {
+             for (auto& [key, count] : got[places].Players) {
+                 if (key.rfind(*own.Id + "\t", 0) == 0) {
+                     count = 99;
+                 }
+             }
+         },
+         "damaged places"},
+    };
+    for (const Damage& d : damages) {
+        auto got = byId;
+        d.change(got);
+        why.clear();
+        EXPECT_FALSE(Ranking::ModelFromSnapshot(meta, got, own, {}, Ranking::Model::Empty(), why))
+            << d.what;
+        EXPECT_NE(why.find(d.why), std::string::npos) << d.what << ": " << why;
+    }
+    EXPECT_TRUE(Ranking::ModelFromSnapshot(meta, byId, own, {}, Ranking::Model::Empty(), why));
 }
 
 // ---- the builder reading it ----
@@ -302,4 +375,20 @@ TEST_F(SnapshotBuilderTest, NoSnapshotReadsThePlayers) {
     EXPECT_FALSE(model->partial);
     EXPECT_EQ(store->scans.load(), 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
+}
+
+TEST_F(SnapshotBuilderTest, AnItemOfAnotherBuildFallsBackToTheScanWithOneLine) {
+    PutSnapshot(clock - 60);
+    // A later build's top rows over this one's, as a write cut short leaves them.
+    for (const auto& item : Ranking::BuildSnapshot(records, {}, clock)) {
+        if (item.Id->find("/top/") != std::string::npos) {
+            store->inner.PutItem("NUV_Rank", NuvRank::Schema().ToItem(item));
+        }
+    }
+    const auto model = LoginAs(5);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->partial);
+    EXPECT_EQ(store->scans.load(), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "of another build than its meta item"));
 }

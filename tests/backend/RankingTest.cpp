@@ -2,6 +2,7 @@
 // scan, and the score fields kept after each quiz.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "BackendFixture.h"
@@ -43,7 +44,7 @@ NuvPlayer Own(const std::string& id, NuvBackend::Text company, NuvBackend::Text 
 std::vector<std::string> Ids(const Ranking::Subgroup& s) {
     std::vector<std::string> ids;
     for (const auto& e : s.entries) {
-        ids.push_back(e.id);
+        ids.emplace_back(e.id);
     }
     return ids;
 }
@@ -235,6 +236,72 @@ TEST_F(RankBuilderTest, OneScanBuildsTheModelAndPlacesThePlayer) {
     EXPECT_EQ(rankGeneral.Value(), 1);
     builder->PlayersScores({});
     EXPECT_EQ(model->GeneralRank.entries.size(), 3u);
+}
+
+TEST_F(RankBuilderTest, WrongShapedScoresSkipTheRecordWithOneLineNamingIt) {
+    using dynamo::AttributeValue;
+    struct Case {
+        const char* id;
+        std::function<void(dynamo::Item&)> change;
+        bool ranked;
+        const char* line;  // the one warning naming the record, or none
+    };
+    const Case cases[] = {
+        {"ok", [](dynamo::Item&) {}, true, nullptr},
+        {"typed", [](dynamo::Item& i) { i["Score"] = AttributeValue::String("lots"); }, false,
+         "record \"typed\" skipped"},
+        {"huge", [](dynamo::Item& i) { i["Score"] = AttributeValue::Number("99999999999"); }, false,
+         "record \"huge\" skipped"},
+        {"normalized",
+         [](dynamo::Item& i) { i["ScoreNormalized"] = AttributeValue::Number("1e40"); }, false,
+         "record \"normalized\" skipped"},
+        {"level",
+         [](dynamo::Item& i) {
+             i["ScoreByLevel"] = AttributeValue::MapOf({{"0", AttributeValue::String("x")}});
+         },
+         false, "record \"level\" skipped"},
+        {"themes",
+         [](dynamo::Item& i) { i["ScoreByTheme"] = AttributeValue::Number(std::int64_t{3}); },
+         false, "record \"themes\" skipped"},
+        // No score yet: a new player, ranked with 0.
+        {"missing", [](dynamo::Item& i) { i.erase("Score"); }, true, nullptr},
+        {"keys",
+         [](dynamo::Item& i) {
+             i["ScoreByTheme"] =
+                 AttributeValue::MapOf({{"not-a-theme", AttributeValue::Number(std::int64_t{5})},
+                                        {T1, AttributeValue::Number(std::int64_t{4})}});
+         },
+         true, "player record keys: left out ScoreByTheme[not-a-theme]"},
+        {"long",
+         [](dynamo::Item& i) { i["Name"] = AttributeValue::String(std::string(5000, 'n')); }, true,
+         nullptr},
+        {"script",
+         [](dynamo::Item& i) {
+             i["Name"] = AttributeValue::String("\u5f20\u4f1f \u0645\u062d\u0645\u062f \U0001F600");
+         },
+         true, nullptr},
+    };
+    std::size_t lines = 0;
+    for (const Case& c : cases) {
+        dynamo::Item item = NuvPlayer::Schema().ToItem(Saved(c.id, 10, 10));
+        c.change(item);
+        store->inner.PutItem("NUV_Players", item);
+        lines += c.line ? 1 : 0;
+    }
+    playerObj = std::make_shared<NuvPlayer>(Saved("me", 20, 20));
+    Seconds(2);
+    ASSERT_NE(loader.Value(), 0);
+    const auto model = loader.Get<Ranking::Model>();
+    for (const Case& c : cases) {
+        EXPECT_EQ(model->GeneralRank.Find(c.id) != nullptr, c.ranked) << c.id;
+        if (c.line) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.line)) << c.id;
+        }
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), lines);
+    EXPECT_EQ(model->GeneralRank.Find("missing")->points, 0);
+    EXPECT_LE(model->GeneralRank.Find("long")->name.size(), Ranking::MAX_NAME_BYTES);
+    EXPECT_EQ(model->ThemeRanks.Find(T1)->entries.size(), 1u);
 }
 
 TEST_F(RankBuilderTest, OneScanInFlightAndRetryOnlyAfterAFailure) {
