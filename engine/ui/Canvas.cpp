@@ -102,30 +102,27 @@ render::Affine2D Canvas::CanvasToScreenTransform() const {
            render::Affine2D::Scale(scale_, scale_);
 }
 
-void Canvas::LayoutWalk(SceneObject& object, int depth) {
-    UINode* node = object.GetComponent<UINode>();
-    if (!node) {
-        return;
-    }
+void Canvas::LayoutWalk(SceneObject& object, UINode& node, int depth) {
     for (const auto& c : object.components()) {
         if (c->destroyed() || !c->enabled()) {
             continue;
         }
         if (auto* lc = dynamic_cast<LayoutController*>(c.get())) {
-            lc->ApplyLayout(*node, scale_);
+            lc->ApplyLayout(node, scale_);
         }
     }
     // Transparent and clipped nodes are laid out too: they may show in the next frame.
-    const std::vector<SceneObject*>& children = walk_.Children(object, depth);
-    for (SceneObject* child : children) {
-        LayoutWalk(*child, depth + 1);
-    }
+    walk_.ForEachChild(object, depth, [&](SceneObject& child, UINode& childNode) {
+        LayoutWalk(child, childNode, depth + 1);
+    });
 }
 
 void Canvas::Layout() {
     // Twice: a list that fits its children sees their sizes of this frame.
-    LayoutWalk(gameObject(), 0);
-    LayoutWalk(gameObject(), 0);
+    if (UINode* root = gameObject().GetComponent<UINode>()) {
+        LayoutWalk(gameObject(), *root, 0);
+        LayoutWalk(gameObject(), *root, 0);
+    }
 }
 
 void Canvas::Draw(render::Graphics& graphics) {

@@ -56,7 +56,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void LayoutWalk(SceneObject& object, int depth);
+    void LayoutWalk(SceneObject& object, UINode& node, int depth);
     render::Affine2D CanvasToScreenTransform() const;
 
     float scale_ = 1;
