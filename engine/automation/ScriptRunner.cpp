@@ -94,14 +94,8 @@ const SceneObject* PageOf(const SceneObject& o) {
 // The node of another page that would take a press at `node`'s centre (a splash or
 // a pop-up still on top of it), or null when a tap would reach the node's own page.
 ui::UINode* CoveredBy(const ui::UINode& node) {
-    const Vector2 at = node.screenCenter();
-    const auto& canvases = ui::Canvas::All();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (ui::UINode* hit = (*it)->HitTest(at)) {
-            return PageOf(hit->gameObject()) == PageOf(node.gameObject()) ? nullptr : hit;
-        }
-    }
-    return nullptr;
+    ui::UINode* hit = ui::Canvas::HitTestAll(node.screenCenter());
+    return hit && PageOf(hit->gameObject()) != PageOf(node.gameObject()) ? hit : nullptr;
 }
 
 }  // namespace

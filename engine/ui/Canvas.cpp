@@ -19,20 +19,37 @@ std::vector<Canvas*>& Registry() {
     return list;
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+// Whether a node takes presses: one of its live graphics is a raycast target.
+bool TakesPresses(const SceneObject& object) {
+    for (const auto& c : object.components()) {
+        if (c->destroyed() || !c->enabled()) {
+            continue;
+        }
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The caret of the focused field: a bar after its text, in the field's accent colour.
+void DrawCaret(render::Graphics& graphics, const InputField& focus, const WalkedNode& n) {
+    const Label* label = focus.textLabel;
+    const Rect r = n.node.localRect();
+    float x = r.x + std::min(label->textSize().x, r.width) + 2;
+    if (label->align == render::TextAlign::Center) {
+        x = r.x + (r.width + label->textSize().x) * 0.5f + 2;
+    }
+    const float h = label->usedFontSize() * 1.2f;
+    const float y = r.y + (r.height - h) * 0.5f;
+    const Vector2 corners[4] = {n.toScreen.Apply({x, y}), n.toScreen.Apply({x + 3, y}),
+                                n.toScreen.Apply({x + 3, y + h}), n.toScreen.Apply({x, y + h})};
+    Color cc = focus.caretColor;
+    cc.a *= n.alpha;
+    graphics.batch().Quad(graphics.White(), corners, Rect{0, 0, 1, 1}, cc);
 }
 
 }  // namespace
-
-struct Canvas::WalkState {
-    render::Graphics& graphics;
-    render::Affine2D toScreen;
-    Rect clip;
-    InputField* focus;
-};
 
 void Canvas::Awake() {
     UINode* found = gameObject().GetComponent<UINode>();
@@ -41,7 +58,6 @@ void Canvas::Awake() {
     root.pivot = {0, 0};
     root.anchoredPosition = {0, 0};
     root.sizeDelta = referenceSize;
-    scratch_.resize(32);
 }
 
 void Canvas::OnEnable() {
@@ -81,187 +97,103 @@ Rect Canvas::screenArea() const {
     return {offset_.x, offset_.y, referenceSize.x * scale_, referenceSize.y * scale_};
 }
 
-void Canvas::Ordered(SceneObject& object, int depth) {
-    if (static_cast<std::size_t>(depth) >= scratch_.size()) {
-        scratch_.resize(static_cast<std::size_t>(depth) + 8);
-    }
-    auto& list = scratch_[static_cast<std::size_t>(depth)];
-    list.clear();
-    bool reordered = false;
-    for (const auto& child : object.children()) {
-        if (!child->activeSelf() || child->destroyed()) {
-            continue;
-        }
-        list.push_back(child.get());
-        if (const UINode* n = child->GetComponent<UINode>(); n && n->siblingOrder() != 0) {
-            reordered = true;
-        }
-    }
-    if (reordered) {
-        render::StableSortSmall(list.begin(), list.end(), [](SceneObject* a, SceneObject* b) {
-            const UINode* na = a->GetComponent<UINode>();
-            const UINode* nb = b->GetComponent<UINode>();
-            return (na ? na->siblingOrder() : 0) < (nb ? nb->siblingOrder() : 0);
-        });
-    }
+render::Affine2D Canvas::CanvasToScreenTransform() const {
+    return render::Affine2D::Translate(offset_.x, offset_.y) *
+           render::Affine2D::Scale(scale_, scale_);
 }
 
-void Canvas::LayoutWalk(SceneObject& object, int depth) {
-    UINode* node = object.GetComponent<UINode>();
-    if (!node) {
-        return;
-    }
+void Canvas::LayoutWalk(SceneObject& object, UINode& node, int depth) {
     for (const auto& c : object.components()) {
         if (c->destroyed() || !c->enabled()) {
             continue;
         }
         if (auto* lc = dynamic_cast<LayoutController*>(c.get())) {
-            lc->ApplyLayout(*node, scale_);
+            lc->ApplyLayout(node, scale_);
         }
     }
-    // `Ordered` fills one list per depth; children use deeper lists only. The outer
-    // vector may grow during the walk, so the list is indexed afresh each time.
-    Ordered(object, depth);
-    const auto d = static_cast<std::size_t>(depth);
-    for (std::size_t i = 0; i < scratch_[d].size(); ++i) {
-        LayoutWalk(*scratch_[d][i], depth + 1);
-    }
+    // Transparent and clipped nodes are laid out too: they may show in the next frame.
+    walk_.ForEachChild(object, depth, [&](SceneObject& child, UINode& childNode) {
+        LayoutWalk(child, childNode, depth + 1);
+    });
 }
 
 void Canvas::Layout() {
     // Twice: a list that fits its children sees their sizes of this frame.
-    LayoutWalk(gameObject(), 0);
-    LayoutWalk(gameObject(), 0);
-}
-
-void Canvas::DrawWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
-                      WalkState& state) {
-    UINode* node = object.GetComponent<UINode>();
-    if (!node) {
-        return;
-    }
-    const float a = alpha * node->groupAlpha;
-    if (a <= 0.001f) {
-        return;
-    }
-    const render::Affine2D xf = depth == 0 ? parentXf : parentXf * node->localTransform();
-    const render::Affine2D toScreen = state.toScreen * xf;
-    const Rect bounds = Bounds(toScreen, node->localRect());
-    const bool outside = !bounds.Overlaps(state.clip) && bounds.width > 0 && bounds.height > 0;
-    if (!outside) {
-        UIDrawContext ctx{state.graphics, state.graphics.batch(), toScreen, scale_, a};
-        for (const auto& c : object.components()) {
-            if (c->destroyed() || !c->enabled()) {
-                continue;
-            }
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-                g->Draw(ctx, *node);
-            }
-        }
-        ++drawnNodes_;
-    }
-    if (state.focus && state.focus->textLabel && &state.focus->textLabel->gameObject() == &object &&
-        state.focus->caretVisible()) {
-        // The caret: a bar after the text, in the field's accent colour.
-        const Label* label = state.focus->textLabel;
-        const Rect r = node->localRect();
-        float x = r.x + std::min(label->textSize().x, r.width) + 2;
-        if (label->align == render::TextAlign::Center) {
-            x = r.x + (r.width + label->textSize().x) * 0.5f + 2;
-        }
-        const float h = label->usedFontSize() * 1.2f;
-        const float y = r.y + (r.height - h) * 0.5f;
-        const Vector2 corners[4] = {toScreen.Apply({x, y}), toScreen.Apply({x + 3, y}),
-                                    toScreen.Apply({x + 3, y + h}), toScreen.Apply({x, y + h})};
-        Color cc = state.focus->caretColor;
-        cc.a *= a;
-        state.graphics.batch().Quad(state.graphics.White(), corners, Rect{0, 0, 1, 1}, cc);
-    }
-    const Rect savedClip = state.clip;
-    if (node->clipChildren) {
-        state.clip = Intersect(state.clip, bounds);
-        state.graphics.batch().SetClip(&state.clip);
-        if (state.clip.width <= 0 || state.clip.height <= 0) {
-            state.clip = savedClip;
-            state.graphics.batch().SetClip(&state.clip);
-            return;
-        }
-    }
-    if (!(outside && node->clipChildren)) {
-        Ordered(object, depth);
-        const auto d = static_cast<std::size_t>(depth);
-        for (std::size_t i = 0; i < scratch_[d].size(); ++i) {
-            DrawWalk(*scratch_[d][i], xf, a, depth + 1, state);
-        }
-    }
-    if (node->clipChildren) {
-        state.clip = savedClip;
-        state.graphics.batch().SetClip(&state.clip);
+    if (UINode* root = gameObject().GetComponent<UINode>()) {
+        LayoutWalk(gameObject(), *root, 0);
+        LayoutWalk(gameObject(), *root, 0);
     }
 }
 
 void Canvas::Draw(render::Graphics& graphics) {
     drawnNodes_ = 0;
-    WalkState state{
-        graphics,
-        render::Affine2D::Translate(offset_.x, offset_.y) * render::Affine2D::Scale(scale_, scale_),
-        screenArea(), EventSystem::focus()};
-    graphics.batch().SetClip(&state.clip);
-    DrawWalk(gameObject(), render::Affine2D{}, 1.0f, 0, state);
-    graphics.batch().SetClip(nullptr);
-    graphics.batch().Flush();
-}
-
-void Canvas::HitWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
-                     const Rect* clip, Vector2 point, UINode*& hit) {
-    UINode* node = object.GetComponent<UINode>();
-    if (!node) {
-        return;
-    }
-    const float a = alpha * node->groupAlpha;
-    if (a <= 0.001f) {
-        return;
-    }
-    const render::Affine2D xf = depth == 0 ? parentXf : parentXf * node->localTransform();
-    const Rect r = node->localRect();
-    const bool inClip = !clip || clip->Contains(point);
-    if (inClip && xf.Invertible() && r.Contains(xf.Inverse().Apply(point))) {
-        for (const auto& c : object.components()) {
+    render::DrawBatch& batch = graphics.batch();
+    // The clip is set when the next drawn node needs another one; setting it flushes.
+    const Rect area = screenArea();
+    Rect clip = area;
+    batch.SetClip(&clip);
+    const InputField* focus = EventSystem::focus();
+    const SceneObject* caretAt = focus && focus->textLabel && focus->caretVisible()
+                                     ? &focus->textLabel->gameObject()
+                                     : nullptr;
+    walk_.DrawOrder(gameObject(), CanvasToScreenTransform(), area, [&](const WalkedNode& n) {
+        if (!(n.clip == clip)) {
+            clip = n.clip;
+            batch.SetClip(&clip);
+        }
+        UIDrawContext ctx{graphics, batch, n.toScreen, scale_, n.alpha};
+        for (const auto& c : n.object.components()) {
             if (c->destroyed() || !c->enabled()) {
                 continue;
             }
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget) {
-                hit = node;  // later (drawn on top) wins
-                break;
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                g->Draw(ctx, n.node);
             }
         }
-    }
-    Rect ownClip;
-    const Rect* childClip = clip;
-    if (node->clipChildren) {
-        const Rect b = Bounds(xf, r);
-        ownClip = clip ? Intersect(*clip, b) : b;
-        childClip = &ownClip;
-    }
-    Ordered(object, depth);
-    const auto d = static_cast<std::size_t>(depth);
-    for (std::size_t i = 0; i < scratch_[d].size(); ++i) {
-        HitWalk(*scratch_[d][i], xf, a, depth + 1, childClip, point, hit);
-    }
+        if (&n.object == caretAt) {
+            DrawCaret(graphics, *focus, n);
+        }
+        ++drawnNodes_;
+        return false;
+    });
+    batch.SetClip(nullptr);
+    batch.Flush();
 }
 
 UINode* Canvas::HitTest(Vector2 screen) {
     if (!gameObject().activeInHierarchy()) {
         return nullptr;
     }
-    UINode* hit = nullptr;
+    // The walk's clip starts as the canvas area, so the bars beside it take nothing.
     const Vector2 p = ScreenToCanvas(screen);
-    const Rect area{0, 0, referenceSize.x, referenceSize.y};
-    if (!area.Contains(p)) {
-        return nullptr;
-    }
-    HitWalk(gameObject(), render::Affine2D{}, 1.0f, 0, nullptr, p, hit);
+    UINode* hit = nullptr;
+    walk_.TopmostFirst(gameObject(), CanvasToScreenTransform(), screenArea(),
+                       [&](const WalkedNode& n) {
+                           if (!n.clip.Contains(screen) || !n.toCanvas.Invertible() ||
+                               !n.node.localRect().Contains(n.toCanvas.Inverse().Apply(p)) ||
+                               !TakesPresses(n.object)) {
+                               return false;
+                           }
+                           hit = &n.node;
+                           return true;
+                       });
     return hit;
+}
+
+UINode* Canvas::HitTestAll(Vector2 screen, Canvas** canvas) {
+    const auto& canvases = All();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (UINode* hit = (*it)->HitTest(screen)) {
+            if (canvas) {
+                *canvas = *it;
+            }
+            return hit;
+        }
+    }
+    if (canvas) {
+        *canvas = canvases.empty() ? nullptr : canvases.back();
+    }
+    return nullptr;
 }
 
 void Canvas::RenderAll(render::Graphics& graphics, Color letterbox) {

@@ -1,8 +1,8 @@
 #pragma once
 // The root of a UI tree: a portrait canvas of 720 × 1280 points scaled to the output,
-// centred, with bars on the sides that do not fit. It lays out and draws its nodes in
-// tree order (siblings by their order, then as created) and finds the node under the
-// pointer; the event system (EventSystem.h) routes the pointer to what it finds.
+// centred, with bars on the sides that do not fit. It lays out its nodes, draws them and
+// finds the node under the pointer over one walk (TreeWalk.h), so a press lands on what
+// is drawn there; the event system (EventSystem.h) routes the pointer to what it finds.
 #include <memory>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/InputEvent.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/TreeWalk.h"
 
 namespace engine {
 class SceneObject;
@@ -37,7 +38,7 @@ public:
     // Runs the layout controllers (label sizes, aspect keepers, lists) top-down.
     void Layout();
     void Draw(render::Graphics& graphics);
-    // The topmost visible node with a graphic that takes presses, or null.
+    // The topmost drawn node with a graphic that takes presses, or null.
     UINode* HitTest(Vector2 screen);
     int drawnNodes() const { return drawnNodes_; }
 
@@ -45,6 +46,9 @@ public:
     static const std::vector<Canvas*>& All();
     // Cameras, then every canvas: one whole frame of drawing (without presenting).
     static void RenderAll(render::Graphics& graphics, Color letterbox = Color::FromHex(0xDDE2EA));
+    // The topmost hit over every canvas (the last drawn first), or null; `canvas` gets the
+    // canvas hit, or the topmost one when nothing is.
+    static UINode* HitTestAll(Vector2 screen, Canvas** canvas = nullptr);
 
 protected:
     void Awake() override;
@@ -52,18 +56,13 @@ protected:
     void OnDisable() override;
 
 private:
-    struct WalkState;
-    void LayoutWalk(SceneObject& object, int depth);
-    void DrawWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
-                  WalkState& state);
-    void HitWalk(SceneObject& object, const render::Affine2D& parentXf, float alpha, int depth,
-                 const Rect* clip, Vector2 point, UINode*& hit);
-    void Ordered(SceneObject& object, int depth);
+    void LayoutWalk(SceneObject& object, UINode& node, int depth);
+    render::Affine2D CanvasToScreenTransform() const;
 
     float scale_ = 1;
     Vector2 offset_;
     int drawnNodes_ = 0;
-    std::vector<std::vector<SceneObject*>> scratch_;
+    TreeWalk walk_;
 };
 
 }  // namespace engine::ui

@@ -66,22 +66,6 @@ bool HandlerLive(PointerHandler* h) {
     return h && Live(dynamic_cast<Component*>(h));
 }
 
-UINode* HitAll(Vector2 position, Canvas** canvasOut) {
-    const auto& canvases = Canvas::All();
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (UINode* hit = (*it)->HitTest(position)) {
-            if (canvasOut) {
-                *canvasOut = *it;
-            }
-            return hit;
-        }
-    }
-    if (canvasOut) {
-        *canvasOut = canvases.empty() ? nullptr : canvases.back();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 PointerHandler::~PointerHandler() {
@@ -142,7 +126,7 @@ void EventSystem::Dispatch(const render::InputEvent& e) {
             s = PointerState{false,   false,   e.position, e.position, nullptr,
                              nullptr, nullptr, nullptr,    s.focus};
             s.down = true;
-            s.pressNode = HitAll(e.position, &s.canvas);
+            s.pressNode = Canvas::HitTestAll(e.position, &s.canvas);
             s.press = FindHandler(s.pressNode, false);
             s.drag = FindHandler(s.pressNode, true);
             if (s.focus && s.press != static_cast<PointerHandler*>(s.focus)) {
@@ -195,7 +179,7 @@ void EventSystem::Dispatch(const render::InputEvent& e) {
             } else if (HandlerLive(s.press)) {
                 PointerHandler* press = s.press;
                 press->OnPointerUp(pe);
-                UINode* over = HitAll(e.position, nullptr);
+                UINode* over = Canvas::HitTestAll(e.position, nullptr);
                 if (HandlerLive(press) && HasAncestorHandler(over, press)) {
                     press->OnPointerClick(pe);
                 }
@@ -207,7 +191,7 @@ void EventSystem::Dispatch(const render::InputEvent& e) {
             break;
         }
         case K::Wheel: {
-            UINode* over = HitAll(e.position, &pe.canvas);
+            UINode* over = Canvas::HitTestAll(e.position, &pe.canvas);
             if (PointerHandler* h = FindHandler(over, true); HandlerLive(h)) {
                 h->OnScroll(pe, e.wheel);
             }
