@@ -1,20 +1,26 @@
 // The level selector's buttons, the level map and its area items, the badge row and card,
-// and the stage backgrounds: their rules, the mends, and bad input.
+// the stage backgrounds and the item selector over the store: their rules, their layout at
+// the game's size and at a small one, the mends, and bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
 #include "UiRig.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "gamedata/BadgesManager.h"
+#include "gamedata/ItenOptionManager.h"
 #include "gamedata/Level.h"
 #include "quiz/QuizAssets.h"
 #include "ui/AreaMapItems.h"
 #include "ui/BackgoundManager.h"
 #include "ui/CurrentAreaBadges.h"
 #include "ui/ParticleBurst.h"
+#include "ui/PointerOption.h"
+#include "ui/StoreScene.h"
+#include "ui/UIAreaProgression1.h"
 #include "ui/UIBadge.h"
 #include "ui/UIChoicePopUp.h"
 #include "ui/UILevelProgression.h"
@@ -394,6 +400,155 @@ TEST_F(JourneyScreensTest, BackgroundsFollowTheStageAndAQuizThatEndsEarlyKeepsIt
     Seconds(1.5);
     EXPECT_EQ(shown(), "bg_a ");
     program.reset();  // before the variables it listens to
+}
+
+// A store of one section filling the canvas, with the area progression screen over it, on
+// a headless surface of any size: the store in its own canvas under the screens, as the
+// game draws it.
+struct SelectorRig {
+    // Before the program, which goes first and takes its subscriptions with it.
+    IntVar coreState;
+    IntPtrVar spots, toShow;
+    StageVar stage;
+    TransformVar cameraTarget, pointerTarget;
+    SceneObjectVar option01, option02;
+    UI::Strings strings = UI::Strings::Load("pt-BR");
+    engine::automation::Program program;
+    engine::SceneObject* screens = nullptr;
+    engine::ui::Canvas* screensCanvas = nullptr;
+    UI::StoreScene store;
+    UI::AreaProgressionScreen screen;
+
+    static engine::automation::ProgramOptions Options(int w, int h) {
+        engine::automation::ProgramOptions o;
+        o.headless = true;
+        o.surfaceWidth = w;
+        o.surfaceHeight = h;
+        return o;
+    }
+    SelectorRig(int w, int h) : program(Options(w, h)) {
+        const UI::StoreContent content = UI::ParseStoreContent(R"({"size": [720, 1280],
+          "shutter": "store/shutter.png", "outline": "store/spot.png",
+          "pointer": "store/pointer.png", "spotSize": 112,
+          "sections": [{"areaID": "a", "picture": "store/area_caixa.png",
+            "rect": [0, 0, 720, 1280],
+            "spots": [{"name": "low", "at": [360, 1080],
+                       "options": ["store/items/caixa_1_0.png", "store/items/caixa_1_1.png"]},
+                      {"name": "high", "at": [40, 360],
+                       "options": ["store/items/caixa_2_0.png", "store/items/caixa_2_1.png"]},
+                      {"name": "middle", "at": [680, 660],
+                       "options": ["store/items/caixa_3_0.png", "store/items/caixa_3_1.png"]}]}]})");
+        EXPECT_TRUE(content.ok()) << content.error;
+        auto& storeView = program.world().CreateObject("StoreView");
+        storeView.AddComponent<engine::ui::Canvas>().sortOrder = -1;
+        storeView.AddComponent<engine::ui::UINode>().Stretch();
+        store = UI::BuildStoreScene(storeView, content);
+        store.manager->itenOptionsIDDictionary = &spots;
+        store.pointer->target = &pointerTarget;
+        store.view->Find("Area_a")->GetComponent<engine::ui::UINode>()->scale = {1, 1, 1};
+        store.root->SetActive(true);
+        store.view->SetActive(true);
+
+        screens = &program.world().CreateObject("Screens");
+        screensCanvas = &screens->AddComponent<engine::ui::Canvas>();
+        screens->AddComponent<engine::ui::UINode>().Stretch();
+        screen = UI::BuildAreaProgressionScreen(
+            *screens, strings, coreState,
+            {&spots, &stage, &cameraTarget, &pointerTarget, &toShow, &option01, &option02});
+        screen.selector->Init();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::ui::Input::BeginFrame();
+            program.world().Frame();
+        }
+    }
+    GameData::ItenOption& Spot(const std::string& name) {
+        return *store.view->Find("Area_a/" + name)->GetComponent<GameData::ItenOption>();
+    }
+    // Plays the stage of spot `name` up to its open selector, as the game does.
+    void Open(const std::string& name) {
+        auto s = std::make_shared<GameData::Stage>();
+        s->ID = name;
+        stage = s;
+        screen.screen->Init();
+        coreState = UI::ToInt(UI::CoreState::AreaProgression);
+        Frames(40);
+        const auto spotNode = Spot(name).gameObject().GetComponent<engine::ui::UINode>();
+        UI::PlacePanelAwayFrom(screen, spotNode->canvasRect().center().y);
+        screen.screen->OnClickSubmit();
+        Frames(40);
+    }
+    engine::Rect CanvasRectOf(engine::SceneObject* o) const {
+        return o->GetComponent<engine::ui::UINode>()->canvasRect();
+    }
+    // What a tap at the centre of `o` (on any canvas) lands on among the screens.
+    engine::ui::UINode* HitAt(engine::SceneObject& o) const {
+        return screensCanvas->HitTest(o.GetComponent<engine::ui::UINode>()->screenRect().center());
+    }
+};
+
+TEST(ItenSelectorLayoutTest, BothObjectsStandApartInViewAndTakeATapAtTheGamesSizeAndASmallOne) {
+    engine::LogCapture log;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{720, 1280}, {180, 320}}) {
+        for (const char* name : {"low", "high", "middle"}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + name);
+            SelectorRig rig(w, h);
+            rig.Open(name);
+            GameData::ItenOption& spot = rig.Spot(name);
+            ASSERT_TRUE(rig.screen.selector->open());
+            const engine::Rect a = rig.CanvasRectOf(spot.option01);
+            const engine::Rect b = rig.CanvasRectOf(spot.option02);
+            const engine::Rect card = rig.screen.selectorBox->canvasRect();
+            const engine::Rect pointer = rig.CanvasRectOf(&rig.store.pointer->gameObject());
+            const engine::Rect canvasArea{0, 0, 720, 1280};
+            EXPECT_TRUE(spot.option01->activeSelf() && spot.option02->activeSelf());
+            EXPECT_FALSE(a.Overlaps(b)) << "the two objects share no point";
+            for (const engine::Rect& r : {a, b}) {
+                EXPECT_GE(r.x, 0);
+                EXPECT_LE(r.xMax(), 720);
+                EXPECT_GE(r.y, 0);
+                EXPECT_LE(r.yMax(), 1280);
+                EXPECT_FALSE(r.Overlaps(card)) << "under the selector's card";
+            }
+            EXPECT_TRUE(canvasArea.Overlaps(pointer));
+            EXPECT_FALSE(pointer.Overlaps(card)) << "the pointer is hidden by the card";
+            // The pointer marks this spot: above its objects, between their outer edges.
+            EXPECT_LE(pointer.yMax(), std::min(a.y, b.y) + 1);
+            EXPECT_GT(pointer.center().x, a.x);
+            EXPECT_LT(pointer.center().x, b.xMax());
+            // Each object, and each of the card's tiles, takes its own tap.
+            for (int i = 0; i < 2; ++i) {
+                engine::SceneObject* object = i == 0 ? spot.option01 : spot.option02;
+                EXPECT_EQ(rig.HitAt(*object),
+                          rig.screen.objectHit[i]->gameObject().GetComponent<engine::ui::UINode>());
+                EXPECT_EQ(rig.HitAt(rig.screen.pick[i]->gameObject()),
+                          rig.screen.pick[i]->gameObject().GetComponent<engine::ui::UINode>());
+            }
+        }
+    }
+    // A tap on the second object in the store picks it; it then stands in its spot's box.
+    SelectorRig rig(180, 320);
+    rig.Open("low");
+    GameData::ItenOption& spot = rig.Spot("low");
+    const engine::Rect box = rig.CanvasRectOf(&spot.gameObject());
+    const engine::Vector2 at =
+        spot.option02->GetComponent<engine::ui::UINode>()->screenRect().center();
+    for (auto kind : {engine::render::InputEvent::Kind::PointerDown,
+                      engine::render::InputEvent::Kind::PointerUp}) {
+        engine::render::InputEvent e;
+        e.kind = kind;
+        e.position = at;
+        rig.program.Inject(e);
+    }
+    rig.program.Frame();
+    rig.Frames(30);
+    EXPECT_EQ(rig.stage.Value()->ItenChoice(), 1);
+    EXPECT_FALSE(spot.option01->activeSelf());
+    EXPECT_TRUE(spot.option02->activeSelf());
+    EXPECT_EQ(rig.CanvasRectOf(spot.option02), box);
+    EXPECT_FALSE(rig.screen.objectHit[1]->gameObject().activeSelf());
+    EXPECT_FALSE(rig.screen.selector->open());
 }
 
 }  // namespace
