@@ -5,17 +5,22 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiRig.h"
+#include "engine/ui/Compose.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "gamedata/BadgesManager.h"
 #include "gamedata/ItenOptionManager.h"
 #include "gamedata/Level.h"
+#include "gamedata/StoreEvent.h"
 #include "quiz/QuizAssets.h"
 #include "ui/AreaMapItems.h"
 #include "ui/BackgoundManager.h"
+#include "ui/BadgePictures.h"
 #include "ui/CurrentAreaBadges.h"
 #include "ui/ParticleBurst.h"
 #include "ui/PointerOption.h"
@@ -426,8 +431,7 @@ struct SelectorRig {
         o.surfaceHeight = h;
         return o;
     }
-    SelectorRig(int w, int h) : program(Options(w, h)) {
-        const UI::StoreContent content = UI::ParseStoreContent(R"({"size": [720, 1280],
+    static constexpr const char* STORE = R"({"size": [720, 1280],
           "shutter": "store/shutter.png", "outline": "store/spot.png",
           "pointer": "store/pointer.png", "spotSize": 112,
           "sections": [{"areaID": "a", "picture": "store/area_caixa.png",
@@ -437,7 +441,10 @@ struct SelectorRig {
                       {"name": "high", "at": [40, 360],
                        "options": ["store/items/caixa_2_0.png", "store/items/caixa_2_1.png"]},
                       {"name": "middle", "at": [680, 660],
-                       "options": ["store/items/caixa_3_0.png", "store/items/caixa_3_1.png"]}]}]})");
+                       "options": ["store/items/caixa_3_0.png", "store/items/caixa_3_1.png"]}]}]})";
+
+    SelectorRig(int w, int h, const std::string& storeText = STORE) : program(Options(w, h)) {
+        const UI::StoreContent content = UI::ParseStoreContent(storeText);
         EXPECT_TRUE(content.ok()) << content.error;
         auto& storeView = program.world().CreateObject("StoreView");
         storeView.AddComponent<engine::ui::Canvas>().sortOrder = -1;
@@ -474,8 +481,10 @@ struct SelectorRig {
         screen.screen->Init();
         coreState = UI::ToInt(UI::CoreState::AreaProgression);
         Frames(40);
-        const auto spotNode = Spot(name).gameObject().GetComponent<engine::ui::UINode>();
-        UI::PlacePanelAwayFrom(screen, spotNode->canvasRect().center().y);
+        if (const auto* spot = store.view->Find("Area_a/" + name)) {
+            const auto* spotNode = spot->GetComponent<engine::ui::UINode>();
+            UI::PlacePanelAwayFrom(screen, spotNode->canvasRect().center().y);
+        }
         screen.screen->OnClickSubmit();
         Frames(40);
     }
@@ -549,6 +558,165 @@ TEST(ItenSelectorLayoutTest, BothObjectsStandApartInViewAndTakeATapAtTheGamesSiz
     EXPECT_EQ(rig.CanvasRectOf(spot.option02), box);
     EXPECT_FALSE(rig.screen.objectHit[1]->gameObject().activeSelf());
     EXPECT_FALSE(rig.screen.selector->open());
+}
+
+// Bad content, each case with its one clear log line and a game that goes on.
+TEST(JourneyBadInputTest, EachIsNamedInTheLogAndTheJourneyGoesOn) {
+    struct Case {
+        const char* name;
+        engine::LogLevel level;
+        std::string line;
+        // Sets the case up, checks the game goes on, and returns how often the line came.
+        std::function<std::size_t(engine::LogCapture&)> run;
+    };
+    auto count = [](engine::LogCapture& log, engine::LogLevel level, const std::string& text) {
+        std::size_t n = 0;
+        for (const auto& e : log.Entries()) {
+            n += e.level == level && e.message.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    const std::string noSpot = "no spot named \"nowhere\"";
+    const std::string noCampaignSpot = "no ItenOption named \"nowhere\"";
+    const std::string twice =
+        "Multiple objects of type ItenOption with the name: low. Each ItenOption need a unique "
+        "name!";
+    const std::string noPicture = "Badge \"Sem Figura\" has no picture";
+    const std::string noBackground = "Background not found: bg_nowhere";
+    const std::string noAreas = "the level \"Vazio\" has no areas";
+    const Case cases[] = {
+        {"a level's stage whose ID names no spot", engine::LogLevel::Warning, noSpot,
+         [&](engine::LogCapture& log) {
+             SelectorRig rig(720, 1280);
+             int completes = 0;
+             rig.screen.screen->onComplete.AddListener([&] { ++completes; });
+             rig.Open("nowhere");
+             EXPECT_EQ(completes, 1) << "the screen goes straight on";
+             EXPECT_FALSE(rig.screen.selector->open());
+             return count(log, engine::LogLevel::Warning, noSpot);
+         }},
+        {"a campaign's stage whose ID names no spot", engine::LogLevel::Warning, noCampaignSpot,
+         [&](engine::LogCapture& log) {
+             IntPtrVar campaign;
+             IntVar levelIndex(3);
+             SelectorRig rig(720, 1280);
+             auto running = std::make_shared<GameData::StoreEvent>();
+             auto stage = std::make_shared<Stage>();
+             stage->ID = "nowhere";
+             stage->SetComplete(true);
+             running->area->stages.push_back(stage);
+             campaign.Set(running);
+             rig.store.manager->currentStoreEvent = &campaign;
+             rig.store.manager->currentLevelIndex = &levelIndex;
+             int loaded = 0;
+             rig.store.manager->onDataLoaded.AddListener([&] { ++loaded; });
+             rig.store.manager->OnDataLoad();
+             rig.store.manager->OnDataLoad();
+             EXPECT_EQ(loaded, 2) << "the store still says it is up to date";
+             rig.store.manager->currentStoreEvent = nullptr;
+             rig.store.manager->currentLevelIndex = nullptr;
+             return count(log, engine::LogLevel::Warning, noCampaignSpot);
+         }},
+        {"two spots with the same name", engine::LogLevel::Error, twice,
+         [&](engine::LogCapture& log) {
+             std::string text = SelectorRig::STORE;
+             const std::string high = "\"name\": \"high\"";
+             text.replace(text.find(high), high.size(), "\"name\": \"low\"");
+             SelectorRig rig(720, 1280, text);
+             // The first of the two is the stage's spot, and it plays as any other.
+             GameData::ItenOption* first = rig.store.spots[0];
+             rig.Open("low");
+             EXPECT_TRUE(rig.screen.selector->open());
+             EXPECT_EQ(rig.screen.screen->option, first);
+             rig.screen.selector->ClickOption(1);
+             EXPECT_EQ(rig.stage.Value()->ItenChoice(), 1);
+             EXPECT_FALSE(rig.store.spots[1]->option02->activeSelf()) << "the second is left out";
+             return count(log, engine::LogLevel::Error, twice);
+         }},
+        {"a badge without a picture", engine::LogLevel::Warning, noPicture,
+         [&](engine::LogCapture& log) {
+             IntPtrVar newBadge, list;
+             ColorVar primary, secondary;
+             SelectorRig rig(720, 1280);
+             auto card = UI::BuildBadgeCard(*rig.screens, rig.strings);
+             card.badge->newBadgePointer = &newBadge;
+             card.badge->primaryColor = &primary;
+             card.badge->secondaryColor = &secondary;
+             card.badge->Init();
+             auto& row = rig.screens->CreateChild("Row");
+             row.AddComponent<engine::ui::UINode>().Place(0, 0, 200, 88);
+             row.SetActive(false);
+             auto& shown = row.AddComponent<UI::CurrentAreaBadges>();
+             shown.badgesPtrVar = &list;
+             auto& slot = engine::ui::Node(row, "Slot", 0, 0, 88, 88);
+             shown.images.push_back(&engine::ui::Fill(slot, engine::Color::FromHex(0xF5A524)));
+             row.SetActive(true);
+             auto b = std::make_shared<GameData::Badge>();
+             b->badgeName = "Sem Figura";
+             auto badges = std::make_shared<GameData::BadgeList>();
+             badges->push_back(b);
+             list.Set(badges);
+             newBadge.Set(b);
+             rig.Frames(2);
+             EXPECT_TRUE(slot.activeSelf()) << "the plain medal shows";
+             EXPECT_TRUE(card.root->activeSelf());
+             rig.Frames(static_cast<int>((card.badge->animationTime + 1.5f) * 60));
+             EXPECT_FALSE(card.root->activeSelf()) << "the card goes by itself";
+             return count(log, engine::LogLevel::Warning, noPicture);
+         }},
+        {"a backgroundID that names no background", engine::LogLevel::Warning, noBackground,
+         [&](engine::LogCapture& log) {
+             StageVar stage;
+             engine::World world{std::make_unique<engine::SteppedTimeSource>()};
+             auto& holder = world.CreateObject("Backgrounds");
+             holder.SetActive(false);
+             auto& m = holder.AddComponent<BackgoundManager>();
+             m.stageObj = &stage;
+             m.backgroundDefault = &holder.CreateChild("bg_default");
+             m.backgrounds = {&holder.CreateChild("bg_a")};
+             holder.SetActive(true);
+             auto s = std::make_shared<Stage>();
+             s->backgroundID = "bg_nowhere";
+             stage = s;
+             EXPECT_TRUE(m.backgroundDefault->activeSelf());
+             EXPECT_FALSE(m.backgrounds[0]->activeSelf());
+             return count(log, engine::LogLevel::Warning, noBackground);
+         }},
+        {"a level with no areas", engine::LogLevel::Warning, noAreas,
+         [&](engine::LogCapture& log) {
+             auto empty = std::make_shared<Level>();
+             empty->levelName = "Vazio";
+             empty->progressionType = GameData::ProgressionType::SceneProgression;
+             LevelVar level(empty);
+             AreaVar area;
+             IntVar areaIndex(0), levelIndex(0), total(1);
+             SelectorRig rig(720, 1280);
+             auto map = UI::BuildLevelMapScreen(
+                 *rig.screens, rig.strings, {empty},
+                 {&rig.coreState, &level, &area, &areaIndex, &levelIndex, &total});
+             int completes = 0;
+             map.screen->onComplete.AddListener([&] { ++completes; });
+             for (int shown = 0; shown < 2; ++shown) {
+                 map.screen->Init();
+                 rig.coreState = UI::ToInt(UI::CoreState::LevelProgression);
+                 rig.Frames(40);
+                 rig.coreState = 0;
+                 rig.Frames(40);
+             }
+             rig.coreState = UI::ToInt(UI::CoreState::LevelProgression);
+             rig.Frames(40);
+             EXPECT_TRUE(map.page->Find("Empty")->activeSelf()) << "the map says so";
+             EXPECT_EQ(completes, 0);
+             EXPECT_TRUE(map.next->gameObject().activeInHierarchy()) << "and its way on is there";
+             return count(log, engine::LogLevel::Warning, noAreas);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        UI::ForgetBadgePictures();
+        EXPECT_EQ(c.run(log), 1u) << "named once: " << c.line;
+    }
 }
 
 }  // namespace
