@@ -54,17 +54,20 @@ engine::ui::Button& CornerButton(engine::SceneObject& page, const std::string& n
 }
 
 // The stage backgrounds as a band behind the top of the level map (the status page
-// shows the store through it).
+// shows the store through it): pictures BAND_H high, cut to the header above the
+// path, so the rings stand on the plain page.
 constexpr float BAND_H = 360;
+constexpr float HEADER_H = 176;
 // The status page's play button ends at 1120; the row sits 24 under it, clear of the
 // buttons above the play button.
 constexpr float BADGE_ROW_Y = 1144;
 
 void BuildBackgrounds(Journey& j, const JourneyChannels& c, engine::SceneObject& page) {
     namespace ui = engine::ui;
-    auto& band = ui::Node(page, "Background", 0, 0, UI::Kit::CANVAS_W, BAND_H);
-    // Faint, so the title and the rings in front of it read first.
+    auto& band = ui::Node(page, "Background", 0, 0, UI::Kit::CANVAS_W, HEADER_H);
+    // Faint, so the title and the dots in front of it read first.
     band.GetComponent<ui::UINode>()->groupAlpha = 0.3f;
+    band.GetComponent<ui::UINode>()->clipChildren = true;
     // Under everything else on the page.
     band.SetSiblingIndex(0);
     std::vector<std::string> ids;
@@ -283,6 +286,15 @@ void BuildStatusCard(Journey& j, const JourneyChannels& c, UI::StatusScreen& sta
     label.wrap = false;
     label.minFontSize = 20;
     label.ellipsis = true;
+    // With no mode to show, the theme has the whole line.
+    auto* themeNode = label.gameObject().GetComponent<ui::UINode>();
+    auto place = [themeNode, pad, inner, themeW](bool wide) {
+        const float w = wide ? inner : themeW;
+        themeNode->Place(pad + inner - w, 184, w, 36);
+    };
+    status.status->onNormal.AddListener([place] { place(true); });
+    status.status->onEvent.AddListener([place] { place(false); });
+    status.status->onClean.AddListener([place] { place(false); });
     auto& theme = label.gameObject().AddComponent<UI::ThemePtrToTMP>();
     theme.label = &label;
     theme.pointer = c.themeBest;
