@@ -301,6 +301,41 @@ TEST_F(JourneyScreensTest, TheBadgeRowShowsWhatFitsAndCountsEverything) {
     program.reset();  // before the variables it listens to
 }
 
+TEST_F(JourneyScreensTest, TheBadgeRowCentresTheBadgesItShows) {
+    IntPtrVar list;
+    auto& row = engine::ui::Node(*screens, "Row", 0, 0, 200, 40);
+    row.SetActive(false);
+    auto& shown = row.AddComponent<UI::CurrentAreaBadges>();
+    shown.badgesPtrVar = &list;
+    shown.centred = true;
+    shown.gap = 16;
+    for (int k = 0; k < 3; ++k) {
+        auto& s = engine::ui::Node(row, "Slot" + std::to_string(k), 0, 0, 40, 40);
+        shown.images.push_back(&s.AddComponent<engine::ui::Image>());
+    }
+    row.SetActive(true);
+    auto lefts = [&] {
+        std::vector<float> xs;
+        for (auto* i : shown.images) {
+            if (i->gameObject().activeSelf()) {
+                xs.push_back(i->gameObject().GetComponent<engine::ui::UINode>()->canvasRect().x);
+            }
+        }
+        return xs;
+    };
+    auto badges = std::make_shared<GameData::BadgeList>();
+    // Widths 40, gaps 16, in a row 200 wide: the shown slots' span sits in its middle.
+    const std::vector<std::vector<float>> expected = {
+        {80}, {52, 108}, {24, 80, 136}, {24, 80, 136}};
+    for (std::size_t n = 1; n <= expected.size(); ++n) {
+        SCOPED_TRACE(n);
+        badges->push_back(std::make_shared<GameData::Badge>());
+        list.Set(badges);
+        EXPECT_EQ(lefts(), expected[n - 1]);
+    }
+    program.reset();  // before the variables it listens to
+}
+
 TEST_F(JourneyScreensTest, TheBadgeCardCanBeSkippedOnlyAfterItsFirstSecond) {
     IntPtrVar newBadge;
     ColorVar primary(engine::Color::FromHex(0x1E88E5)), secondary(engine::Color::FromHex(0xBBDEFB));
