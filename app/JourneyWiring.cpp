@@ -16,8 +16,10 @@
 #include "ui/BackKey.h"
 #include "ui/BackgoundManager.h"
 #include "ui/CurrentAreaBadges.h"
+#include "ui/JourneyLook.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
+#include "ui/ThemePtrToTMP.h"
 #include "ui/UIBadge.h"
 #include "ui/UIChoicePopUp.h"
 #include "ui/UICore.h"
@@ -52,14 +54,20 @@ engine::ui::Button& CornerButton(engine::SceneObject& page, const std::string& n
 }
 
 // The stage backgrounds as a band behind the top of the level map (the status page
-// shows the store through it).
+// shows the store through it): pictures BAND_H high, cut to the header above the
+// path, so the rings stand on the plain page.
 constexpr float BAND_H = 360;
+constexpr float HEADER_H = 176;
+// The status page's play button ends at 1120; the row sits 24 under it, clear of the
+// buttons above the play button.
+constexpr float BADGE_ROW_Y = 1144;
 
 void BuildBackgrounds(Journey& j, const JourneyChannels& c, engine::SceneObject& page) {
     namespace ui = engine::ui;
-    auto& band = ui::Node(page, "Background", 0, 0, UI::Kit::CANVAS_W, BAND_H);
-    // Faint, so the title and the rings in front of it read first.
+    auto& band = ui::Node(page, "Background", 0, 0, UI::Kit::CANVAS_W, HEADER_H);
+    // Faint, so the title and the dots in front of it read first.
     band.GetComponent<ui::UINode>()->groupAlpha = 0.3f;
+    band.GetComponent<ui::UINode>()->clipChildren = true;
     // Under everything else on the page.
     band.SetSiblingIndex(0);
     std::vector<std::string> ids;
@@ -118,13 +126,14 @@ void BuildBadges(Journey& j, const JourneyChannels& c, UI::StatusScreen& status)
     j.badges->quizEnd = c.gameEnd;
     o.SetActive(true);
 
-    // The row of the area's badges between the progress card and the play button.
+    // The row of the area's badges under the play button, the earned ones centred.
     const int slots = 6;
-    const float slot = 88, gap = 16;
-    const float rowW = slots * slot + (slots - 1) * gap;
-    auto& row = Node(*status.page, "Badges", (CANVAS_W - rowW) / 2, 880, rowW, slot);
+    const float slot = 72, gap = 16;
+    auto& row = Node(*status.page, "Badges", MARGIN, BADGE_ROW_Y, WIDTH, slot);
     auto& shown = row.AddComponent<UI::CurrentAreaBadges>();
     shown.badgesPtrVar = &j.badgeList;
+    shown.centred = true;
+    shown.gap = gap;
     for (int k = 0; k < slots; ++k) {
         auto& s = Node(row, "Badge" + std::to_string(k), static_cast<float>(k) * (slot + gap), 0,
                        slot, slot);
@@ -240,6 +249,59 @@ void BuildStatusWays(Journey& j, const JourneyChannels& c, UI::StatusScreen& sta
     });
 }
 
+// The progress card names the level; its dots say how far along the levels that is,
+// and the line under the area names the player's best theme.
+void BuildStatusCard(Journey& j, const JourneyChannels& c, UI::StatusScreen& status) {
+    namespace ui = engine::ui;
+    using namespace UI::Kit;
+    engine::SceneObject* card = status.page->Find("Progress");
+    if (!card) {
+        return;
+    }
+    const float pad = 40, inner = WIDTH - 2 * pad;
+    const float dot = 16, dotGap = 8;
+    const float dotsW = LevelDotsWidth(c.levels.size(), dot, dotGap);
+    if (dotsW > 0) {
+        j.statusDots = &LevelDots(*card, "Dots", pad + inner - dotsW, 32 + (40 - dot) / 2,
+                                  c.levels.size(), dot, dotGap, c.totalLevels, c.levelIndex);
+        // The level's name gives way to the dots.
+        if (auto* level = status.status->levelLabel) {
+            if (auto* node = level->gameObject().GetComponent<ui::UINode>()) {
+                node->Place(pad, 32, inner - dotsW - 16, 40);
+            }
+        }
+    }
+    // The mode line ("campaign", "cleaning": short words) keeps its left part.
+    const float modeW = 240, themeW = inner - modeW - 16;
+    if (status.mode) {
+        if (auto* node = status.mode->gameObject().GetComponent<ui::UINode>()) {
+            node->Place(pad, 184, modeW, 36);
+        }
+        status.mode->wrap = false;
+        status.mode->minFontSize = 20;
+        status.mode->ellipsis = true;
+    }
+    auto& label = Text(*card, "BestTheme", pad + inner - themeW, 184, themeW, 36, "", 24, false,
+                       SECONDARY, engine::render::TextAlign::Right);
+    label.wrap = false;
+    label.minFontSize = 20;
+    label.ellipsis = true;
+    // With no mode to show, the theme has the whole line.
+    auto* themeNode = label.gameObject().GetComponent<ui::UINode>();
+    auto place = [themeNode, pad, inner, themeW](bool wide) {
+        const float w = wide ? inner : themeW;
+        themeNode->Place(pad + inner - w, 184, w, 36);
+    };
+    status.status->onNormal.AddListener([place] { place(true); });
+    status.status->onEvent.AddListener([place] { place(false); });
+    status.status->onClean.AddListener([place] { place(false); });
+    auto& theme = label.gameObject().AddComponent<UI::ThemePtrToTMP>();
+    theme.label = &label;
+    theme.pointer = c.themeBest;
+    theme.prefix = c.strings->Get("status.bestTheme");
+    j.bestTheme = &theme;
+}
+
 void BuildOutcomes(const JourneyChannels& c) {
     auto tell = [c](const char* key) { return [c, key] { *c.popupSet = c.strings->Get(key); }; };
     c.progression->onGameOver.AddListener(tell("progress.gameOver"));
@@ -255,6 +317,7 @@ void BuildJourney(Journey& j, const JourneyChannels& c) {
     BuildBadges(j, c, *c.status);
     BuildSelector(j, c);
     BuildStatusWays(j, c, *c.status);
+    BuildStatusCard(j, c, *c.status);
     BuildOutcomes(c);
 
     // After a quiz on a level that uses the map, the map shows the level just played

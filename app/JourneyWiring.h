@@ -34,6 +34,7 @@ class BackgoundManager;
 namespace UI {
 class CurrentAreaBadges;
 class Strings;
+class ThemePtrToTMP;
 class UIBadge;
 class UICore;
 class UIPopUp;
@@ -77,6 +78,8 @@ struct JourneyChannels {
     // Where the progression hears a level chosen (and chosen to start over).
     CallbackInt* levelSelect = nullptr;
     CallbackInt* levelSelectAndReset = nullptr;
+    // The player's best question theme, named on the status page (optional).
+    IntPtrVar* themeBest = nullptr;
 };
 
 // What the journey owns: its own channels, then what it built.
@@ -98,6 +101,9 @@ struct Journey {
     BackgoundManager* backgrounds = nullptr;
     engine::ui::Button* levelsButton = nullptr;
     engine::ui::Button* mapButton = nullptr;
+    // On the status page's progress card: the level dots and the best theme.
+    engine::SceneObject* statusDots = nullptr;
+    UI::ThemePtrToTMP* bestTheme = nullptr;
 
     // How the map was entered, which says where its button goes. The play button's
     // way through the map goes straight on to the stage's dialog.

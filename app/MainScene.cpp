@@ -344,7 +344,8 @@ bool MainScene::Build(engine::automation::Program& program, const engine::Settin
                                program.Inject(quit);
                            },
                            &progress.levelSelect,
-                           &progress.levelSelectAndReset});
+                           &progress.levelSelectAndReset,
+                           &rankingAssets.themeBest});
     screens.SetActive(true);
     return true;
 }

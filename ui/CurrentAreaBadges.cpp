@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UINode.h"
 #include "framework/RequiredWires.h"
 #include "gamedata/BadgesManager.h"
 #include "ui/BadgePictures.h"
@@ -50,8 +51,33 @@ void CurrentAreaBadges::Show(const std::intptr_t& handle) {
         }
     }
     count_ = static_cast<int>(n);
+    if (centred) {
+        Centre();
+    }
     if (animator) {
         animator->SetInteger(IDAnimtor, count_);
+    }
+}
+
+void CurrentAreaBadges::Centre() {
+    const auto* row = gameObject().GetComponent<engine::ui::UINode>();
+    if (!row) {
+        return;
+    }
+    std::vector<engine::ui::UINode*> shown;
+    float width = 0;
+    for (engine::ui::Image* slot : images) {
+        auto* node = slot ? slot->gameObject().GetComponent<engine::ui::UINode>() : nullptr;
+        if (node && slot->gameObject().activeSelf()) {
+            width += (shown.empty() ? 0 : gap) + node->size().x;
+            shown.push_back(node);
+        }
+    }
+    float x = (row->size().x - width) / 2;
+    for (engine::ui::UINode* node : shown) {
+        const engine::Vector2 size = node->size();
+        node->Place(x, (row->size().y - size.y) / 2, size.x, size.y);
+        x += size.x + gap;
     }
 }
 

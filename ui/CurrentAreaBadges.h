@@ -23,6 +23,10 @@ public:
     std::vector<engine::ui::Image*> images;
     IntPtrVar* badgesPtrVar = nullptr;
     int IDAnimtor = -1;
+    // The shown slots stand in the middle of the row, `gap` apart, rather than from
+    // its left end.
+    bool centred = false;
+    float gap = 16;
 
     void Show(const std::intptr_t& handle);
     // The number of badges the row was last given.
@@ -33,6 +37,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void Centre();
     int count_ = 0;
     Subscriptions subs_;
 };

@@ -4,6 +4,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "widgets/CorrentLevelsInPoints.h"
 
 namespace UI::Kit {
 
@@ -33,6 +34,36 @@ ButtonParts SecondaryButton(engine::SceneObject& parent, const std::string& name
     b.button->normalColor = SURFACE;
     b.button->pressedColor = engine::Color::FromHex(0xEEF3FD);
     return b;
+}
+
+float LevelDotsWidth(std::size_t count, float dot, float gap) {
+    const auto n = static_cast<float>(count);
+    return count == 0 ? 0 : n * dot + (n - 1) * gap;
+}
+
+engine::SceneObject& LevelDots(engine::SceneObject& parent, const std::string& name, float x,
+                               float y, std::size_t count, float dot, float gap,
+                               IntVar* totalLevels, IntVar* currentLevel) {
+    namespace ui = engine::ui;
+    engine::SceneObject& dots = Node(parent, name, x, y, LevelDotsWidth(count, dot, gap), dot);
+    auto& look = dots.AddComponent<CorrentLevelsInPoints>();
+    look.totalLevels = totalLevels;
+    look.currentLevel = currentLevel;
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::SceneObject& d =
+            Node(dots, "Dot" + std::to_string(i), static_cast<float>(i) * (dot + gap), 0, dot, dot);
+        // The disabled grey, so a level still ahead reads on white and on the page.
+        auto& off = Fill(d, DISABLED, ui::Shape::Circle);
+        auto& toggle = d.AddComponent<ui::Toggle>();
+        toggle.SetTargetGraphic(&off);
+        // Not a control: it keeps its grey rather than the faded look of a disabled one.
+        toggle.colorTransition = false;
+        toggle.SetInteractable(false);
+        engine::SceneObject& on = Node(d, "On", 0, 0, dot, dot);
+        toggle.checkmark = &Fill(on, POINTS, ui::Shape::Circle);
+        look.toggles.push_back(&toggle);
+    }
+    return dots;
 }
 
 }  // namespace UI::Kit

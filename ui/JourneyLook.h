@@ -1,8 +1,10 @@
 #pragma once
 // Small pieces of the journey screens' look: a drawn lock (the font has no lock
-// glyph), and the light "back" button beside a primary one.
+// glyph), the light "back" button beside a primary one, and the row of level dots.
+#include <cstddef>
 #include <string>
 
+#include "framework/Variables.h"
 #include "ui/ScreenKit.h"
 
 namespace UI::Kit {
@@ -13,5 +15,12 @@ engine::SceneObject& LockIcon(engine::SceneObject& parent, const std::string& na
 // A white button with a primary label and a border.
 ButtonParts SecondaryButton(engine::SceneObject& parent, const std::string& name, float y,
                             const std::string& text, float x = MARGIN, float w = WIDTH);
+
+// The width of a row of `count` level dots of `dot` points, `gap` apart.
+float LevelDotsWidth(std::size_t count, float dot, float gap);
+// One dot per level at (x, y) under `parent`, lit up to the current level.
+engine::SceneObject& LevelDots(engine::SceneObject& parent, const std::string& name, float x,
+                               float y, std::size_t count, float dot, float gap,
+                               IntVar* totalLevels, IntVar* currentLevel);
 
 }  // namespace UI::Kit

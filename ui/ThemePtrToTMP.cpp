@@ -35,7 +35,7 @@ void ThemePtrToTMP::Show(const std::intptr_t& handle) {
             // Not a theme entry: shown as no theme rather than trusted.
         }
     }
-    label->SetText(name.empty() ? std::string(NO_THEME) : name);
+    label->SetText(prefix + (name.empty() ? std::string(NO_THEME) : name));
 }
 
 }  // namespace UI

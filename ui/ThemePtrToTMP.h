@@ -2,6 +2,7 @@
 // A label naming the question theme a pointer variable refers to (the player's best
 // or worst theme), "-" while there is none. It follows the pointer while shown.
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "framework/IntPtrVar.h"
@@ -19,6 +20,8 @@ public:
 
     engine::ui::Label* label = nullptr;
     IntPtrVar* pointer = nullptr;
+    // Put before the name (or the dash), so one label can say what it names.
+    std::string prefix;
 
     void Show(const std::intptr_t& handle);
 

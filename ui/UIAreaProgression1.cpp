@@ -1,5 +1,7 @@
 #include "ui/UIAreaProgression1.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/Controls.h"
@@ -16,6 +18,11 @@
 namespace UI {
 
 namespace {
+
+// How far the spot's look reaches from its centre while it is chosen (canvas points):
+// its objects below, the pointer above, with a little air.
+constexpr float SPOT_BELOW = 56 + 8;
+constexpr float SPOT_ABOVE = 56 + 80 + 8;
 
 // A handle that does not own the spot: spots live as long as the store's objects.
 std::shared_ptr<GameData::ItenOption> Handle(GameData::ItenOption* option) {
@@ -191,6 +198,9 @@ void UIItenSelector::Init() {
 
 void UIItenSelector::OnDestroy() {
     subs_.Clear();
+    // The store's objects may be gone already: nothing of theirs is touched.
+    spread_[0] = spread_[1] = nullptr;
+    raised_ = nullptr;
     if (autoPick_) {
         FrameSkipper::Cancel(autoPick_);
     }
@@ -228,6 +238,8 @@ void UIItenSelector::OnOption(const std::intptr_t& handle) {
     }
     open_ = true;
     if (option->option01 && option->option02) {
+        Spread();
+        FollowObjects();
         onIntro.Invoke();
         return;
     }
@@ -250,6 +262,9 @@ void UIItenSelector::ClickOption(int index) {
         FrameSkipper::Cancel(autoPick_);
         autoPick_.reset();
     }
+    // The pick stands in the spot's own box.
+    Gather();
+    FollowObjects();
     option->SelectOption(index);
     onOutro.Invoke();
     pendingHide_ = Invoker::Delayed(Invokable([this] {
@@ -271,7 +286,82 @@ void UIItenSelector::Close() {
     Hide();
 }
 
+void UIItenSelector::Spread() {
+    Gather();
+    if (!option || !option->option01 || !option->option02) {
+        return;
+    }
+    auto* first = option->option01->GetComponent<engine::ui::UINode>();
+    auto* second = option->option02->GetComponent<engine::ui::UINode>();
+    if (!first || !second) {
+        return;
+    }
+    const float w = first->size().x;
+    const float half = (w + spreadGap) / 2;
+    // The pair moves in as a whole when the spot is near the canvas's edge.
+    float shift = 0;
+    const engine::Rect box = first->canvasRect();
+    const float toCanvas = w > 0 ? box.width / w : 0;
+    if (toCanvas > 0) {
+        const float span = (2 * w + spreadGap) * toCanvas;
+        const float left = box.center().x - span / 2;
+        const float minX = Kit::MARGIN, maxX = Kit::CANVAS_W - Kit::MARGIN - span;
+        if (maxX >= minX) {
+            shift = (std::clamp(left, minX, maxX) - left) / toCanvas;
+        }
+    }
+    // Over the neighbouring spots it now reaches into.
+    if (engine::SceneObject* spot = option->option01->parent(); spot && spot->parent()) {
+        raised_ = spot;
+        raisedFrom_ = spot->GetSiblingIndex();
+        spot->SetSiblingIndex(spot->parent()->children().size() - 1);
+    }
+    engine::ui::UINode* nodes[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        spread_[i] = nodes[i];
+        spreadFrom_[i] = nodes[i]->anchoredPosition;
+        nodes[i]->anchoredPosition.x += (i == 0 ? -half : half) + shift;
+    }
+}
+
+void UIItenSelector::Gather() {
+    for (int i = 0; i < 2; ++i) {
+        if (spread_[i]) {
+            spread_[i]->anchoredPosition = spreadFrom_[i];
+            spread_[i] = nullptr;
+        }
+    }
+    if (raised_) {
+        raised_->SetSiblingIndex(raisedFrom_);
+        raised_ = nullptr;
+    }
+}
+
+void UIItenSelector::FollowObjects() {
+    for (int i = 0; i < 2; ++i) {
+        engine::ui::UINode* hit = objectHits[i];
+        if (!hit) {
+            continue;
+        }
+        const bool follows = open_ && spread_[i] != nullptr;
+        if (follows) {
+            const engine::Rect r = spread_[i]->canvasRect();
+            hit->Place(r.x, r.y, r.width, r.height);
+        }
+        if (hit->gameObject().activeSelf() != follows) {
+            hit->gameObject().SetActive(follows);
+        }
+    }
+}
+
+void UIItenSelector::LateUpdate() {
+    // The store's camera may still be on its way to the spot.
+    FollowObjects();
+}
+
 void UIItenSelector::Hide() {
+    Gather();
+    FollowObjects();
     if (option01) {
         option01->Value(nullptr);
     }
@@ -285,13 +375,23 @@ void UIItenSelector::Hide() {
 }
 
 void PlacePanelAwayFrom(AreaProgressionScreen& screen, float spotY) {
-    if (!screen.panel) {
-        return;
+    if (screen.panel) {
+        const engine::Vector2 size = screen.panel->size();
+        // A spot in the lower half gets the panel at the top, and the other way round.
+        const float y =
+            spotY > Kit::CANVAS_H / 2 ? Kit::MARGIN : Kit::CANVAS_H - Kit::MARGIN - size.y;
+        screen.panel->Place(Kit::MARGIN, y, size.x, size.y);
     }
-    const engine::Vector2 size = screen.panel->size();
-    // A spot in the lower half gets the panel at the top, and the other way round.
-    const float y = spotY > Kit::CANVAS_H / 2 ? Kit::MARGIN : Kit::CANVAS_H - Kit::MARGIN - size.y;
-    screen.panel->Place(Kit::MARGIN, y, size.x, size.y);
+    if (screen.selectorBox) {
+        // The card goes where it covers less of the spot: its objects below the spot's
+        // centre, the pointer above it.
+        const engine::Vector2 size = screen.selectorBox->size();
+        const float top = Kit::MARGIN, bottom = Kit::CANVAS_H - Kit::MARGIN - size.y;
+        const float coveredAtBottom = spotY + SPOT_BELOW - bottom;
+        const float coveredAtTop = top + size.y - (spotY - SPOT_ABOVE);
+        screen.selectorBox->Place(Kit::MARGIN, coveredAtBottom <= coveredAtTop ? bottom : top,
+                                  size.x, size.y);
+    }
 }
 
 AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
@@ -339,9 +439,24 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
     engine::SceneObject& overlay = page.CreateChild("ItenSelector");
     overlay.AddComponent<ui::UINode>().Stretch();
     Fill(overlay, engine::Color::FromHex(0x1E2430, 0.55f)).raycastTarget = true;
-    const float boxH = 680, boxY = (CANVAS_H - boxH) / 2;
-    engine::SceneObject& box = Card(overlay, "Choices", MARGIN, boxY, WIDTH, boxH);
-    auto& title = Text(box, "Title", 32, 32, WIDTH - 64, 96, strings.Get("store.selectorTitle"), 36,
+    // The store's two objects take a tap too, where they stand under the veil.
+    for (int i = 0; i < 2; ++i) {
+        engine::SceneObject& hit = Node(overlay, i == 0 ? "Object01" : "Object02", 0, 0, 0, 0);
+        auto& look = hit.AddComponent<ui::Image>();
+        look.color = engine::Color::FromHex(0xFFFFFF, 0.0f);
+        look.raycastTarget = true;
+        auto& button = hit.AddComponent<ui::Button>();
+        button.colorTransition = false;
+        hit.SetActive(false);
+    }
+    // Small enough to leave the spot in view above or below it (PlacePanelAwayFrom).
+    const float tile = 168, tileGap = 32, labelH = 40;
+    const float tilesY = 32 + 88 + 24, labelsY = tilesY + tile + 16;
+    const float boxH = labelsY + labelH + 24 + BUTTON_H + 32;
+    engine::SceneObject& box =
+        Card(overlay, "Choices", MARGIN, CANVAS_H - MARGIN - boxH, WIDTH, boxH);
+    s.selectorBox = box.GetComponent<ui::UINode>();
+    auto& title = Text(box, "Title", 32, 32, WIDTH - 64, 88, strings.Get("store.selectorTitle"), 36,
                        true, TEXT, engine::render::TextAlign::Center);
     title.minFontSize = 28;
     auto& selector = overlay.AddComponent<UIItenSelector>();
@@ -351,10 +466,17 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
     selector.overlay = &overlay;
     s.selector = &selector;
     screen.selector = &selector;
-    const float tile = (WIDTH - 3 * 32) / 2;
     for (int i = 0; i < 2; ++i) {
-        const float x = 32 + static_cast<float>(i) * (tile + 32);
-        engine::SceneObject& o = Node(box, i == 0 ? "Option01" : "Option02", x, 152, tile, tile);
+        engine::SceneObject* hit = overlay.Find(i == 0 ? "Object01" : "Object02");
+        selector.objectHits[i] = hit->GetComponent<ui::UINode>();
+        UIItenSelector* sel = &selector;
+        hit->GetComponent<ui::Button>()->onClick.AddListener([sel, i] { sel->ClickOption(i); });
+        s.objectHit[i] = hit->GetComponent<ui::Button>();
+    }
+    const float tilesX = (WIDTH - 2 * tile - tileGap) / 2;
+    for (int i = 0; i < 2; ++i) {
+        const float x = tilesX + static_cast<float>(i) * (tile + tileGap);
+        engine::SceneObject& o = Node(box, i == 0 ? "Option01" : "Option02", x, tilesY, tile, tile);
         auto& frame = Fill(o, PAGE, ui::Shape::RoundedRect, 24);
         frame.outlineWidth = 2;
         frame.raycastTarget = true;
@@ -362,14 +484,15 @@ AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
         button.normalColor = PAGE;
         button.pressedColor = BORDER;
         button.SetTargetGraphic(&frame);
-        engine::SceneObject& pic = Node(o, "Picture", 24, 24, tile - 48, tile - 48);
+        engine::SceneObject& pic = Node(o, "Picture", 16, 16, tile - 32, tile - 32);
         auto& image = pic.AddComponent<ui::Image>();
         image.preserveAspect = true;
         image.raycastTarget = false;
         image.color = engine::Color::FromHex(0xFFFFFF, 0.0f);
-        Text(box, i == 0 ? "Label01" : "Label02", x, 152 + tile + 16, tile, 48,
+        Text(box, i == 0 ? "Label01" : "Label02", x - tileGap / 2, labelsY, tile + tileGap, labelH,
              strings.Format("store.option", {{"n", std::to_string(i + 1)}}), 30, true, TEXT,
-             engine::render::TextAlign::Center);
+             engine::render::TextAlign::Center)
+            .wrap = false;
         UIItenSelector* sel = &selector;
         button.onClick.AddListener([sel, i] { sel->ClickOption(i); });
         s.pick[i] = &button;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "framework/FrameSkipper.h"
 #include "framework/IntPtrVar.h"
 #include "framework/Invoker.h"
@@ -88,6 +89,12 @@ public:
     SceneEvent<> onIntro, onOutro, onHide;
     // The overlay's own object (activated while open); this object when none.
     engine::SceneObject* overlay = nullptr;
+    // While open, the spot's two objects stand side by side (they share the spot's box
+    // otherwise), kept on the canvas, with this gap between them.
+    float spreadGap = 16;
+    // Optional see-through buttons that follow the two objects on the store, so the
+    // objects themselves take a tap too.
+    engine::ui::UINode* objectHits[2] = {nullptr, nullptr};
 
     void Init() override;
     // One pick per opening: a second click, or the automatic pick of a spot with a
@@ -99,10 +106,20 @@ public:
 
 protected:
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     void OnOption(const std::intptr_t& handle);
     void Hide();
+    void Spread();
+    void Gather();
+    void FollowObjects();
+    // The objects' places in their spot before they were spread.
+    engine::ui::UINode* spread_[2] = {nullptr, nullptr};
+    engine::Vector2 spreadFrom_[2];
+    // The spot drawn last while spread, and its place among its siblings.
+    engine::SceneObject* raised_ = nullptr;
+    std::size_t raisedFrom_ = 0;
     Subscriptions subs_;
     std::shared_ptr<FrameSkipper::Iten> autoPick_;
     std::shared_ptr<InvokableItem> pendingHide_;
@@ -126,17 +143,20 @@ struct AreaProgressionScreen {
     engine::ui::Button* submit = nullptr;
     engine::ui::Button* back = nullptr;
     engine::ui::Button* selectorBack = nullptr;
-    engine::ui::UINode* panel =
-        nullptr;  // the hint and the two buttons  // the way back while the selector is open
+    engine::ui::UINode* panel = nullptr;        // the hint and the two buttons
+    engine::ui::UINode* selectorBox = nullptr;  // the selector's card
     // The selector's two object buttons (choice 0 and 1).
     engine::ui::Button* pick[2] = {nullptr, nullptr};
+    // The same choices on the store's objects themselves.
+    engine::ui::Button* objectHit[2] = {nullptr, nullptr};
 };
 // The screen named "AreaProgression" (its state) with the item selector overlay on it;
 // the page itself is see-through, so the store behind it shows.
 AreaProgressionScreen BuildAreaProgressionScreen(engine::SceneObject& screens,
                                                  const Strings& strings, IntVar& coreState,
                                                  const AreaProgressionAssets& assets);
-// Moves the panel to the half of the screen away from a spot at `spotY` (screen points).
+// Moves the panel, and the selector's card, to the part of the screen away from a
+// spot at `spotY` (canvas points), so the spot, its objects and the pointer stay in view.
 void PlacePanelAwayFrom(AreaProgressionScreen& screen, float spotY);
 
 }  // namespace UI

@@ -1,6 +1,9 @@
 #include "ui/UILevelProgression.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Log.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -10,7 +13,6 @@
 #include "ui/JourneyLook.h"
 #include "ui/ScreenKit.h"
 #include "ui/Strings.h"
-#include "widgets/CorrentLevelsInPoints.h"
 #include "widgets/NumberCurves.h"
 
 namespace UI {
@@ -52,6 +54,15 @@ void UILevelProgression::OnEnable() {
     if (title) {
         title->SetText(level->levelName);
     }
+    if (level->areas.empty() &&
+        std::find(reported_.begin(), reported_.end(), level.get()) == reported_.end()) {
+        reported_.push_back(level.get());
+        engine::Log::Warning("Level map: the level \"" + level->levelName +
+                             "\" has no areas; the map shows none");
+    }
+    if (empty) {
+        empty->SetActive(level->areas.empty());
+    }
     if (list) {
         list->SetVerticalNormalizedPosition(
             ScrollPosition(currentAreaIndex ? currentAreaIndex->Value() : 0, level->areas.size()));
@@ -75,24 +86,8 @@ LevelMapScreen BuildLevelMapScreen(engine::SceneObject& screens, const Strings& 
 
     // One dot per level, lit up to the current one.
     const float dot = 24, dotGap = 24;
-    const auto dotCount = static_cast<float>(levels.size());
-    engine::SceneObject& dots =
-        Node(page, "Dots", CANVAS_W / 2 - (dotCount * dot + (dotCount - 1) * dotGap) / 2, 136,
-             dotCount * dot + (dotCount - 1) * dotGap, dot);
-    auto& dotsLook = dots.AddComponent<CorrentLevelsInPoints>();
-    dotsLook.totalLevels = channels.totalLevels;
-    dotsLook.currentLevel = channels.currentLevelIndex;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        engine::SceneObject& d = Node(dots, "Dot" + std::to_string(i),
-                                      static_cast<float>(i) * (dot + dotGap), 0, dot, dot);
-        auto& off = Fill(d, BORDER, ui::Shape::Circle);
-        auto& toggle = d.AddComponent<ui::Toggle>();
-        toggle.SetTargetGraphic(&off);
-        toggle.SetInteractable(false);
-        engine::SceneObject& on = Node(d, "On", 0, 0, dot, dot);
-        toggle.checkmark = &Fill(on, POINTS, ui::Shape::Circle);
-        dotsLook.toggles.push_back(&toggle);
-    }
+    LevelDots(page, "Dots", CANVAS_W / 2 - LevelDotsWidth(levels.size(), dot, dotGap) / 2, 136,
+              levels.size(), dot, dotGap, channels.totalLevels, channels.currentLevelIndex);
 
     // The path, in a list that scrolls when a level has more areas than fit.
     const float listTop = 192, listH = CANVAS_H - listTop - 2 * BUTTON_H - 3 * MARGIN - 32;
@@ -107,7 +102,13 @@ LevelMapScreen BuildLevelMapScreen(engine::SceneObject& screens, const Strings& 
         Node(listObj, "Content", 0, 0, CANVAS_W, std::max(listH, static_cast<float>(most) * rowH));
     list.content = content.GetComponent<ui::UINode>();
 
+    auto& emptyText = Text(page, "Empty", MARGIN, listTop + 64, WIDTH, 120,
+                           strings.Get("map.empty"), 30, false, SECONDARY, TextAlign::Center);
+    emptyText.minFontSize = 24;
+    emptyText.gameObject().SetActive(false);
+
     auto& screen = page.AddComponent<UILevelProgression>();
+    screen.empty = &emptyText.gameObject();
     screen.IDState = CoreState::LevelProgression;
     screen.coreState = channels.coreState;
     screen.currentLevel = channels.currentLevel;

@@ -51,12 +51,18 @@ public:
     std::vector<LevelPath> paths;
     AreaVar* currentArea = nullptr;
     engine::ui::Label* title = nullptr;
+    // Says so when the level has no areas to draw (optional).
+    engine::SceneObject* empty = nullptr;
 
     // The list's position for the current area: 0 for a level without areas.
     static float ScrollPosition(int areaIndex, std::size_t areaCount);
 
 protected:
     void OnEnable() override;
+
+private:
+    // The levels already reported as having no areas, so each is named once.
+    std::vector<const GameData::Level*> reported_;
 };
 
 struct LevelMapChannels {

@@ -1,20 +1,31 @@
 // The level selector's buttons, the level map and its area items, the badge row and card,
-// and the stage backgrounds: their rules, the mends, and bad input.
+// the stage backgrounds and the item selector over the store: their rules, their layout at
+// the game's size and at a small one, the mends, and bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "UiRig.h"
+#include "engine/ui/Compose.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "gamedata/BadgesManager.h"
+#include "gamedata/ItenOptionManager.h"
 #include "gamedata/Level.h"
+#include "gamedata/StoreEvent.h"
 #include "quiz/QuizAssets.h"
 #include "ui/AreaMapItems.h"
 #include "ui/BackgoundManager.h"
+#include "ui/BadgePictures.h"
 #include "ui/CurrentAreaBadges.h"
 #include "ui/ParticleBurst.h"
+#include "ui/PointerOption.h"
+#include "ui/StoreScene.h"
+#include "ui/UIAreaProgression1.h"
 #include "ui/UIBadge.h"
 #include "ui/UIChoicePopUp.h"
 #include "ui/UILevelProgression.h"
@@ -290,6 +301,41 @@ TEST_F(JourneyScreensTest, TheBadgeRowShowsWhatFitsAndCountsEverything) {
     program.reset();  // before the variables it listens to
 }
 
+TEST_F(JourneyScreensTest, TheBadgeRowCentresTheBadgesItShows) {
+    IntPtrVar list;
+    auto& row = engine::ui::Node(*screens, "Row", 0, 0, 200, 40);
+    row.SetActive(false);
+    auto& shown = row.AddComponent<UI::CurrentAreaBadges>();
+    shown.badgesPtrVar = &list;
+    shown.centred = true;
+    shown.gap = 16;
+    for (int k = 0; k < 3; ++k) {
+        auto& s = engine::ui::Node(row, "Slot" + std::to_string(k), 0, 0, 40, 40);
+        shown.images.push_back(&s.AddComponent<engine::ui::Image>());
+    }
+    row.SetActive(true);
+    auto lefts = [&] {
+        std::vector<float> xs;
+        for (auto* i : shown.images) {
+            if (i->gameObject().activeSelf()) {
+                xs.push_back(i->gameObject().GetComponent<engine::ui::UINode>()->canvasRect().x);
+            }
+        }
+        return xs;
+    };
+    auto badges = std::make_shared<GameData::BadgeList>();
+    // Widths 40, gaps 16, in a row 200 wide: the shown slots' span sits in its middle.
+    const std::vector<std::vector<float>> expected = {
+        {80}, {52, 108}, {24, 80, 136}, {24, 80, 136}};
+    for (std::size_t n = 1; n <= expected.size(); ++n) {
+        SCOPED_TRACE(n);
+        badges->push_back(std::make_shared<GameData::Badge>());
+        list.Set(badges);
+        EXPECT_EQ(lefts(), expected[n - 1]);
+    }
+    program.reset();  // before the variables it listens to
+}
+
 TEST_F(JourneyScreensTest, TheBadgeCardCanBeSkippedOnlyAfterItsFirstSecond) {
     IntPtrVar newBadge;
     ColorVar primary(engine::Color::FromHex(0x1E88E5)), secondary(engine::Color::FromHex(0xBBDEFB));
@@ -394,6 +440,318 @@ TEST_F(JourneyScreensTest, BackgroundsFollowTheStageAndAQuizThatEndsEarlyKeepsIt
     Seconds(1.5);
     EXPECT_EQ(shown(), "bg_a ");
     program.reset();  // before the variables it listens to
+}
+
+// A store of one section filling the canvas, with the area progression screen over it, on
+// a headless surface of any size: the store in its own canvas under the screens, as the
+// game draws it.
+struct SelectorRig {
+    // Before the program, which goes first and takes its subscriptions with it.
+    IntVar coreState;
+    IntPtrVar spots, toShow;
+    StageVar stage;
+    TransformVar cameraTarget, pointerTarget;
+    SceneObjectVar option01, option02;
+    UI::Strings strings = UI::Strings::Load("pt-BR");
+    engine::automation::Program program;
+    engine::SceneObject* screens = nullptr;
+    engine::ui::Canvas* screensCanvas = nullptr;
+    UI::StoreScene store;
+    UI::AreaProgressionScreen screen;
+
+    static engine::automation::ProgramOptions Options(int w, int h) {
+        engine::automation::ProgramOptions o;
+        o.headless = true;
+        o.surfaceWidth = w;
+        o.surfaceHeight = h;
+        return o;
+    }
+    static constexpr const char* STORE = R"({"size": [720, 1280],
+          "shutter": "store/shutter.png", "outline": "store/spot.png",
+          "pointer": "store/pointer.png", "spotSize": 112,
+          "sections": [{"areaID": "a", "picture": "store/area_caixa.png",
+            "rect": [0, 0, 720, 1280],
+            "spots": [{"name": "low", "at": [360, 1080],
+                       "options": ["store/items/caixa_1_0.png", "store/items/caixa_1_1.png"]},
+                      {"name": "high", "at": [40, 360],
+                       "options": ["store/items/caixa_2_0.png", "store/items/caixa_2_1.png"]},
+                      {"name": "middle", "at": [680, 660],
+                       "options": ["store/items/caixa_3_0.png", "store/items/caixa_3_1.png"]}]}]})";
+
+    SelectorRig(int w, int h, const std::string& storeText = STORE) : program(Options(w, h)) {
+        const UI::StoreContent content = UI::ParseStoreContent(storeText);
+        EXPECT_TRUE(content.ok()) << content.error;
+        auto& storeView = program.world().CreateObject("StoreView");
+        storeView.AddComponent<engine::ui::Canvas>().sortOrder = -1;
+        storeView.AddComponent<engine::ui::UINode>().Stretch();
+        store = UI::BuildStoreScene(storeView, content);
+        store.manager->itenOptionsIDDictionary = &spots;
+        store.pointer->target = &pointerTarget;
+        store.view->Find("Area_a")->GetComponent<engine::ui::UINode>()->scale = {1, 1, 1};
+        store.root->SetActive(true);
+        store.view->SetActive(true);
+
+        screens = &program.world().CreateObject("Screens");
+        screensCanvas = &screens->AddComponent<engine::ui::Canvas>();
+        screens->AddComponent<engine::ui::UINode>().Stretch();
+        screen = UI::BuildAreaProgressionScreen(
+            *screens, strings, coreState,
+            {&spots, &stage, &cameraTarget, &pointerTarget, &toShow, &option01, &option02});
+        screen.selector->Init();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::ui::Input::BeginFrame();
+            program.world().Frame();
+        }
+    }
+    GameData::ItenOption& Spot(const std::string& name) {
+        return *store.view->Find("Area_a/" + name)->GetComponent<GameData::ItenOption>();
+    }
+    // Plays the stage of spot `name` up to its open selector, as the game does.
+    void Open(const std::string& name) {
+        auto s = std::make_shared<GameData::Stage>();
+        s->ID = name;
+        stage = s;
+        screen.screen->Init();
+        coreState = UI::ToInt(UI::CoreState::AreaProgression);
+        Frames(40);
+        if (const auto* spot = store.view->Find("Area_a/" + name)) {
+            const auto* spotNode = spot->GetComponent<engine::ui::UINode>();
+            UI::PlacePanelAwayFrom(screen, spotNode->canvasRect().center().y);
+        }
+        screen.screen->OnClickSubmit();
+        Frames(40);
+    }
+    engine::Rect CanvasRectOf(engine::SceneObject* o) const {
+        return o->GetComponent<engine::ui::UINode>()->canvasRect();
+    }
+    // What a tap at the centre of `o` (on any canvas) lands on among the screens.
+    engine::ui::UINode* HitAt(engine::SceneObject& o) const {
+        return screensCanvas->HitTest(o.GetComponent<engine::ui::UINode>()->screenRect().center());
+    }
+};
+
+TEST(ItenSelectorLayoutTest, BothObjectsStandApartInViewAndTakeATapAtTheGamesSizeAndASmallOne) {
+    engine::LogCapture log;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{720, 1280}, {180, 320}}) {
+        for (const char* name : {"low", "high", "middle"}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + name);
+            SelectorRig rig(w, h);
+            rig.Open(name);
+            GameData::ItenOption& spot = rig.Spot(name);
+            ASSERT_TRUE(rig.screen.selector->open());
+            const engine::Rect a = rig.CanvasRectOf(spot.option01);
+            const engine::Rect b = rig.CanvasRectOf(spot.option02);
+            const engine::Rect card = rig.screen.selectorBox->canvasRect();
+            const engine::Rect pointer = rig.CanvasRectOf(&rig.store.pointer->gameObject());
+            const engine::Rect canvasArea{0, 0, 720, 1280};
+            EXPECT_TRUE(spot.option01->activeSelf() && spot.option02->activeSelf());
+            EXPECT_FALSE(a.Overlaps(b)) << "the two objects share no point";
+            for (const engine::Rect& r : {a, b}) {
+                EXPECT_GE(r.x, 0);
+                EXPECT_LE(r.xMax(), 720);
+                EXPECT_GE(r.y, 0);
+                EXPECT_LE(r.yMax(), 1280);
+                EXPECT_FALSE(r.Overlaps(card)) << "under the selector's card";
+            }
+            EXPECT_TRUE(canvasArea.Overlaps(pointer));
+            EXPECT_FALSE(pointer.Overlaps(card)) << "the pointer is hidden by the card";
+            // The pointer marks this spot: above its objects, between their outer edges.
+            EXPECT_LE(pointer.yMax(), std::min(a.y, b.y) + 1);
+            EXPECT_GT(pointer.center().x, a.x);
+            EXPECT_LT(pointer.center().x, b.xMax());
+            // Each object, and each of the card's tiles, takes its own tap.
+            for (int i = 0; i < 2; ++i) {
+                engine::SceneObject* object = i == 0 ? spot.option01 : spot.option02;
+                EXPECT_EQ(rig.HitAt(*object),
+                          rig.screen.objectHit[i]->gameObject().GetComponent<engine::ui::UINode>());
+                EXPECT_EQ(rig.HitAt(rig.screen.pick[i]->gameObject()),
+                          rig.screen.pick[i]->gameObject().GetComponent<engine::ui::UINode>());
+            }
+        }
+    }
+    // A tap on the second object in the store picks it; it then stands in its spot's box.
+    SelectorRig rig(180, 320);
+    rig.Open("low");
+    GameData::ItenOption& spot = rig.Spot("low");
+    const engine::Rect box = rig.CanvasRectOf(&spot.gameObject());
+    const engine::Vector2 at =
+        spot.option02->GetComponent<engine::ui::UINode>()->screenRect().center();
+    for (auto kind : {engine::render::InputEvent::Kind::PointerDown,
+                      engine::render::InputEvent::Kind::PointerUp}) {
+        engine::render::InputEvent e;
+        e.kind = kind;
+        e.position = at;
+        rig.program.Inject(e);
+    }
+    rig.program.Frame();
+    rig.Frames(30);
+    EXPECT_EQ(rig.stage.Value()->ItenChoice(), 1);
+    EXPECT_FALSE(spot.option01->activeSelf());
+    EXPECT_TRUE(spot.option02->activeSelf());
+    EXPECT_EQ(rig.CanvasRectOf(spot.option02), box);
+    EXPECT_FALSE(rig.screen.objectHit[1]->gameObject().activeSelf());
+    EXPECT_FALSE(rig.screen.selector->open());
+}
+
+// Bad content, each case with its one clear log line and a game that goes on.
+TEST(JourneyBadInputTest, EachIsNamedInTheLogAndTheJourneyGoesOn) {
+    struct Case {
+        const char* name;
+        engine::LogLevel level;
+        std::string line;
+        // Sets the case up, checks the game goes on, and returns how often the line came.
+        std::function<std::size_t(engine::LogCapture&)> run;
+    };
+    auto count = [](engine::LogCapture& log, engine::LogLevel level, const std::string& text) {
+        std::size_t n = 0;
+        for (const auto& e : log.Entries()) {
+            n += e.level == level && e.message.find(text) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    };
+    const std::string noSpot = "no spot named \"nowhere\"";
+    const std::string noCampaignSpot = "no ItenOption named \"nowhere\"";
+    const std::string twice =
+        "Multiple objects of type ItenOption with the name: low. Each ItenOption need a unique "
+        "name!";
+    const std::string noPicture = "Badge \"Sem Figura\" has no picture";
+    const std::string noBackground = "Background not found: bg_nowhere";
+    const std::string noAreas = "the level \"Vazio\" has no areas";
+    const Case cases[] = {
+        {"a level's stage whose ID names no spot", engine::LogLevel::Warning, noSpot,
+         [&](engine::LogCapture& log) {
+             SelectorRig rig(720, 1280);
+             int completes = 0;
+             rig.screen.screen->onComplete.AddListener([&] { ++completes; });
+             rig.Open("nowhere");
+             EXPECT_EQ(completes, 1) << "the screen goes straight on";
+             EXPECT_FALSE(rig.screen.selector->open());
+             return count(log, engine::LogLevel::Warning, noSpot);
+         }},
+        {"a campaign's stage whose ID names no spot", engine::LogLevel::Warning, noCampaignSpot,
+         [&](engine::LogCapture& log) {
+             IntPtrVar campaign;
+             IntVar levelIndex(3);
+             SelectorRig rig(720, 1280);
+             auto running = std::make_shared<GameData::StoreEvent>();
+             auto stage = std::make_shared<Stage>();
+             stage->ID = "nowhere";
+             stage->SetComplete(true);
+             running->area->stages.push_back(stage);
+             campaign.Set(running);
+             rig.store.manager->currentStoreEvent = &campaign;
+             rig.store.manager->currentLevelIndex = &levelIndex;
+             int loaded = 0;
+             rig.store.manager->onDataLoaded.AddListener([&] { ++loaded; });
+             rig.store.manager->OnDataLoad();
+             rig.store.manager->OnDataLoad();
+             EXPECT_EQ(loaded, 2) << "the store still says it is up to date";
+             rig.store.manager->currentStoreEvent = nullptr;
+             rig.store.manager->currentLevelIndex = nullptr;
+             return count(log, engine::LogLevel::Warning, noCampaignSpot);
+         }},
+        {"two spots with the same name", engine::LogLevel::Error, twice,
+         [&](engine::LogCapture& log) {
+             std::string text = SelectorRig::STORE;
+             const std::string high = "\"name\": \"high\"";
+             text.replace(text.find(high), high.size(), "\"name\": \"low\"");
+             SelectorRig rig(720, 1280, text);
+             // The first of the two is the stage's spot, and it plays as any other.
+             GameData::ItenOption* first = rig.store.spots[0];
+             rig.Open("low");
+             EXPECT_TRUE(rig.screen.selector->open());
+             EXPECT_EQ(rig.screen.screen->option, first);
+             rig.screen.selector->ClickOption(1);
+             EXPECT_EQ(rig.stage.Value()->ItenChoice(), 1);
+             EXPECT_FALSE(rig.store.spots[1]->option02->activeSelf()) << "the second is left out";
+             return count(log, engine::LogLevel::Error, twice);
+         }},
+        {"a badge without a picture", engine::LogLevel::Warning, noPicture,
+         [&](engine::LogCapture& log) {
+             IntPtrVar newBadge, list;
+             ColorVar primary, secondary;
+             SelectorRig rig(720, 1280);
+             auto card = UI::BuildBadgeCard(*rig.screens, rig.strings);
+             card.badge->newBadgePointer = &newBadge;
+             card.badge->primaryColor = &primary;
+             card.badge->secondaryColor = &secondary;
+             card.badge->Init();
+             auto& row = rig.screens->CreateChild("Row");
+             row.AddComponent<engine::ui::UINode>().Place(0, 0, 200, 88);
+             row.SetActive(false);
+             auto& shown = row.AddComponent<UI::CurrentAreaBadges>();
+             shown.badgesPtrVar = &list;
+             auto& slot = engine::ui::Node(row, "Slot", 0, 0, 88, 88);
+             shown.images.push_back(&engine::ui::Fill(slot, engine::Color::FromHex(0xF5A524)));
+             row.SetActive(true);
+             auto b = std::make_shared<GameData::Badge>();
+             b->badgeName = "Sem Figura";
+             auto badges = std::make_shared<GameData::BadgeList>();
+             badges->push_back(b);
+             list.Set(badges);
+             newBadge.Set(b);
+             rig.Frames(2);
+             EXPECT_TRUE(slot.activeSelf()) << "the plain medal shows";
+             EXPECT_TRUE(card.root->activeSelf());
+             rig.Frames(static_cast<int>((card.badge->animationTime + 1.5f) * 60));
+             EXPECT_FALSE(card.root->activeSelf()) << "the card goes by itself";
+             return count(log, engine::LogLevel::Warning, noPicture);
+         }},
+        {"a backgroundID that names no background", engine::LogLevel::Warning, noBackground,
+         [&](engine::LogCapture& log) {
+             StageVar stage;
+             engine::World world{std::make_unique<engine::SteppedTimeSource>()};
+             auto& holder = world.CreateObject("Backgrounds");
+             holder.SetActive(false);
+             auto& m = holder.AddComponent<BackgoundManager>();
+             m.stageObj = &stage;
+             m.backgroundDefault = &holder.CreateChild("bg_default");
+             m.backgrounds = {&holder.CreateChild("bg_a")};
+             holder.SetActive(true);
+             auto s = std::make_shared<Stage>();
+             s->backgroundID = "bg_nowhere";
+             stage = s;
+             EXPECT_TRUE(m.backgroundDefault->activeSelf());
+             EXPECT_FALSE(m.backgrounds[0]->activeSelf());
+             return count(log, engine::LogLevel::Warning, noBackground);
+         }},
+        {"a level with no areas", engine::LogLevel::Warning, noAreas,
+         [&](engine::LogCapture& log) {
+             auto empty = std::make_shared<Level>();
+             empty->levelName = "Vazio";
+             empty->progressionType = GameData::ProgressionType::SceneProgression;
+             LevelVar level(empty);
+             AreaVar area;
+             IntVar areaIndex(0), levelIndex(0), total(1);
+             SelectorRig rig(720, 1280);
+             auto map = UI::BuildLevelMapScreen(
+                 *rig.screens, rig.strings, {empty},
+                 {&rig.coreState, &level, &area, &areaIndex, &levelIndex, &total});
+             int completes = 0;
+             map.screen->onComplete.AddListener([&] { ++completes; });
+             for (int shown = 0; shown < 2; ++shown) {
+                 map.screen->Init();
+                 rig.coreState = UI::ToInt(UI::CoreState::LevelProgression);
+                 rig.Frames(40);
+                 rig.coreState = 0;
+                 rig.Frames(40);
+             }
+             rig.coreState = UI::ToInt(UI::CoreState::LevelProgression);
+             rig.Frames(40);
+             EXPECT_TRUE(map.page->Find("Empty")->activeSelf()) << "the map says so";
+             EXPECT_EQ(completes, 0);
+             EXPECT_TRUE(map.next->gameObject().activeInHierarchy()) << "and its way on is there";
+             return count(log, engine::LogLevel::Warning, noAreas);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        UI::ForgetBadgePictures();
+        EXPECT_EQ(c.run(log), 1u) << "named once: " << c.line;
+    }
 }
 
 }  // namespace

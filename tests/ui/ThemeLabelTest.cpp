@@ -54,6 +54,11 @@ TEST(ThemePtrToTMPTest, NamesTheThemeOrADash) {
     EXPECT_EQ(rig.ShownOnActivation(), "-") << "anything but a theme entry";
     rig.pointer.Value(12345);  // a raw number, no object behind it
     EXPECT_EQ(rig.ShownOnActivation(), "-");
+    // The status page's label says what it names, before the name or the dash.
+    rig.theme.prefix = "Melhor tema: ";
+    EXPECT_EQ(rig.ShownOnActivation(), "Melhor tema: -");
+    rig.pointer.Set(Theme("Caixa"));
+    EXPECT_EQ(rig.ShownOnActivation(), "Melhor tema: Caixa");
 }
 
 TEST(ThemePtrToTMPTest, FollowsThePointerWhileShownOnly) {
