@@ -12,6 +12,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/render/Picture.h"
+#include "engine/render/PictureCache.h"
 #include "engine/ui/Compose.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Palette.h"
@@ -56,7 +57,8 @@ std::string Resolve(const std::string& folder, const std::string& relative) {
 }
 
 engine::SceneObject& PictureNode(engine::SceneObject& parent, const std::string& name, float x,
-                                 float y, float w, float h, const std::string& file) {
+                                 float y, float w, float h, const std::string& file,
+                                 const std::shared_ptr<engine::render::PictureCache>& cache) {
     engine::SceneObject& o = engine::ui::Node(parent, name, x, y, w, h);
     auto& image = o.AddComponent<engine::ui::Image>();
     image.raycastTarget = false;
@@ -64,6 +66,7 @@ engine::SceneObject& PictureNode(engine::SceneObject& parent, const std::string&
     auto& picture = o.AddComponent<StorePicture>();
     picture.file = file;
     picture.image = &image;
+    picture.cache = cache;
     return o;
 }
 
@@ -200,16 +203,42 @@ StoreContent LoadStoreContent(const std::string& relativePath) {
     return out;
 }
 
-void StorePicture::OnEnable() {
-    if (image && !image->sprite && !file.empty()) {
-        image->sprite = engine::render::Picture::LoadWhenDrawn(file);
+bool StorePicture::InView() const {
+    const auto* node = gameObject().GetComponent<engine::ui::UINode>();
+    if (!node || !node->visible()) {
+        return false;
+    }
+    const engine::Rect r = node->canvasRect();
+    return r.width > 0.5f && r.height > 0.5f && node->onScreen();
+}
+
+void StorePicture::Follow(bool inView) {
+    if (!image) {
+        return;
+    }
+    if (inView && !image->sprite && !file.empty()) {
+        image->sprite = cache ? cache->Get(file) : engine::render::Picture::LoadWhenDrawn(file);
+    } else if (!inView && image->sprite) {
+        if (cache) {
+            cache->Release(std::move(image->sprite));
+        }
+        image->sprite.reset();
     }
 }
 
+void StorePicture::OnEnable() {
+    // Held from the start, even before the layout puts it on the screen: others (the
+    // item selector) take the picture of a node the moment it is shown. Only the size
+    // is read until it is drawn, and the next LateUpdate lets it go if out of view.
+    Follow(true);
+}
+
 void StorePicture::OnDisable() {
-    if (image) {
-        image->sprite.reset();
-    }
+    Follow(false);
+}
+
+void StorePicture::LateUpdate() {
+    Follow(InView());
 }
 
 void ShutterFollower::LateUpdate() {
@@ -261,6 +290,8 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
     root.SetActive(false);
     s.root = &root;
     s.node = root.GetComponent<engine::ui::UINode>();
+    s.pictures = std::make_shared<engine::render::PictureCache>(STORE_PICTURES_KEPT);
+    const auto& cache = s.pictures;
     engine::SceneObject& view = engine::ui::Node(root, "View", 0, 0, content.width, content.height);
     view.SetActive(false);
     s.view = &view;
@@ -272,11 +303,11 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
     const std::string outline = Resolve(contentFolder, content.outline);
     for (const auto& section : content.sections) {
         engine::SceneObject& cover = PictureNode(view, "Shutter_" + section.areaID, section.x,
-                                                 section.y, section.w, section.h, shutter);
+                                                 section.y, section.w, section.h, shutter, cache);
         cover.GetComponent<engine::ui::Image>()->preserveAspect = false;
         engine::SceneObject& part =
             PictureNode(view, "Area_" + section.areaID, section.x, section.y, section.w, section.h,
-                        Resolve(contentFolder, section.picture));
+                        Resolve(contentFolder, section.picture), cache);
         part.GetComponent<engine::ui::Image>()->preserveAspect = false;
         auto& show = part.AddComponent<ShowNewArea>();
         show.areaID = section.areaID;
@@ -294,7 +325,7 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
                 engine::ui::Node(part, spotData.name, spotData.at.x - half, spotData.at.y - half,
                                  spotData.size, spotData.size);
             engine::SceneObject& empty =
-                PictureNode(spot, "Outline", 0, 0, spotData.size, spotData.size, outline);
+                PictureNode(spot, "Outline", 0, 0, spotData.size, spotData.size, outline, cache);
             auto& option = spot.AddComponent<GameData::ItenOption>();
             auto& follower = spot.AddComponent<OutlineFollower>();
             follower.outline = &empty;
@@ -307,7 +338,7 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
                 }
                 objects[i] =
                     &PictureNode(spot, i == 0 ? "Option01" : "Option02", 0, 0, spotData.size,
-                                 spotData.size, Resolve(contentFolder, spotData.options[i]));
+                                 spotData.size, Resolve(contentFolder, spotData.options[i]), cache);
                 objects[i]->SetActive(false);  // nothing until the stage is played
             }
             option.option01 = objects[0];
@@ -332,12 +363,12 @@ StoreScene BuildStoreScene(engine::SceneObject& parent, const StoreContent& cont
     }
     if (!content.guide.empty()) {
         s.guide = &PictureNode(view, "Guide", content.guideX, content.guideY, content.guideW,
-                               content.guideH, Resolve(contentFolder, content.guide));
+                               content.guideH, Resolve(contentFolder, content.guide), cache);
         s.guide->SetActive(false);
     }
     // Over every section, so it is never hidden behind one.
     engine::SceneObject& pointer =
-        PictureNode(view, "Pointer", 0, 0, 64, 80, Resolve(contentFolder, content.pointer));
+        PictureNode(view, "Pointer", 0, 0, 64, 80, Resolve(contentFolder, content.pointer), cache);
     s.pointer = &pointer.AddComponent<PointerOption>();
     s.manager = &root.AddComponent<GameData::ItenOptionManager>();
     return s;

@@ -4,7 +4,8 @@
 // is drawn from pictures listed in a content file (content/store/store.json, made
 // by tools/content/make_store.py) and sits behind the status page, the dialogs and
 // the area progression screen, which move its camera. Pictures are read when their
-// node shows and let go when it hides.
+// node comes on the screen and let go when it leaves it, hides or shrinks to nothing;
+// the nodes that show one file share one picture.
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ class SceneObject;
 }
 namespace engine::anim {
 class Animatable;
+}
+namespace engine::render {
+class PictureCache;
 }
 namespace engine::ui {
 class Image;
@@ -67,15 +71,23 @@ StoreContent ParseStoreContent(const std::string& text);
 StoreContent LoadStoreContent(const std::string& relativePath = "store/store.json");
 
 // An Image's picture, read (size only; pixels at the first draw) while its node is
-// active and let go when it is not.
+// on the screen at a size above nothing, and handed back to the cache when not.
 class StorePicture : public engine::Component {
 public:
     std::string file;  // full path
     engine::ui::Image* image = nullptr;
+    std::shared_ptr<engine::render::PictureCache> cache;
+    // Whether the node would show its picture now: active, not transparent, some of
+    // it on the screen and not scaled to nothing.
+    bool InView() const;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void Follow(bool inView);
 };
 
 // Shows a section's closed shutter while the section is not fully grown, so only
@@ -125,7 +137,12 @@ struct StoreScene {
     // Centres in store pixels, of each section by area ID and of each camera target.
     std::map<std::string, engine::Vector3> sectionCentres;
     std::map<const engine::anim::Animatable*, engine::Vector3> focusPoints;
+    // The pictures of the store's nodes, one per file.
+    std::shared_ptr<engine::render::PictureCache> pictures;
 };
+// Decoded bytes of store pictures kept after they leave the screen, so one that comes
+// straight back is not read again: about two sections' pictures.
+inline constexpr std::size_t STORE_PICTURES_KEPT = 1280 * 1024;
 // The store's nodes under `parent` (a UI node), with its manager, parts and pointer
 // left unwired: `root` is inactive until the caller has wired it, `view` until a
 // screen shows the store.

@@ -25,6 +25,9 @@ public:
 class Picture final : public TextureSource {
 public:
     explicit Picture(Image image, std::string name = {});
+    ~Picture() override;
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
     // Reads a PNG or JPEG; a missing or broken file gives one log line and a placeholder
     // picture (see `placeholder`).
     static std::shared_ptr<Picture> Load(const std::string& path);
@@ -33,7 +36,10 @@ public:
     // For a large PNG that is only drawn: reads just its size now, and decodes it
     // straight into its texture on the first draw, so its pixels are never held
     // twice (and not at all before it shows). Anything else loads as Load does.
+    // Once it has not been drawn for UNUSED_FRAMES frames its texture goes, and the
+    // file is read again when it is drawn next.
     static std::shared_ptr<Picture> LoadWhenDrawn(const std::string& path);
+    static constexpr std::uint64_t UNUSED_FRAMES = 120;
 
     int width() const override { return image_.width; }
     int height() const override { return image_.height; }
@@ -48,10 +54,16 @@ public:
     // texture, so the picture is held once, not twice. image() keeps its size but has
     // no pixels after that.
     void ReleasePixelsAfterUpload() { releaseAfterUpload_ = true; }
-    // False when only another renderer's texture holds the pixels (they were released).
+    // For a picture its owner makes again whenever DrawableBy says no (a label's
+    // text): its texture goes too once it has not been drawn for UNUSED_FRAMES.
+    void LetGoWhenUnused();
+    // False when only another renderer's texture holds the pixels (they were released),
+    // or when the texture went unused.
     bool DrawableBy(const Renderer& renderer) const {
-        return !released_ || rendererId_ == renderer.id();
+        return !evicted_ && (!released_ || rendererId_ == renderer.id());
     }
+    // Whether a texture is held now (tests).
+    bool hasTexture() const { return texture_ != nullptr; }
 
     // Nine-slice borders in pixels (left, top, right, bottom); 0 draws it stretched.
     float border[4] = {0, 0, 0, 0};
@@ -63,6 +75,14 @@ private:
     bool releaseAfterUpload_ = false;
     bool released_ = false;
     std::string decodeOnDraw_;  // the PNG file decoded into the texture on first draw
+    std::string file_;          // the same file, read again after the texture went
+    bool letGo_ = false;        // the owner remakes it when its texture went
+    bool evicted_ = false;
+    bool tracked_ = false;
+    std::uint64_t lastDrawn_ = 0;  // the renderer's frame of the last draw
+    void Track();
+    void LetTextureGo();
+    static void Sweep(const Renderer& renderer);
     std::uint64_t version_ = 1;
     std::uint64_t uploadedVersion_ = 0;
     std::uint64_t rendererId_ = 0;

@@ -45,6 +45,9 @@ public:
     // Distinct for every renderer made in the process; textures made by one are only
     // drawn by it.
     std::uint64_t id() const { return id_; }
+    // Frames presented so far: pictures not drawn for a while let their textures go
+    // by this count.
+    std::uint64_t frame() const { return frame_; }
 
     // Size of the output in pixels (the drawable size on high-density screens).
     virtual int width() const = 0;
@@ -83,8 +86,12 @@ public:
     virtual void StartTextInput(const Rect& area) = 0;
     virtual void StopTextInput() = 0;
 
+protected:
+    void CountFrame() { ++frame_; }
+
 private:
     std::uint64_t id_;
+    std::uint64_t frame_ = 0;
 };
 
 // A window of the given size in screen points, with the hardware renderer or, when

@@ -263,6 +263,7 @@ public:
     }
 
     void Present() override {
+        CountFrame();
         if (!headless_) {
             SDL_RenderPresent(device_->renderer);
         }

@@ -131,10 +131,28 @@ void Fill(const ArgbCanvas& canvas, const PixelRect& rect, Rgba8 c, bool blend) 
         }
         return;
     }
+    // One colour over the pixels: its own share is the same everywhere and what is
+    // left of a pixel's channel depends on that channel alone, so both are worked out
+    // once (exactly as BlendOver does); a run of equal pixels, as on a flat page,
+    // gives the same result again.
+    const unsigned inva = 255u - c.a;
+    const unsigned sr = c.r * c.a / 255u, sg = c.g * c.a / 255u, sb = c.b * c.a / 255u;
+    std::uint8_t left[256];
+    for (unsigned d = 0; d < 256; ++d) {
+        left[d] = static_cast<std::uint8_t>(inva * d / 255u);
+    }
     for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint32_t* row = Row(canvas, y);
+        std::uint32_t lastIn = row[r.x];
+        std::uint32_t lastOut = BlendOver(lastIn, c.r, c.g, c.b, c.a);
         for (int x = r.x; x < r.x + r.w; ++x) {
-            row[x] = BlendOver(row[x], c.r, c.g, c.b, c.a);
+            const std::uint32_t d = row[x];
+            if (d != lastIn) {
+                lastIn = d;
+                lastOut = Argb(sr + left[(d >> 16) & 0xFF], sg + left[(d >> 8) & 0xFF],
+                               sb + left[d & 0xFF], c.a + left[d >> 24]);
+            }
+            row[x] = lastOut;
         }
     }
 }

@@ -28,8 +28,10 @@ class Label : public Graphic, public LayoutController {
 public:
     Label() {
         raycastTarget = false;
-        // Only drawn: the text is held once, in its texture.
+        // Only drawn: the text is held once, in its texture, and not at all while
+        // the label goes undrawn (made again when it shows).
         picture_.ReleasePixelsAfterUpload();
+        picture_.LetGoWhenUnused();
     }
 
     const std::string& text() const { return text_; }

@@ -1,5 +1,6 @@
 // The store scene: its content file's rules, the area parts (shown, hidden, revealed,
-// and left alone with no level), and pictures held only while they can be seen.
+// and left alone with no level), and pictures held only while they can be seen: on
+// the screen, at a size above nothing, one picture per file.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/PictureCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UINode.h"
 #include "gamedata/ItenOption.h"
@@ -223,6 +225,85 @@ TEST(StoreSceneTest, PicturesAreHeldOnlyWhileTheirNodeShows) {
     scene.view->SetActive(false);
     EXPECT_FALSE(sprite("Area_a/s1/Option02")) << "let go when the store goes";
     EXPECT_FALSE(sprite("Area_a"));
+    scene.root->SetActive(false);
+    engine::World::SetCurrent(nullptr);
+}
+
+// Two sections side by side; the second has no spots.
+UI::StoreContent TwoSections() {
+    UI::StoreContent content = UI::ParseStoreContent(GOOD);
+    UI::StoreSectionData second = content.sections[0];
+    second.areaID = "b";
+    second.picture = "store/area_vendas.png";
+    second.x = 480;
+    second.spots.clear();
+    content.sections.push_back(second);
+    return content;
+}
+
+TEST(StoreSceneTest, PicturesOutOfViewAreLetGoAndComeBackInView) {
+    engine::World world{std::make_unique<engine::SteppedTimeSource>()};
+    engine::World::SetCurrent(&world);
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::ui::UINode>().Stretch();
+    const UI::StoreContent content = TwoSections();
+    UI::StoreScene scene = UI::BuildStoreScene(canvas, content);
+    scene.root->SetActive(true);
+    scene.view->SetActive(true);
+    auto sprite = [&scene](const std::string& path) {
+        return scene.view->Find(path)->GetComponent<engine::ui::Image>()->sprite;
+    };
+    world.Frame();
+    EXPECT_EQ(sprite("Area_a"), nullptr) << "a section not grown in is not on show";
+    EXPECT_EQ(sprite("Area_b"), nullptr);
+    EXPECT_EQ(sprite("Area_a/s1/Outline"), nullptr) << "nor are its spots";
+    ASSERT_NE(sprite("Shutter_a"), nullptr);
+    EXPECT_EQ(sprite("Shutter_a"), sprite("Shutter_b")) << "one file, one picture";
+
+    scene.view->Find("Area_a")->GetComponent<engine::ui::UINode>()->scale = {1, 1, 1};
+    world.Frame();
+    // Held by address only: a reference here would keep the picture in use.
+    const auto* area = sprite("Area_a").get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_NE(sprite("Area_a/s1/Outline"), nullptr);
+    EXPECT_EQ(sprite("Area_a/s1/Outline"), sprite("Area_a/s2/Outline"));
+    EXPECT_EQ(sprite("Area_b"), nullptr);
+    const std::size_t reads = scene.pictures->reads();
+
+    // The camera looks far away: nothing of the store is on the screen.
+    const float w = content.width, h = content.height;
+    scene.node->Place(-5000, 0, w, h);
+    world.Frame();
+    for (const char* path : {"Area_a", "Shutter_b", "Area_a/s1/Outline", "Pointer"}) {
+        EXPECT_EQ(sprite(path), nullptr) << path;
+    }
+    EXPECT_GT(scene.pictures->keptCount(), 0u) << "a few stay decoded, within the budget";
+    EXPECT_LE(scene.pictures->keptBytes(), UI::STORE_PICTURES_KEPT);
+    scene.node->Place(0, 0, w, h);
+    world.Frame();
+    EXPECT_EQ(sprite("Area_a").get(), area) << "back in view: the kept picture, not read again";
+    EXPECT_NE(sprite("Shutter_b"), nullptr);
+    EXPECT_EQ(sprite("Area_b"), nullptr);
+    EXPECT_EQ(scene.pictures->reads(), reads);
+
+    // Past the budget the pictures let go are read again when they come back.
+    scene.pictures->SetBudget(0);
+    scene.node->Place(-5000, 0, w, h);
+    world.Frame();
+    EXPECT_EQ(scene.pictures->keptCount(), 0u);
+    // An object shown while out of view has its picture at once, for whoever takes
+    // it from the node that moment (the item selector); the store lets go after.
+    scene.spots[0]->ActivateAll();
+    const auto shownObject = sprite("Area_a/s1/Option01");
+    EXPECT_NE(shownObject, nullptr);
+    world.Frame();
+    EXPECT_EQ(sprite("Area_a/s1/Option01"), nullptr);
+    const std::size_t before = scene.pictures->reads();
+    scene.node->Place(0, 0, w, h);
+    world.Frame();
+    EXPECT_NE(sprite("Area_a"), nullptr);
+    EXPECT_GT(scene.pictures->reads(), before) << "read again";
+    EXPECT_EQ(sprite("Area_a/s1/Option01"), shownObject) << "still held by its taker";
     scene.root->SetActive(false);
     engine::World::SetCurrent(nullptr);
 }

@@ -114,6 +114,29 @@ TEST(SpanRasterTest, FillsAsTheSoftwareRendererDoes) {
     }
 }
 
+// A page of flat runs (equal pixels side by side, then another colour) under a
+// translucent fill: every pixel blends as the software renderer blends it.
+TEST(SpanRasterTest, TranslucentFillsOverFlatRunsAsTheSoftwareRendererDoes) {
+    for (const Rgba8 color :
+         {Rgba8{20, 120, 240, 77}, Rgba8{255, 255, 255, 1}, Rgba8{0, 0, 0, 254}}) {
+        SCOPED_TRACE("alpha " + std::to_string(color.a));
+        Reference ref;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const bool band = (x / 7 + y / 5) % 3 == 0;
+                ref.Pixel(x, y) = band ? 0xFFF4F6FAu : (x % 11 == 0 ? 0x80336699u : 0xFF7D818Au);
+                ref.before[static_cast<std::size_t>(y) * W + x] = ref.Pixel(x, y);
+            }
+        }
+        SDL_SetRenderDrawColor(ref.renderer, color.r, color.g, color.b, color.a);
+        const SDL_Rect r{2, 3, W - 4, H - 5};
+        SDL_RenderFillRect(ref.renderer, &r);
+        std::vector<std::uint32_t> pixels;
+        spans::Fill(ref.Spans(pixels, nullptr), {2, 3, W - 4, H - 5}, color, true);
+        EXPECT_LE(ref.MaxDifference(pixels), 1);
+    }
+}
+
 TEST(SpanRasterTest, CopiesTintedPicturesAsTheSoftwareRendererDoes) {
     // Every alpha and colour, so the blending of each is compared.
     constexpr int PW = 40, PH = 30;

@@ -215,6 +215,48 @@ TEST(Pictures, DecodedStraightIntoTheTextureOnTheFirstDraw) {
     std::filesystem::remove_all(folder);
 }
 
+// Pictures not drawn for a while let their textures go: a file picture is read
+// again at its next draw, a picture its owner makes (a label's text) says it is not
+// drawable so the owner makes it again; a picture drawn every frame keeps its texture.
+TEST(Pictures, TexturesUnusedForAWhileGoAndComeBackWhenDrawn) {
+    const auto folder =
+        std::filesystem::temp_directory_path() /
+        ("nuv-unused-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "p.png").string();
+    ASSERT_TRUE(
+        engine::render::SavePng(Image(6, 4, engine::render::PackRgba(Color::White())), file));
+    auto renderer = engine::render::CreateHeadlessRenderer(8, 8);
+    auto hidden = engine::render::Picture::LoadWhenDrawn(file);
+    auto shown = engine::render::Picture::LoadWhenDrawn(file);
+    engine::render::Picture text(Image(4, 2, engine::render::PackRgba(Color::White())));
+    text.ReleasePixelsAfterUpload();
+    text.LetGoWhenUnused();
+    ASSERT_NE(hidden->GetTexture(*renderer), nullptr);
+    ASSERT_NE(text.GetTexture(*renderer), nullptr);
+    const auto frames = [&](std::uint64_t n) {
+        for (std::uint64_t i = 0; i < n; ++i) {
+            EXPECT_NE(shown->GetTexture(*renderer), nullptr);
+            renderer->Present();
+        }
+    };
+    frames(engine::render::Picture::UNUSED_FRAMES / 2);
+    EXPECT_TRUE(hidden->hasTexture()) << "not gone after a short while";
+    EXPECT_TRUE(text.DrawableBy(*renderer));
+    frames(2 * engine::render::Picture::UNUSED_FRAMES);
+    EXPECT_FALSE(hidden->hasTexture());
+    EXPECT_FALSE(text.hasTexture());
+    EXPECT_TRUE(shown->hasTexture()) << "drawn every frame";
+    EXPECT_EQ(hidden->width(), 6) << "the size stays known";
+    ASSERT_NE(hidden->GetTexture(*renderer), nullptr) << "read from its file again";
+    EXPECT_FALSE(hidden->placeholder());
+    EXPECT_FALSE(text.DrawableBy(*renderer)) << "its owner must make it again";
+    text.SetImage(Image(4, 2, engine::render::PackRgba(Color::White())));
+    EXPECT_TRUE(text.DrawableBy(*renderer));
+    EXPECT_NE(text.GetTexture(*renderer), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Pictures, ShapesAreSmoothAtTheirEdges) {
     const Image ring = engine::render::RingMask(64, 8);
     EXPECT_EQ(ring.ColorAt(32, 32).a, 0.0f);  // hole
