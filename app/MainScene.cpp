@@ -363,9 +363,36 @@ void MainScene::BuildAvatarEditor(engine::SceneObject& screens, engine::World& w
     // Made after the state machine prepared its screens, so prepared here.
     avatarEditor.selector->Init();
     avatarEditor.onDone->AddListener([this] { coreState = UI::ToInt(CoreState::Avatar); });
-    UI::BuildAvatarPortrait(*status.status->portraitFull, avatarEditor, 256, 256);
+    engine::SceneObject& portrait =
+        UI::BuildAvatarPortrait(*status.status->portraitFull, avatarEditor, 256, 256);
+    ShowPortraitOnMap(portrait);
     if (status.status->initialLabel) {
         status.status->initialLabel->gameObject().SetActive(false);
+    }
+}
+
+// The level map marks the current area with the player's own figure: the status page's
+// portrait picture, shown again, so the figure is drawn once whatever the number of areas.
+void MainScene::ShowPortraitOnMap(const engine::SceneObject& portrait) {
+    const auto* picture = portrait.GetComponent<engine::ui::RawImage>();
+    if (!picture || !picture->texture || !journey.map.screen) {
+        return;
+    }
+    for (const auto& node : journey.map.screen->nodes) {
+        if (!node.here) {
+            continue;
+        }
+        if (engine::SceneObject* star = node.here->Find("Icon")) {
+            star->SetActive(false);
+        }
+        const auto* here = node.here->GetComponent<engine::ui::UINode>();
+        const engine::Vector2 size = here ? here->size() : engine::Vector2{72, 72};
+        engine::SceneObject& figure =
+            engine::ui::Node(*node.here, "AvatarPortrait", 0, 0, size.x, size.y);
+        auto& raw = figure.AddComponent<engine::ui::RawImage>();
+        raw.texture = picture->texture;
+        raw.preserveAspect = true;
+        raw.raycastTarget = false;
     }
 }
 

@@ -90,6 +90,7 @@ private:
     static constexpr float AVATAR_EDITOR_DELAY = 0.1f;
 
     void SelectFirstOpenStage();
+    void ShowPortraitOnMap(const engine::SceneObject& portrait);
     void BuildAvatarEditor(engine::SceneObject& screens, engine::World& world);
     void BuildQuiz(engine::World& world);
     void StartStageQuiz();
