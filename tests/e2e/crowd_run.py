@@ -86,8 +86,8 @@ def run(args):
                                                              f"type {registration}")
                 # Everything the game made is sent before it goes. Twenty games share one
                 # server and, on a small machine, two cores: the sends can take a minute
-                # and more of retries, so the games give them that before they look.
-                text += "\nwait 90\nwait-for-text Status/Delivery ✓ Progresso enviado\n"
+                # and more of retries, so the wait allows five; it ends once they are in.
+                text += "\nwait-for-text 300 Status/Delivery ✓ Progresso enviado\n"
                 (artifacts / f"game{i + 1:02d}.script").write_text(text)
 
             def play(i):
