@@ -12,7 +12,6 @@ its process id.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (moto_server not installed, outside CI).
 """
-import argparse
 import collections
 import concurrent.futures
 import shutil
@@ -118,14 +117,8 @@ def run(args):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--game", required=True)
-    p.add_argument("--admin", required=True)
-    p.add_argument("--content", required=True)
-    p.add_argument("--artifacts", required=True)
-    p.add_argument("--seed-pictures", required=True)
+    p = gd.arguments(__doc__, timeout=900)
     p.add_argument("--games", type=int, default=20)
-    p.add_argument("--timeout", type=int, default=900)
     args = p.parse_args()
     return gd.main("crowd_run", lambda: run(args))
 

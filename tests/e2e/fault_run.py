@@ -21,7 +21,6 @@ their process ids.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (moto_server not installed, outside CI).
 """
-import argparse
 import base64
 import concurrent.futures
 import shutil
@@ -195,16 +194,10 @@ def run(args):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--game", required=True)
-    p.add_argument("--admin", required=True)
-    p.add_argument("--content", required=True)
-    p.add_argument("--artifacts", required=True)
-    p.add_argument("--seed-pictures", required=True)
+    p = gd.arguments(__doc__, timeout=400)
     p.add_argument("--cpf", default="52998224725")
     p.add_argument("--jobs", type=int, default=4)
     p.add_argument("--only", default="", help="run the scenarios whose name holds this")
-    p.add_argument("--timeout", type=int, default=400)
     args = p.parse_args()
     return gd.main("fault_run", lambda: run(args))
 

@@ -8,6 +8,7 @@ waited for, killed and started again, and everything stopped by its process id.
 A runner's main goes through main(name, body), which turns RunFailed into one
 FAILED line (exit 1) and a missing server into a skip (exit 77), unless CI=true.
 """
+import argparse
 import json
 import os
 import shutil
@@ -34,6 +35,19 @@ SMALL = "180x320"
 
 class Skipped(Exception):
     """The server the run needs is not installed."""
+
+
+def arguments(doc, timeout):
+    """The command line every runner takes; add its own options before parse_args()."""
+    p = argparse.ArgumentParser(description=doc.splitlines()[0])
+    p.add_argument("--game", required=True, help="the nuvquiz program")
+    p.add_argument("--admin", required=True, help="the nuvadmin program")
+    p.add_argument("--content", required=True, help="the game's content folder")
+    p.add_argument("--artifacts", required=True, help="folder for logs and screenshots")
+    p.add_argument("--seed-pictures", required=True, help="the e2e_seed_pictures program")
+    p.add_argument("--timeout", type=int, default=timeout,
+                   help="seconds for each game run (sanitizer builds on small machines are slow)")
+    return p
 
 
 def fresh_folder(path):

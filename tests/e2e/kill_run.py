@@ -11,7 +11,6 @@ it under the id the first run gave it. Servers are stopped by process id.
 
 Exit codes: 0 passed, 1 failed, 77 skipped (moto_server not installed, outside CI).
 """
-import argparse
 import re
 import shutil
 import sys
@@ -77,13 +76,7 @@ def run(args):
 
 
 def main():
-    p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    p.add_argument("--game", required=True)
-    p.add_argument("--admin", required=True)
-    p.add_argument("--content", required=True)
-    p.add_argument("--artifacts", required=True)
-    p.add_argument("--seed-pictures", required=True)
-    p.add_argument("--timeout", type=int, default=400)
+    p = gd.arguments(__doc__, timeout=400)
     args = p.parse_args()
     return gd.main("kill_run", lambda: run(args))
 
