@@ -1,7 +1,7 @@
 """What the end-to-end runners share: a local server and its fakes, the game started,
 waited for, killed and started again, and everything stopped by its process id.
 
-    with Backend(content, artifacts) as backend:   # moto_server, provisioned
+    with Backend(content, artifacts, admin) as backend:   # moto_server, provisioned
         env = backend.game_env(data)
         run_game(game, script, env, folder, log, timeout)
 
