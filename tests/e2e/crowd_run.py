@@ -94,9 +94,11 @@ def run(args):
                 data = work / f"data{i + 1:02d}"
                 (artifacts / name).mkdir()
                 backend.seed_pictures(args.seed_pictures, data, artifacts / name)
+                # Twenty games stepping their frames would take the cores the server
+                # needs to answer them: they run at a lower priority than the server.
                 gd.run_game(args.game, artifacts / f"{name}.script", backend.game_env(data),
                             artifacts / name, artifacts / f"{name}.log", args.timeout,
-                            size=gd.SMALL)
+                            size=gd.SMALL, nice=10)
 
             started = time.monotonic()
             with concurrent.futures.ThreadPoolExecutor(max_workers=args.games) as pool:

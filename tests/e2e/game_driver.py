@@ -197,16 +197,19 @@ class FaultProxy:
         self.log.close()
 
 
-def game_command(game, script, size=None):
-    return [str(Path(game).resolve()), "--headless", *(["--size", size] if size else []),
-            "--script", str(Path(script).resolve())]
+def game_command(game, script, size=None, nice=0):
+    # nice execs the game: the process id and the parent-death signal stay the game's.
+    return [*(["nice", "-n", str(nice)] if nice else []), str(Path(game).resolve()),
+            "--headless", *(["--size", size] if size else []), "--script",
+            str(Path(script).resolve())]
 
 
-def run_game(game, script, env, cwd, log_path, timeout, size=None):
+def run_game(game, script, env, cwd, log_path, timeout, size=None, nice=0):
     """The game headless on script to its end (cwd gets the screenshots); fails on a
-    non-zero exit or after timeout seconds."""
+    non-zero exit or after timeout seconds. With nice, the game yields the processor to
+    the server (many games on few cores)."""
     Path(cwd).mkdir(parents=True, exist_ok=True)
-    sr.run(game_command(game, script, size), env, cwd, log_path, timeout)
+    sr.run(game_command(game, script, size, nice), env, cwd, log_path, timeout)
 
 
 def kill_when(game, script, env, cwd, log_path, timeout, moment, what, size=None):
