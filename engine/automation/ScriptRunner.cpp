@@ -142,6 +142,17 @@ bool ScriptRunner::Parse(const std::string& text, std::vector<ScriptCommand>& ou
             }
             c.args.push_back(w);
         }
+        // wait-for-text may name its time first, as its text runs to the end of the line:
+        // wait-for-text SECONDS PATH TEXT (no path is a number).
+        double seconds = 0;
+        if (c.word == "wait-for-text" && ParseAmount(c.args[0], seconds)) {
+            std::string path;
+            if (!(words >> path)) {
+                error = {false, line, "wait-for-text needs a path after the seconds", 0};
+                return false;
+            }
+            c.args.push_back(path);
+        }
         for (int i = 0; i < form->optional; ++i) {
             std::string w;
             if (words >> w) {
@@ -398,10 +409,16 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& message) {
         return true;
     }
     if (c.word == "wait-for-text") {
+        double seconds = WAIT_FOR_SECONDS;
+        if (c.args.size() > 1 && (!ParseAmount(c.args[0], seconds) || seconds <= 0)) {
+            message = "wait-for-text: '" + c.args[0] + "' is not a number of seconds";
+            return false;
+        }
+        const std::string& path = c.args.back();
         std::string why;
-        if (!WaitFor([&](std::string& reason) { return showsText(c.args[0], c.text, reason); },
-                     WAIT_FOR_SECONDS, why)) {
-            message = "wait-for-text: " + why + " after " + SecondsText(WAIT_FOR_SECONDS) + " s";
+        if (!WaitFor([&](std::string& reason) { return showsText(path, c.text, reason); }, seconds,
+                     why)) {
+            message = "wait-for-text: " + why + " after " + SecondsText(seconds) + " s";
             return false;
         }
         return true;

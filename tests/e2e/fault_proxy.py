@@ -18,6 +18,8 @@ the middle of a quiz, when that table is NUV_Answers):
                                      S seconds (past the client's time-out)
   {"fault": "reset", "count": N}     N requests forwarded, then the connection reset
                                      (RST) instead of an answer
+  {"fault": "refuse", "table": T}    from now on (no arming save), every save of
+                                     table T answered 500, the rest forwarded
   {"fault": "none"}                  everything passes again
 
 GET /__fault answers {"faults": how many requests a fault took, "puts": [[table,
@@ -57,6 +59,8 @@ class Faults:
         with self.lock:
             self.active = None
             self.pending = None if fault.get("fault", "none") == "none" else dict(fault)
+            if self.pending and self.pending["fault"] == "refuse":
+                self.active, self.pending = self.pending, None
 
     def take(self, table, target):
         """The fault this request meets, or None."""
@@ -70,6 +74,11 @@ class Faults:
                 return None
             if fault["fault"] == "down":
                 return None  # the listener's business
+            if fault["fault"] == "refuse":
+                if not target.endswith(".PutItem") or table != fault.get("table"):
+                    return None
+                self.taken += 1
+                return dict(fault, nth=self.taken)
             fault["count"] = int(fault.get("count", 1)) - 1
             if fault["count"] < 0:
                 self.active = None
@@ -221,7 +230,7 @@ class Proxy:
             self.faults.note_put(table, item_id)
         fault = self.faults.take(table, target)
         kind = fault["fault"] if fault else None
-        if kind == "500" or kind == "throttle":
+        if kind in ("500", "refuse", "throttle"):
             send_answer(conn, *(ANSWER_500 if kind == "500" else ANSWER_THROTTLE))
             return True
         if kind == "cut" and fault["nth"] % 2 == 1:

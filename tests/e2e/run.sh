@@ -10,7 +10,8 @@
 # E2E_CONTENT_OVERLAY set to a folder, the game plays the content of
 # NUV_CONTENT_DIR with that folder's files in place of the same-named ones
 # (a fixture's own gamedata/levels.json, say). With E2E_CHECK set, that command
-# runs last, with NUV_DATA_DIR naming the data folder.
+# runs last, with NUV_DATA_DIR naming the data folder. With E2E_SIZE=WxH the game
+# draws into a surface of that size (the layout scales; long runs draw less).
 set -u
 game=$1
 script=$2
@@ -62,7 +63,8 @@ export NUV_SPLASH_WAIT=0
 # run NAME SCRIPT: the game on SCRIPT, its screenshots in NAME/, its log NAME.log.
 run() {
     mkdir -p "$keep/$1" || exit 1
-    (cd "$keep/$1" && exec "$game" --headless --script "$2") >"$keep/$1.log" 2>&1
+    (cd "$keep/$1" && exec "$game" --headless ${E2E_SIZE:+--size "$E2E_SIZE"} --script "$2") \
+        >"$keep/$1.log" 2>&1
     rc=$?
     cat "$keep/$1.log"
     [ $rc -eq 0 ] || exit $rc

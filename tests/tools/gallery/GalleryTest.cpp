@@ -240,6 +240,11 @@ TEST_F(GalleryFixture, FailuresNameTheLineAndThePath) {
         {"wait-for Gallery/Title 0\n", 1, "'0' is not a number of seconds"},
         {"wait-for Gallery/Title 1 2\n", 1, "takes 2 arguments"},
         {"wait-for-text Gallery/Pages/Elements/Counter\n", 1, "needs a text"},
+        {"wait-for-text 0.25 Gallery/Pages/Elements/Counter Toques: 9\n", 1,
+         "\"Toques: 0\" after 0.25 s"},
+        {"wait-for-text 0 Gallery/Pages/Elements/Counter Toques: 0\n", 1,
+         "'0' is not a number of seconds"},
+        {"wait-for-text 5\n", 1, "needs a path after the seconds"},
     };
     for (const auto& c : cases) {
         const auto r = Run(c.script);
@@ -264,7 +269,8 @@ TEST_F(GalleryFixture, WaitForEndsWhenTheNodeShowsOrItsTimeIsUp) {
     auto& clock = program.world().clock();
     double start = clock.time();
     ASSERT_TRUE(Run("wait-for Gallery/Title\ntap Gallery/Pages/Elements/Buttons/Play\n"
-                    "wait-for-text Gallery/Pages/Elements/Counter Toques: 1\n")
+                    "wait-for-text Gallery/Pages/Elements/Counter Toques: 1\n"
+                    "wait-for-text 30 Gallery/Pages/Elements/Counter Toques: 1\n")
                     .ok);
     EXPECT_LT(clock.time() - start, 1.0) << "nothing was missing, so nothing was waited for";
 
