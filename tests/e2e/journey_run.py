@@ -132,6 +132,8 @@ def main():
     p.add_argument("--seed-pictures", metavar="PROGRAM",
                    help="e2e_seed_pictures, for a cloud store's device")
     p.add_argument("--timeout", type=int, default=400, help="seconds for each game run")
+    p.add_argument("--keep", action="store_true",
+                   help="leave the data and content folders for looking at afterwards")
     args = p.parse_args()
 
     artifacts = Path(args.artifacts).resolve()
@@ -179,10 +181,12 @@ def main():
             where = ["--endpoint", url]
             server_run.provision(admin, url, content / "tables", env, artifacts)
             if args.seed_pictures:
+                # The pictures of the base content's questions: the first start plays
+                # the built-in questions, which are those.
+                base = Path(args.content).resolve()
                 server_run.run([str(Path(args.seed_pictures).resolve()), str(data),
-                                picture_link, str(content / "tables"),
-                                str(content / "pictures")], env, artifacts,
-                               artifacts / "pictures.log", 60)
+                                picture_link, str(base / "tables"), str(base / "pictures")],
+                               env, artifacts, artifacts / "pictures.log", 60)
 
         before_text = None
         for i, script in enumerate(args.run, start=1):
@@ -224,7 +228,10 @@ def main():
             fake.shutdown()
             fake.server_close()
         server_run.stop(server, args.store)
-        shutil.rmtree(work, ignore_errors=True)
+        if args.keep:
+            print(f"journey_run: the data and content folders stay in {work}")
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":
