@@ -56,6 +56,7 @@ private:
     void AnimResponse();
     void OnTimeOut();
     Subscriptions subscriptions_;
+    bool hidePending_ = false;  // the result is out; the page hides after its outro
 };
 
 }  // namespace Quiz
