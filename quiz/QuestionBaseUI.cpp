@@ -24,6 +24,12 @@ void QuestionBaseUI::OnDisable() {
 }
 
 void QuestionBaseUI::InitQuestion(const AwsApi::Questions::QuestionPtr& config) {
+    if (hidePending_) {
+        // The player left the result page within this page's outro: the last
+        // question hides now, or the next one would find the page busy and be lost.
+        CancelInvoke();
+        HideQuestion();
+    }
     if (state != State::Idle) {
         return;
     }
@@ -82,10 +88,12 @@ void QuestionBaseUI::OnTimeOut() {
 
 void QuestionBaseUI::AnimResponse() {
     onResult.Invoke(result);
+    hidePending_ = true;
     Invoke(FUNT_NAME_ANIM_HIDE, animationOutroTime);
 }
 
 void QuestionBaseUI::HideQuestion() {
+    hidePending_ = false;
     state = State::Idle;
     onHide.Invoke();
     gameObject().SetActive(false);
@@ -95,6 +103,7 @@ void QuestionBaseUI::HideImd() {
     // Steps still pending from the question just hidden would otherwise run later
     // and leave the presenter out of Idle, so the next question could not start.
     CancelInvoke();
+    hidePending_ = false;
     state = State::Idle;
     gameObject().SetActive(false);
 }

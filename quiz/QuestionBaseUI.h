@@ -62,6 +62,7 @@ private:
     Subscriptions subscriptions_;
     // Handed from the two-argument Response to the result it makes.
     std::optional<std::string> chosen_;
+    bool hidePending_ = false;  // the result is out; the page hides after its outro
 };
 
 }  // namespace Quiz

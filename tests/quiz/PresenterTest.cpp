@@ -160,6 +160,22 @@ TEST_F(Presenter, HideImdReturnsToIdleAndDropsPendingSteps) {
     EXPECT_EQ(rig.objective->state, State::Intro);
 }
 
+TEST_F(Presenter, NextQuestionWithinTheOutroShowsAtOnce) {
+    // The result page's Continue pressed before this page finished hiding.
+    Show();
+    rig.Step(0.6);
+    rig.objective->buttons[1]->Press();
+    rig.Step(1.05);
+    ASSERT_EQ(results.size(), 1u);
+    rig.objective->InitQuestion(MakeObjective("q2", 0, {"x", "y"}));
+    EXPECT_EQ(rig.objective->state, State::Intro);
+    EXPECT_EQ(rig.Filter("Objective.onHide").size(), 1u);
+    rig.Step(1);  // the outro's hide no longer comes
+    EXPECT_EQ(rig.objective->state, State::Ingame);
+    EXPECT_TRUE(rig.objective->gameObject().activeSelf());
+    EXPECT_EQ(rig.objective->questionConfig->IdText(), "q2");
+}
+
 TEST(Timer, PublishesWholeSecondsOncePerSecond) {
     QuizRig rig;
     std::vector<int> published;
