@@ -200,8 +200,8 @@ def main():
             shots.mkdir()
             log = artifacts / f"{name}.log"
             started = time.time()
-            server_run.run([game, "--headless", "--script", str(Path(script).resolve())],
-                           env, shots, log, args.timeout)
+            server_run.run(server_run.game_command(game, script), env, shots, log,
+                           args.timeout)
             print(f"journey_run: {name} held in {time.time() - started:.1f} s")
             text = log.read_text(errors="replace")
             imported = "imported " in text

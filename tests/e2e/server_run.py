@@ -156,6 +156,13 @@ def start_server(kind, dynalite_cli, log_path):
     return proc, None, f"{kind} did not answer within 60 s; see {log_path}"
 
 
+def game_command(game, script):
+    """The headless game on a script; E2E_SIZE=WxH draws it smaller (the long runs)."""
+    size = os.environ.get("E2E_SIZE")
+    return [str(game), "--headless", *(["--size", size] if size else []), "--script",
+            str(Path(script).resolve())]
+
+
 def run(argv, env, cwd, log_path, timeout):
     """Runs one program to its end, its output in log_path; fails on a non-zero exit."""
     with open(log_path, "w") as log:
@@ -292,8 +299,7 @@ def main():
                 # Whole seconds apart, so every report row belongs to one run.
                 time.sleep(max(0.0, windows[-1][2] + 1 - time.time()))
             started = time.time()
-            run([game, "--headless", "--script", str(Path(script).resolve())], run_env,
-                shots, log, args.timeout)
+            run(game_command(game, script), run_env, shots, log, args.timeout)
             windows.append((Path(script).name, int(started), int(time.time()) + 1))
             print(f"server_run: {name} ({Path(script).name}) held in "
                   f"{time.time() - started:.1f} s")
