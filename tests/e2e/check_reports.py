@@ -117,7 +117,11 @@ RUNS = {
     "demo_again.script": {
         "activity": [
             ("GAME_LOGGED", re.compile(r"\d\d:\d\d \d\d/\d\d/\d\d"), 1, True),
-            ("ENTER_MENU", "Status", 1, True),
+            # The status page, then the statistics and the general ranking and back.
+            ("ENTER_MENU", "Status", 3, True),
+            ("ENTER_MENU", "Statistics", 1, True),
+            ("ENTER_MENU", "RankingChooser", 2, True),
+            ("ENTER_MENU", "Ranking", 1, True),
         ],
         "answers": [],
         "time": {"minCount": 0, "someInactive": False},
