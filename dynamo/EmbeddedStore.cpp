@@ -282,39 +282,27 @@ TableSpec EmbeddedStore::DescribeTable(const std::string& table) {
 }
 
 void EmbeddedStore::PutItems(const std::string& table, const std::vector<Item>& items) {
-    std::vector<std::pair<Item, std::string>> prepared;
-    prepared.reserve(items.size());
-    for (const auto& item : items) {
-        Item stored = NormalizeItem(item);
-        ValidateItem(stored);
-        std::string json = EncodeItem(stored);
-        prepared.emplace_back(std::move(stored), std::move(json));
-    }
-    std::lock_guard lock(mutex_);
-    Exec("BEGIN IMMEDIATE");
-    try {
-        const TableSpec tableDef = RequireTable(table);
-        Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
-        for (const auto& [stored, json] : prepared) {
-            sqlite3_reset(s.stmt);
-            s.Bind(1, table);
-            s.BindBlob(2, KeyBytes(tableDef, stored, false));
-            s.Bind(3, json);
-            s.Step();
-        }
-        Exec("COMMIT");
-    } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
+    PutInOneTransaction({{&table, &items}});
 }
 
 void EmbeddedStore::PutTables(
     const std::vector<std::pair<std::string, std::vector<Item>>>& tables) {
+    std::vector<std::pair<const std::string*, const std::vector<Item>*>> refs;
+    refs.reserve(tables.size());
+    for (const auto& [table, items] : tables) {
+        refs.emplace_back(&table, &items);
+    }
+    PutInOneTransaction(refs);
+}
+
+// Every item is checked and encoded before the transaction begins, so a bad one writes
+// nothing and the lock is held only for the inserts.
+void EmbeddedStore::PutInOneTransaction(
+    const std::vector<std::pair<const std::string*, const std::vector<Item>*>>& tables) {
     std::vector<std::vector<std::pair<Item, std::string>>> prepared(tables.size());
     for (std::size_t t = 0; t < tables.size(); ++t) {
-        prepared[t].reserve(tables[t].second.size());
-        for (const auto& item : tables[t].second) {
+        prepared[t].reserve(tables[t].second->size());
+        for (const auto& item : *tables[t].second) {
             Item stored = NormalizeItem(item);
             ValidateItem(stored);
             std::string json = EncodeItem(stored);
@@ -326,7 +314,7 @@ void EmbeddedStore::PutTables(
     try {
         Statement s(db_, "INSERT OR REPLACE INTO nuv_items(tbl, hkey, item) VALUES(?, ?, ?)");
         for (std::size_t t = 0; t < tables.size(); ++t) {
-            const std::string& table = tables[t].first;
+            const std::string& table = *tables[t].first;
             const TableSpec tableDef = RequireTable(table);
             for (const auto& [stored, json] : prepared[t]) {
                 sqlite3_reset(s.stmt);

@@ -44,6 +44,8 @@ public:
                    const std::function<void(std::size_t)>& progress = {}) override;
 
 private:
+    void PutInOneTransaction(
+        const std::vector<std::pair<const std::string*, const std::vector<Item>*>>& tables);
     TableSpec RequireTable(const std::string& table);
     std::string KeyBytes(const TableSpec& tableDef, const Item& itemOrKey, bool keyOnly);
     void Exec(const char* sql);
