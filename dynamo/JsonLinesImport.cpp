@@ -1,6 +1,5 @@
 #include "dynamo/JsonLinesImport.h"
 
-#include <algorithm>
 #include <fstream>
 
 #include "dynamo/Error.h"
@@ -33,26 +32,6 @@ JsonLinesItems ReadJsonLines(const std::filesystem::path& file) {
         }
     }
     return result;
-}
-
-void ImportJsonLines(Store& store, const std::string& table, const JsonLinesItems& items,
-                     const std::function<void(std::size_t)>& progress) {
-    constexpr std::size_t CHUNK = 500;
-    for (std::size_t start = 0; start < items.items.size(); start += CHUNK) {
-        const std::size_t end = std::min(items.items.size(), start + CHUNK);
-        try {
-            store.PutItems(
-                table, std::vector<Item>(items.items.begin() + static_cast<std::ptrdiff_t>(start),
-                                         items.items.begin() + static_cast<std::ptrdiff_t>(end)));
-        } catch (const Error& e) {
-            throw Error(e.kind(), e.code(),
-                        e.detail() + " (items before line " + std::to_string(items.lines[start]) +
-                            " were saved; run the import again)");
-        }
-        if (progress) {
-            progress(end);
-        }
-    }
 }
 
 }  // namespace dynamo
