@@ -85,11 +85,6 @@ void Upsert(Subgroup& list, const std::string& id, OwnTexts& own, std::int32_t p
     list.total = std::max(list.total, list.entries.size());
 }
 
-bool HasControl(std::string_view text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
 // A record's id as a log line may show it: what is not plain text is not written.
 std::string LogName(const NuvBackend::Text& id) {
     if (!id || id->empty() || engine::FindInvalidUtf8(*id) || HasControl(*id)) {
@@ -235,10 +230,16 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
         sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
+bool HasControl(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 std::optional<NuvPlayerRank> Admit(const NuvPlayerRank& record) {
-    const std::string who = LogName(record.Id);
+    // Named only in a warning: most records need none.
+    auto who = [&record] { return LogName(record.Id); };
     auto refuse = [&](const std::string& why) {
-        engine::Log::Warning("Ranking: player record " + who + " skipped: " + why);
+        engine::Log::Warning("Ranking: player record " + who() + " skipped: " + why);
         return std::optional<NuvPlayerRank>();
     };
     if (!record.Id || record.Id->empty()) {
@@ -282,7 +283,7 @@ std::optional<NuvPlayerRank> Admit(const NuvPlayerRank& record) {
         for (const auto& s : leftOut) {
             list += (list.empty() ? "" : ", ") + s;
         }
-        engine::Log::Warning("Ranking: player record " + who + ": left out " + list);
+        engine::Log::Warning("Ranking: player record " + who() + ": left out " + list);
     }
     return admitted;
 }

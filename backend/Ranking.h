@@ -95,6 +95,8 @@ bool Sees(const Viewer& viewer, const NuvBackend::Text& company, const Rules& ru
 
 // Ids longer than this many bytes are no player table's: the record is dropped.
 constexpr std::size_t MAX_ID_BYTES = 128;
+// Whether text holds a control character (an id with one is dropped).
+bool HasControl(std::string_view text);
 // Names longer than this many bytes are cut at a character boundary and end in "…".
 constexpr std::size_t MAX_NAME_BYTES = 96;
 

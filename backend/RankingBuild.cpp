@@ -72,9 +72,7 @@ bool NeedsAdmitting(const NuvPlayerRank& r, ThemeIds& themeIds) {
             return true;
         }
     }
-    if (r.Id->size() > MAX_ID_BYTES || std::any_of(r.Id->begin(), r.Id->end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20;
-        })) {
+    if (r.Id->size() > MAX_ID_BYTES || HasControl(*r.Id)) {
         return true;
     }
     // The codec lets only valid UTF-8 text in; anything else goes the long way.
