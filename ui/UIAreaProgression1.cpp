@@ -296,20 +296,7 @@ void UIItenSelector::Spread() {
     if (!first || !second) {
         return;
     }
-    const float w = first->size().x;
-    const float half = (w + spreadGap) / 2;
-    // The pair moves in as a whole when the spot is near the canvas's edge.
-    float shift = 0;
-    const engine::Rect box = first->canvasRect();
-    const float toCanvas = w > 0 ? box.width / w : 0;
-    if (toCanvas > 0) {
-        const float span = (2 * w + spreadGap) * toCanvas;
-        const float left = box.center().x - span / 2;
-        const float minX = Kit::MARGIN, maxX = Kit::CANVAS_W - Kit::MARGIN - span;
-        if (maxX >= minX) {
-            shift = (std::clamp(left, minX, maxX) - left) / toCanvas;
-        }
-    }
+    const float shift = EdgeShift(*first);
     // Over the neighbouring spots it now reaches into.
     if (engine::SceneObject* spot = option->option01->parent(); spot && spot->parent()) {
         raised_ = spot;
@@ -320,7 +307,38 @@ void UIItenSelector::Spread() {
     for (int i = 0; i < 2; ++i) {
         spread_[i] = nodes[i];
         spreadFrom_[i] = nodes[i]->anchoredPosition;
-        nodes[i]->anchoredPosition.x += (i == 0 ? -half : half) + shift;
+    }
+    PlaceSpread(shift);
+}
+
+// How far the pair moves in as a whole, in the store's units, when the spot is near the
+// canvas's edge. Measured on the spot itself, which the spread does not move.
+float UIItenSelector::EdgeShift(const engine::ui::UINode& object) const {
+    const auto* spot = object.gameObject().parent()
+                           ? object.gameObject().parent()->GetComponent<engine::ui::UINode>()
+                           : nullptr;
+    const float w = object.size().x;
+    const engine::Rect box = spot ? spot->canvasRect() : object.canvasRect();
+    const float toCanvas = w > 0 ? box.width / w : 0;
+    if (toCanvas <= 0) {
+        return 0;
+    }
+    const float span = (2 * w + spreadGap) * toCanvas;
+    const float left = box.center().x - span / 2;
+    const float minX = Kit::MARGIN, maxX = Kit::CANVAS_W - Kit::MARGIN - span;
+    return maxX >= minX ? (std::clamp(left, minX, maxX) - left) / toCanvas : 0;
+}
+
+void UIItenSelector::PlaceSpread(float shift) {
+    shift_ = shift;
+    if (!spread_[0]) {
+        return;
+    }
+    const float half = (spread_[0]->size().x + spreadGap) / 2;
+    for (int i = 0; i < 2; ++i) {
+        if (spread_[i]) {
+            spread_[i]->anchoredPosition.x = spreadFrom_[i].x + (i == 0 ? -half : half) + shift;
+        }
     }
 }
 
@@ -355,7 +373,13 @@ void UIItenSelector::FollowObjects() {
 }
 
 void UIItenSelector::LateUpdate() {
-    // The store's camera may still be on its way to the spot.
+    // The store's camera may still be on its way to the spot: the pair keeps inside the
+    // canvas wherever it has come to.
+    if (open_ && spread_[0]) {
+        if (const float shift = EdgeShift(*spread_[0]); shift != shift_) {
+            PlaceSpread(shift);
+        }
+    }
     FollowObjects();
 }
 

@@ -112,11 +112,14 @@ private:
     void OnOption(const std::intptr_t& handle);
     void Hide();
     void Spread();
+    float EdgeShift(const engine::ui::UINode& object) const;
+    void PlaceSpread(float shift);
     void Gather();
     void FollowObjects();
     // The objects' places in their spot before they were spread.
     engine::ui::UINode* spread_[2] = {nullptr, nullptr};
     engine::Vector2 spreadFrom_[2];
+    float shift_ = 0;
     // The spot drawn last while spread, and its place among its siblings.
     engine::SceneObject* raised_ = nullptr;
     std::size_t raisedFrom_ = 0;
