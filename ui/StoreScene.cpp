@@ -204,7 +204,11 @@ StoreContent LoadStoreContent(const std::string& relativePath) {
 }
 
 bool StorePicture::InView() const {
-    const auto* node = gameObject().GetComponent<engine::ui::UINode>();
+    // Asked every frame of every store picture: the node is looked up once.
+    if (!node_) {
+        node_ = gameObject().GetComponent<engine::ui::UINode>();
+    }
+    const engine::ui::UINode* node = node_;
     if (!node || !node->visible()) {
         return false;
     }

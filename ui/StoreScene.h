@@ -88,6 +88,7 @@ protected:
 
 private:
     void Follow(bool inView);
+    mutable const engine::ui::UINode* node_ = nullptr;
 };
 
 // Shows a section's closed shutter while the section is not fully grown, so only
