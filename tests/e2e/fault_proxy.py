@@ -231,7 +231,7 @@ class Proxy:
         fault = self.faults.take(table, target)
         kind = fault["fault"] if fault else None
         if kind in ("500", "refuse", "throttle"):
-            send_answer(conn, *(ANSWER_500 if kind == "500" else ANSWER_THROTTLE))
+            send_answer(conn, *(ANSWER_THROTTLE if kind == "throttle" else ANSWER_500))
             return True
         if kind == "cut" and fault["nth"] % 2 == 1:
             conn.shutdown(socket.SHUT_RDWR)  # never reaches the server
